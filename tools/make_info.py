@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Write resources/INFO_S-R.txt, the text the INFO. button shows.
+
+The program reads this file as Windows-1252 with CR LF line breaks, so the
+text is kept here as a normal Python string and written in that form.
+Run from anywhere: python3 tools/make_info.py
+"""
+
+import os
+
+MAX_COLUMNS = 70
+
+INFO = """\
+               SIGILERO  -  Información del programa
+               =====================================
+
+Sigilero cifra y descifra mensajes cortos. El mensaje cifrado
+ocupa una sola línea de texto, fácil de copiar en un correo o en
+una nota, y quien lo recibe lo descifra con su propio Sigilero.
+
+LA CLAVE Y EL CLON
+------------------
+- La clave tiene 5 caracteres, solo letras y dígitos: nada de
+  espacios ni de signos. Mayúsculas y minúsculas son distintas,
+  así que "Lobo7" y "lobo7" son dos claves diferentes.
+- El clon es un número de 10 dígitos que también interviene en el
+  cifrado. Al empezar está bloqueado; el botón pequeño que hay junto
+  a su campo lo habilita para escribir otro. El clon por defecto es
+  6038172945.
+- Quien cifra y quien descifra deben usar la MISMA clave, el MISMO
+  clon y la MISMA versión del programa. Si algo de eso no coincide,
+  el mensaje no saldrá bien.
+- El texto a cifrar debe tener al menos 10 caracteres.
+
+LOS BOTONES
+-----------
+Traer      Abre un documento de texto y lo pone en pantalla.
+Salvar     Guarda en un documento el texto de la pantalla.
+Borrar     Deja la pantalla en blanco para empezar de nuevo.
+INFO.      Muestra esta información. Antes guarda una copia del
+           texto de la pantalla en "Copy_S-y.txt", en la carpeta
+           actual, para que no se pierda nada.
+Imprimir   Imprime el texto de la pantalla.
+Filtrar    Pasa el texto por el filtro ASCII (vea más abajo).
+cifrar     Cifra el texto con la clave y el clon.
+descifrar  Descifra el texto con la clave y el clon.
+
+Al cerrar el programa, si queda texto en la pantalla, también se
+guarda una copia en "Copy_S-y.txt".
+
+EL FILTRO ASCII ("Filtrar")
+---------------------------
+Cambia á é í ó ú ñ Ñ ç Ç por las letras sencillas (a e i o u n N c
+C) y quita los demás caracteres por encima del código 127.
+Conviene filtrar antes de cifrar: algunos caracteres acentuados,
+como à, Ú y õ, podrían no volver iguales al descifrar. Por eso
+Sigilero no cifra un texto que no podría descifrar igual y avisa:
+"No se descifraría igual: filtre o cambie". Filtre el texto, o
+cambie esos caracteres a mano, y vuelva a cifrar.
+
+EL LIBRO-CLAVES DE AGENTES
+--------------------------
+El botón del libro abre el "Libro-Claves de agentes", donde puede
+guardar a sus corresponsales junto con sus claves.
+- Para entrar hace falta la clave de acceso, de 5 caracteres. La
+  clave de acceso por defecto es 47213: cámbiela cuanto antes.
+- El libro tiene siete páginas.
+- Añadir, cambiar, borrar o enviar una entrada se hace en dos
+  pasos: primero se prepara la acción con su botón y después se
+  confirma con el botón de confirmar. Así nada cambia por descuido.
+- "Nueva Lista" empieza un libro nuevo, vacío.
+- "_Salvar !" guarda el libro.
+- El libro se guarda en el archivo "Safety_Copy.txt", dentro de la
+  carpeta Sigilo_R, cifrado con la clave de acceso. Sin esa clave
+  no se puede leer; si la olvida, no hay manera de recuperarlo.
+
+UN AVISO SINCERO
+----------------
+Este cifrado aparta a los curiosos, pero NO es criptografía
+moderna. Una persona con conocimientos y tiempo puede romperlo.
+No lo use para proteger nada de verdadero valor: contraseñas,
+datos bancarios, secretos de trabajo o información personal
+delicada. Para eso use herramientas de cifrado reconocidas y
+revisadas por expertos.
+
+Gracias por usar Sigilero. ¡Buenos mensajes!
+"""
+
+
+def main():
+    lines = INFO.split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    for number, line in enumerate(lines, 1):
+        if len(line) > MAX_COLUMNS:
+            raise SystemExit("line %d has %d characters (at most %d)"
+                             % (number, len(line), MAX_COLUMNS))
+        if line != line.rstrip():
+            raise SystemExit("line %d ends in blanks" % number)
+    data = ("\r\n".join(lines) + "\r\n").encode("cp1252")
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.normpath(os.path.join(here, os.pardir, "resources", "INFO_S-R.txt"))
+    with open(path, "wb") as out:
+        out.write(data)
+    print("%s: %d lines, %d bytes" % (path, len(lines), len(data)))
+
+
+if __name__ == "__main__":
+    main()
