@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the program and starts it from a prepared folder beside the build:
+# run/Sigilero holds the program's folder (with INFO_S-R.txt) and run/Sigilo_R
+# is the working folder the program finds next to it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/packages.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$(nproc)"
+mkdir -p run/Sigilero run/Sigilo_R
+cp -f resources/INFO_S-R.txt run/Sigilero/
+cd run/Sigilero
+if [ -x ../../build/src/app/sigilero ]; then
+  exec ../../build/src/app/sigilero
+fi
+exec ../../build/src/cli/sigilero-cli --help

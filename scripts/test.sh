@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the normal build, the same tests
+# under AddressSanitizer + UndefinedBehaviorSanitizer, and a short run of each
+# fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/packages.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIGILERO_BUILD_BENCH=ON
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSIGILERO_SANITIZE=ON
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+if [ "${SIGILERO_SKIP_FUZZ:-0}" != 1 ]; then
+  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSIGILERO_BUILD_GUI=OFF -DSIGILERO_BUILD_TESTS=OFF -DSIGILERO_BUILD_FUZZ=ON
+  cmake --build build-fuzz -j "$jobs"
+  for target in build-fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    echo "== $(basename "$target") (30 s)"
+    "$target" -max_total_time="${SIGILERO_FUZZ_SECONDS:-30}" -print_final_stats=0 2>&1 | tail -n 3
+  done
+fi
+echo "All tests passed."

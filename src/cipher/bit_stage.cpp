@@ -1,0 +1,102 @@
+#include "cipher/bit_stage.h"
+
+#include <cmath>
+#include <utility>
+
+#include "cipher/text_rules.h"
+
+namespace sigilero {
+namespace {
+
+// Characters 1 to 4 of a slot (all of it when shorter).
+BitSlot Head(BitSlot s) {
+  if (s.length <= 4) return s;
+  return {static_cast<uint16_t>(s.bits >> (s.length - 4)), 4};
+}
+
+// Characters 5 onwards of a slot (nothing when it has fewer than 5).
+BitSlot Tail(BitSlot s) {
+  if (s.length < 5) return {};
+  const unsigned n = s.length - 4u;
+  return {static_cast<uint16_t>(s.bits & ((1u << n) - 1u)), static_cast<uint8_t>(n)};
+}
+
+BitSlot Join(BitSlot a, BitSlot b) {
+  return {static_cast<uint16_t>((a.bits << b.length) | b.bits),
+          static_cast<uint8_t>(a.length + b.length)};
+}
+
+// One exchange between slots a and b, each taking its own head and the
+// other's (old) tail.
+void Exchange(BitSlot& a, BitSlot& b) {
+  const BitSlot old_a = a;
+  a = Join(Head(a), Tail(b));
+  b = Join(Head(b), Tail(old_a));
+}
+
+}  // namespace
+
+std::string BitSlot::Digits() const {
+  std::string s(length, '0');
+  for (unsigned k = 0; k < length; ++k) {
+    if ((bits >> k) & 1u) s[length - 1 - k] = '1';
+  }
+  return s;
+}
+
+BitSlot Binary(unsigned value) {
+  uint8_t length = 1;
+  while ((value >> length) != 0) ++length;
+  if (length == 6) length = 8;
+  if (length == 7) length = 8;
+  return {static_cast<uint16_t>(value), length};
+}
+
+int32_t Decimal(std::string_view digits) {
+  double r = 0;
+  int k = 0;
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it, ++k) {
+    r = static_cast<double>(static_cast<int>(Code(*it)) - 48) * std::ldexp(1.0, k) + r;
+    r = std::trunc(r);
+  }
+  return static_cast<int32_t>(r);
+}
+
+int32_t Decimal(BitSlot slot) { return slot.bits; }
+
+void Mirror(std::span<BitSlot> slots) {
+  const size_t n = slots.size() + 1;
+  for (size_t i = 1; i < n; ++i) {
+    const size_t j = n - i;
+    if (i == j) break;
+    Exchange(slots[i - 1], slots[j - 1]);
+  }
+}
+
+void BitStage(std::string& text) {
+  // Mirror touches slots i and N - i only, so each mirrored pair is worked
+  // out on its own: exchanged once for an odd length, and twice (first from
+  // the lower slot, then from the upper) for an even length. Codes of 32 and
+  // more have eight digits, and their pairs reduce to plain nibble swaps.
+  const size_t length = text.size();
+  const bool odd = length % 2 == 1;
+  for (size_t lo = 0, hi = length - 1; length > 1 && lo < hi; ++lo, --hi) {
+    const unsigned a = Code(text[lo]);
+    const unsigned b = Code(text[hi]);
+    if (a >= 32 && b >= 32) {
+      if (odd) {
+        text[lo] = FromCode((a & 0xF0u) | (b & 0x0Fu));
+        text[hi] = FromCode((b & 0xF0u) | (a & 0x0Fu));
+      }
+      continue;
+    }
+    BitSlot slot_lo = Binary(a);
+    BitSlot slot_hi = Binary(b);
+    Exchange(slot_lo, slot_hi);
+    if (!odd) Exchange(slot_hi, slot_lo);
+    text[lo] = FromCode(Decimal(slot_lo) & 0xFFu);
+    text[hi] = FromCode(Decimal(slot_hi) & 0xFFu);
+  }
+}
+
+}  // namespace sigilero

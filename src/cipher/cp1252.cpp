@@ -1,0 +1,91 @@
+#include "cipher/cp1252.h"
+
+#include <array>
+
+namespace sigilero {
+namespace {
+
+// Code points of bytes 0x80 to 0x9F; the undefined ones keep their value.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
+  if (cp < 0x80) {
+    out.push_back(byte(cp));
+  } else if (cp < 0x800) {
+    out.push_back(byte(0xC0 | (cp >> 6)));
+    out.push_back(byte(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(byte(0xE0 | (cp >> 12)));
+    out.push_back(byte(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(byte(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace
+
+char32_t Cp1252ToUnicode(unsigned char byte) {
+  if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80u];
+  return byte;
+}
+
+char EncodeCp1252(char32_t code_point) {
+  if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF)) {
+    return static_cast<char>(static_cast<unsigned char>(code_point));
+  }
+  for (size_t i = 0; i < kHighControls.size(); ++i) {
+    if (kHighControls[i] == code_point) return static_cast<char>(0x80 + i);
+  }
+  return '?';
+}
+
+std::string Utf8ToCp1252(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    size_t extra = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+      cp = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1, cp = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2, cp = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3, cp = lead & 0x07u;
+    } else {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    size_t k = 1;
+    for (; k <= extra && i + k < utf8.size(); ++k) {
+      const auto cont = static_cast<unsigned char>(utf8[i + k]);
+      if ((cont & 0xC0) != 0x80) break;
+      cp = (cp << 6) | (cont & 0x3Fu);
+    }
+    if (k <= extra) {  // truncated or broken sequence: one '?' for the lead byte
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    const bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
+    out.push_back(overlong ? '?' : EncodeCp1252(cp));
+    i += extra + 1;
+  }
+  return out;
+}
+
+std::string Cp1252ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (char c : text) AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace sigilero

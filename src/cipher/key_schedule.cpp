@@ -1,0 +1,81 @@
+#include "cipher/key_schedule.h"
+
+#include "cipher/build_config.h"
+#include "cipher/text_rules.h"
+
+namespace sigilero {
+namespace {
+
+// 32-bit two's-complement arithmetic: products and sums keep their low 32
+// bits, division truncates toward zero, and |INT32_MIN| stays INT32_MIN.
+int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+int32_t Mul(int32_t a, int32_t b) { return Wrap(static_cast<int64_t>(a) * b); }
+int32_t Add(int32_t a, int32_t b) { return Wrap(static_cast<int64_t>(a) + b); }
+int32_t Abs(int32_t a) { return a < 0 ? Wrap(-static_cast<int64_t>(a)) : a; }
+
+int32_t Convert(std::string_view text) { return StrToInt(text); }
+
+// Length of a text as the signed position arithmetic of SubStr expects it.
+long long Len(std::string_view s) { return static_cast<long long>(s.size()); }
+
+}  // namespace
+
+int KeyCheck(std::string_view key, std::string_view alphabet) {
+  int count = 0;
+  for (size_t i = 0; i < 5 && i < key.size(); ++i) {
+    for (char a : alphabet) {
+      if (key[i] == a) ++count;
+    }
+  }
+  return count;
+}
+
+std::string FiveDigitCut(int32_t n) {
+  const std::string s = std::to_string(n);
+  return std::string(SubStr(s, Len(s) - 5, 5));
+}
+
+std::string ShiftStream(std::string_view key, std::string_view clone, std::string_view alphabet,
+                        std::string_view stream_constant) {
+  // Key digit string: alphabet position + 9 for each of the first five characters.
+  std::string kd;
+  for (size_t i = 0; i < 5 && i < key.size(); ++i) {
+    for (size_t j = 0; j < alphabet.size(); ++j) {
+      if (key[i] == alphabet[j]) kd += std::to_string(j + 1 + 9);
+    }
+  }
+
+  const int32_t a = Add(Convert(SubStr(clone, 1, 3)), 31);
+  const int32_t b = Add(Convert(SubStr(clone, 4, 3)), 31);
+  const int32_t c = Add(Convert(SubStr(clone, 7, 4)), 31);
+  const int32_t p = Mul(Mul(a, b), c);
+  const int32_t v1 = Abs(p / 10);
+  const int32_t v2 = Abs(Add(p / 10, Mul(Add(Add(a, b), c), 13)));
+  const std::string clone_part = FiveDigitCut(v1) + FiveDigitCut(v2);
+
+  const int32_t d = Add(Convert(SubStr(kd, 1, 3)), 31);
+  const int32_t e = Add(Convert(SubStr(kd, 4, 3)), 31);
+  const int32_t f = Add(Convert(SubStr(kd, 7, 4)), 31);
+  const int32_t q = Mul(Mul(d, e), f);
+  const int32_t v3 = Abs(q / 2);
+  const int32_t v4 = Abs(Add(q / 11, Mul(Add(Add(d, e), f), 13)));
+  const std::string key_part = FiveDigitCut(v3) + FiveDigitCut(v4);
+
+  const std::string key_line = std::string(stream_constant) + key_part;
+  const std::string clone_line = std::string(stream_constant) + clone_part;
+
+  const int32_t x = Convert(SubStr(key_line, Len(key_line) - 10, 5));
+  const int32_t y = Convert(SubStr(clone_line, Len(clone_line) - 5, 5));
+  const int32_t v5 = Abs(Mul(x, y));
+  const int32_t x2 = Convert(SubStr(clone_line, Len(clone_line) - 10, 5));
+  const int32_t y2 = Convert(SubStr(key_line, Len(key_line) - 5, 5));
+  const int32_t v6 = Abs(Mul(x2, y2));
+
+  return FiveDigitCut(v5) + FiveDigitCut(v6) + "*";
+}
+
+std::string ShiftStream(std::string_view key, std::string_view clone) {
+  return ShiftStream(key, clone, kKeyAlphabet, kStreamConstant);
+}
+
+}  // namespace sigilero

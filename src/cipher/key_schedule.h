@@ -1,0 +1,28 @@
+// Key material: the key check and the key schedule that turns a key and a
+// clone into the shift stream, a string of decimal digits ended by "*".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sigilero {
+
+// How many of the first five characters of `key` belong to `alphabet`
+// (byte equality, so letter case matters). A key passes at 5. No trimming.
+int KeyCheck(std::string_view key, std::string_view alphabet);
+
+// The five characters of n's decimal form that end one before its last
+// character; empty when the form has five characters or fewer.
+std::string FiveDigitCut(int32_t n);
+
+// The key schedule. Preconditions: KeyCheck(key) == 5, clone of at least ten
+// characters. Throws ConversionError where a conversion fails, the first
+// failing one naming its text.
+std::string ShiftStream(std::string_view key, std::string_view clone, std::string_view alphabet,
+                        std::string_view stream_constant);
+
+// The schedule with this build's alphabet and constant.
+std::string ShiftStream(std::string_view key, std::string_view clone);
+
+}  // namespace sigilero

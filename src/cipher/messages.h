@@ -1,0 +1,26 @@
+// Status-line messages of the cipher passes, exactly as the window shows them
+// (UTF-8; the leading and trailing blanks are part of each message).
+#pragma once
+
+#include <string_view>
+
+namespace sigilero::msg {
+
+inline constexpr std::string_view kNoText = " No hay Texto a procesar !!! ";
+inline constexpr std::string_view kTextTooShort = " Texto 10 caracteres mínimo!!! ";
+inline constexpr std::string_view kKeyTooShort = " Ponga una clave 5 caracteres !!! ";
+inline constexpr std::string_view kAlreadyEnciphered = " Está ya -CIFRADO- el mensaje !!! ";
+inline constexpr std::string_view kCloneTooShort = " Ponga -Clon- con 10 números !!! ";
+inline constexpr std::string_view kKeyNotAlphanumeric =
+    " Clave solo con caracteres Alfanuméricos !!! ";
+inline constexpr std::string_view kProcessing =
+    " Procesando bits con el Polarizandor Cuántico++!!! ";
+inline constexpr std::string_view kEnciphered = " _MENSAJE_CIFRADO_  !!! ";
+inline constexpr std::string_view kWouldNotReadBack =
+    " No se descifraría igual: filtre o cambie !!! ";
+
+inline constexpr std::string_view kNoCipherText = " No hay cifrado a procesar !!! ";
+inline constexpr std::string_view kAlreadyDeciphered = " Está ya -DESCIFRADO- el mensaje !!! ";
+inline constexpr std::string_view kDeciphered = " _MENSAJE_DESCIFRADO_  !!! ";
+
+}  // namespace sigilero::msg

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "cipher/bit_stage.h"
+
+namespace sigilero {
+namespace {
+
+std::string Bytes(std::initializer_list<int> codes) {
+  std::string s;
+  for (int c : codes) s.push_back(static_cast<char>(c));
+  return s;
+}
+
+TEST(BinaryTest, StoresTheDigitStrings) {
+  const std::vector<std::pair<unsigned, std::string>> cases = {
+      {0, "0"},         {1, "1"},          {2, "10"},         {31, "11111"},    {32, "00100000"},
+      {33, "00100001"}, {127, "01111111"}, {185, "10111001"}, {255, "11111111"}};
+  for (const auto& [value, digits] : cases) {
+    EXPECT_EQ(Binary(value).Digits(), digits) << value;
+    EXPECT_EQ(Decimal(digits), static_cast<int32_t>(value)) << digits;
+    EXPECT_EQ(Decimal(Binary(value)), static_cast<int32_t>(value));
+  }
+}
+
+TEST(BitStageTest, KnownTexts) {
+  std::string even = Bytes({72, 33});
+  BitStage(even);
+  EXPECT_EQ(even, Bytes({72, 33}));
+
+  std::string odd = Bytes({72, 105, 33});
+  BitStage(odd);
+  EXPECT_EQ(odd, Bytes({65, 105, 40}));
+
+  // High half 0010 first and low half 0000 last: the first comes out a blank.
+  std::string blank = Bytes({0x2A, 0x41, 0x50});
+  BitStage(blank);
+  EXPECT_EQ(blank, Bytes({0x20, 0x41, 0x5A}));
+}
+
+// The stage worked slot by slot as the digit strings are defined: Binary of
+// every code, Mirror, Decimal of every slot.
+std::string ByTheSlots(const std::string& text) {
+  std::vector<BitSlot> slots;
+  for (char c : text) slots.push_back(Binary(static_cast<unsigned char>(c)));
+  Mirror(slots);
+  std::string out;
+  for (const BitSlot& slot : slots) out.push_back(static_cast<char>(Decimal(slot.Digits()) & 0xFF));
+  return out;
+}
+
+TEST(BitStageTest, EqualsTheSlotBySlotStageForAnyCodes) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 2000; ++round) {
+    const size_t length = rng() % 24;
+    std::string text;
+    for (size_t i = 0; i < length; ++i) {
+      // Mostly low codes, whose strings are shorter than eight digits.
+      text.push_back(static_cast<char>(rng() % 3 == 0 ? rng() % 256 : rng() % 40));
+    }
+    std::string staged = text;
+    BitStage(staged);
+    ASSERT_EQ(staged, ByTheSlots(text)) << "round " << round;
+  }
+}
+
+TEST(BitStageTest, ShortStringsMakeEvenLengthsChangeToo) {
+  std::string text = Bytes({3, 200});  // "11" against "11001000"
+  BitStage(text);
+  EXPECT_EQ(text, ByTheSlots(Bytes({3, 200})));
+  EXPECT_NE(text, Bytes({3, 200}));
+}
+
+TEST(BitStageTest, IsItsOwnInverseFromCode32Up) {
+  std::mt19937 rng(11);
+  for (size_t length : {1u, 2u, 3u, 10u, 11u, 1001u}) {
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text.push_back(static_cast<char>(32 + rng() % 224));
+    std::string twice = text;
+    BitStage(twice);
+    BitStage(twice);
+    EXPECT_EQ(twice, text) << length;
+  }
+}
+
+}  // namespace
+}  // namespace sigilero
