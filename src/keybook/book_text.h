@@ -1,0 +1,35 @@
+// The key book's plain text: the access key on the first line, then the
+// entry lines of the seven pages separated by "~~~" lines and ended by
+// "^^^^". The book file holds this text enciphered.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sigilero {
+
+inline constexpr int kBookPages = 7;
+
+// Each page: its list's entry lines in display order.
+using BookPages = std::array<std::vector<std::string>, kBookPages>;
+
+// The book's text: the access key, "~~~", then the lines of every page each
+// trimmed, pages 1 to 6 each followed by "~~~", and "^^^^" at the end. Lines
+// are joined by CR LF and the whole text is trimmed.
+std::string BuildBookText(std::string_view access_key, const BookPages& pages);
+
+struct BookRead {
+  bool key_matches = false;
+  BookPages pages;  // empty unless key_matches
+};
+
+// Reads a deciphered book text. The first line must be `access_key`, byte for
+// byte; the second line is skipped; then every "~" line starts the next page,
+// a "^" line ends the reading, empty lines are skipped and every other line
+// goes into its page in ascending order, letter case ignored (after the
+// lines it equals). Lines that fall past the seventh page are dropped.
+BookRead ReadBookText(std::string_view deciphered_text, std::string_view access_key);
+
+}  // namespace sigilero

@@ -1,0 +1,49 @@
+#include "keybook/entry_line.h"
+
+#include <algorithm>
+
+#include "cipher/text_rules.h"
+
+namespace sigilero {
+namespace {
+
+constexpr size_t kBlankLineLength = 53;
+
+// Inserts `piece` before 1-based `position`; past the end it is appended.
+void InsertAt(std::string& text, std::string_view piece, size_t position) {
+  const size_t index = std::min(position > 0 ? position - 1 : 0, text.size());
+  text.insert(index, piece);
+}
+
+std::string Field(std::string_view line, long long position, long long length) {
+  return std::string(Trim(SubStr(line, position, length)));
+}
+
+}  // namespace
+
+std::string BuildEntryLine(std::string_view name, std::string_view clone, std::string_view key,
+                           std::string_view remark) {
+  std::string line(kBlankLineLength, ' ');
+  line.reserve(kBlankLineLength + name.size() + clone.size() + key.size() + remark.size());
+  InsertAt(line, name, 1);
+  InsertAt(line, clone, 12);
+  InsertAt(line, key, 23);
+  InsertAt(line, remark, 29);
+  return line;
+}
+
+EntryFields SplitEntryLine(std::string_view line) {
+  return {Field(line, 1, 10), Field(line, 11, 11), Field(line, 23, 5), Field(line, 29, 22)};
+}
+
+bool BookCanCarry(const EntryFields& entry) {
+  if (entry.name.empty()) return false;
+  const char first = entry.name.front();
+  if (Code(first) <= 32 || first == '~' || first == '^') return false;
+  for (const std::string* field : {&entry.name, &entry.clone, &entry.key, &entry.remark}) {
+    if (field->find('|') != std::string::npos) return false;
+  }
+  return true;
+}
+
+}  // namespace sigilero

@@ -1,0 +1,41 @@
+// One key-book entry as a line of fixed columns: name 1-10, clone 12-21,
+// key 23-27 and remark 29-50 (1-based).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sigilero {
+
+// Longest text each field of an entry takes.
+inline constexpr int kEntryNameLength = 10;
+inline constexpr int kEntryCloneLength = 10;
+inline constexpr int kEntryKeyLength = 5;
+inline constexpr int kEntryRemarkLength = 22;
+
+// The line of an entry: 53 blanks with the name inserted before position 1,
+// then the clone before 12, the key before 23 and the remark before 29.
+// Fields are taken as they stand (no trimming); an empty one inserts
+// nothing. The line is 53 characters plus the lengths of the four fields.
+std::string BuildEntryLine(std::string_view name, std::string_view clone, std::string_view key,
+                           std::string_view remark);
+
+struct EntryFields {
+  std::string name;
+  std::string clone;
+  std::string key;
+  std::string remark;
+
+  bool operator==(const EntryFields&) const = default;
+};
+
+// The fields of an entry line, each trimmed: name from positions 1-10, clone
+// 11-21, key 23-27, remark 29-50. A short line gives what it holds.
+EntryFields SplitEntryLine(std::string_view line);
+
+// Whether the book file can store the entry: the name must be there and not
+// begin with a blank (or another character that trimming removes), "~" or
+// "^", and no field may hold "|".
+bool BookCanCarry(const EntryFields& entry);
+
+}  // namespace sigilero

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "keybook/entry_line.h"
+
+namespace sigilero {
+namespace {
+
+std::string Blanks(size_t count) { return std::string(count, ' '); }
+
+TEST(EntryLineTest, FullFieldsFillTheirColumns) {
+  const std::string remark = "nota de veintidos cars";  // 22
+  const std::string full = BuildEntryLine("Aurelianoz", "5172093846", "Ab3dE", remark);
+  EXPECT_EQ(full, "Aurelianoz 5172093846 Ab3dE " + remark + Blanks(50));
+  EXPECT_EQ(full.size(), 100u);
+  EXPECT_EQ(SplitEntryLine(full), (EntryFields{"Aurelianoz", "5172093846", "Ab3dE", remark}));
+}
+
+TEST(EntryLineTest, ShortFieldsStayInTheirColumns) {
+  const std::string line = BuildEntryLine("Ana", "1234567890", "k9", "ok");
+  EXPECT_EQ(line, "Ana" + Blanks(8) + "1234567890" + " " + "k9" + Blanks(4) + "ok" + Blanks(40));
+  EXPECT_EQ(line.size(), 70u);
+  EXPECT_EQ(SplitEntryLine(line), (EntryFields{"Ana", "1234567890", "k9", "ok"}));
+}
+
+TEST(EntryLineTest, EmptyFieldsInsertNothing) {
+  const std::string no_name = BuildEntryLine("", "1234567890", "Ab3dE", "x");
+  EXPECT_EQ(no_name, Blanks(11) + "1234567890 Ab3dE x" + Blanks(40));
+  EXPECT_EQ(SplitEntryLine(no_name), (EntryFields{"", "1234567890", "Ab3dE", "x"}));
+
+  EXPECT_EQ(BuildEntryLine("", "", "", ""), Blanks(53));
+  EXPECT_EQ(SplitEntryLine(Blanks(53)), EntryFields{});
+}
+
+TEST(EntryLineTest, BlanksInsideFieldsStayAndOuterOnesGoOnSplit) {
+  const std::string line = BuildEntryLine(" Jo Ann ", " 12 34 ", "a b ", "  muy  bien ");
+  EXPECT_EQ(line.size(), 53u + 8u + 7u + 4u + 12u);
+  EXPECT_EQ(line.substr(0, 8), " Jo Ann ");
+  EXPECT_EQ(line.substr(11, 7), " 12 34 ");
+  EXPECT_EQ(line.substr(22, 4), "a b ");
+  EXPECT_EQ(line.substr(28, 12), "  muy  bien ");
+  EXPECT_EQ(SplitEntryLine(line), (EntryFields{"Jo Ann", "12 34", "a b", "muy  bien"}));
+}
+
+TEST(EntryLineTest, ShortLinesGiveWhatTheyHold) {
+  const std::string line = "Ana        1234567890 Ab3dE nota";
+  const std::vector<std::pair<size_t, EntryFields>> cases = {
+      {line.size(), {"Ana", "1234567890", "Ab3dE", "nota"}},
+      {29, {"Ana", "1234567890", "Ab3dE", "n"}},
+      {28, {"Ana", "1234567890", "Ab3dE", ""}},
+      {24, {"Ana", "1234567890", "Ab", ""}},
+      {22, {"Ana", "1234567890", "", ""}},
+      {15, {"Ana", "1234", "", ""}},
+      {2, {"An", "", "", ""}},
+      {0, {}},
+  };
+  for (const auto& [length, fields] : cases) {
+    EXPECT_EQ(SplitEntryLine(std::string_view(line).substr(0, length)), fields) << length;
+  }
+}
+
+TEST(EntryLineTest, BookCanCarry) {
+  const std::vector<std::pair<EntryFields, bool>> cases = {
+      {{"Ana", "1234567890", "Ab3dE", "nota"}, true},
+      {{"A", "", "", ""}, true},
+      {{"An~a^", "", "", ""}, true},
+      {{"", "1234567890", "Ab3dE", "nota"}, false},
+      {{" Ana", "", "", ""}, false},
+      {{"\tAna", "", "", ""}, false},
+      {{"~Ana", "", "", ""}, false},
+      {{"^Ana", "", "", ""}, false},
+      {{"A|na", "", "", ""}, false},
+      {{"Ana", "12|4", "", ""}, false},
+      {{"Ana", "", "|", ""}, false},
+      {{"Ana", "", "", "uno|dos"}, false},
+  };
+  for (const auto& [entry, can] : cases) {
+    EXPECT_EQ(BookCanCarry(entry), can) << "'" << entry.name << "' '" << entry.clone << "' '"
+                                        << entry.key << "' '" << entry.remark << "'";
+  }
+}
+
+}  // namespace
+}  // namespace sigilero
