@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -9,14 +10,21 @@
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
 #include "documents/document_format.h"
+#include "keybook/book_text.h"
+#include "keybook/entry_line.h"
 
 namespace sigilero::cli {
 namespace {
 
 constexpr std::string_view kDefaultClone = "6038172945";
+constexpr std::string_view kDefaultBookClone = "5172093846";
+
+// What the window shows when the key book does not open with the access key.
+constexpr std::string_view kWrongAccessKey = "_Clave Incorrecta !!!";
 
 constexpr std::string_view kUsageText =
-    "usage: sigilero-cli encipher|decipher [--key KEY] [--clone CLONE] [--utf8] [FILE]\n";
+    "usage: sigilero-cli encipher|decipher [--key KEY] [--clone CLONE] [--utf8] [FILE]\n"
+    "       sigilero-cli book list [--access-key KEY] [--book-clone CLONE] --file PATH\n";
 
 constexpr std::string_view kHelpText =
     "Enciphers or deciphers a text with Sigilero's cipher.\n"
@@ -29,8 +37,16 @@ constexpr std::string_view kHelpText =
     "  --utf8         read and write UTF-8 instead of Windows-1252\n"
     "  FILE           read the text from FILE instead of standard input\n"
     "\n"
-    "Exit codes: 0 done, 1 refused (the reason on standard error), 2 conversion\n"
-    "error, 64 bad usage, 66 unreadable file.\n"
+    "  book list      list the entries of a key-book file, one a line:\n"
+    "                 page, name, clone, key and remark separated by tabs (UTF-8)\n"
+    "\n"
+    "  --access-key KEY    the key book's access key (else $SIGILERO_ACCESS_KEY;\n"
+    "                      one of the two is needed)\n"
+    "  --book-clone CLONE  the key book's clone (else 5172093846)\n"
+    "  --file PATH         the key-book file (required: there is no default file yet)\n"
+    "\n"
+    "Exit codes: 0 done, 1 refused (the reason on standard error; a wrong access\n"
+    "key for book list), 2 conversion error, 64 bad usage, 66 unreadable file.\n"
     "Options are visible to other local users (in the process list); the\n"
     "environment variables are not.\n";
 
@@ -68,6 +84,38 @@ std::optional<PassOptions> ParsePass(const std::vector<std::string>& args) {
     } else {
       return std::nullopt;
     }
+  }
+  return options;
+}
+
+struct BookOptions {
+  std::optional<std::string> access_key;
+  std::optional<std::string> book_clone;
+  std::optional<std::string> file;
+};
+
+// Parses the options of "book list" (args[0] and args[1]); nullopt on bad
+// usage.
+std::optional<BookOptions> ParseBookList(const std::vector<std::string>& args) {
+  BookOptions options;
+  for (size_t i = 2; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    bool matched = false;
+    for (auto [name, slot] :
+         {std::pair{"--access-key", &options.access_key},
+          std::pair{"--book-clone", &options.book_clone}, std::pair{"--file", &options.file}}) {
+      const std::string prefix = std::string(name) + "=";
+      if (arg.rfind(prefix, 0) == 0) {
+        *slot = arg.substr(prefix.size());
+      } else if (arg == name && i + 1 < args.size()) {
+        *slot = args[++i];
+      } else {
+        continue;
+      }
+      matched = true;
+      break;
+    }
+    if (!matched) return std::nullopt;
   }
   return options;
 }
@@ -132,6 +180,54 @@ int RunPass(const PassOptions& options, std::istream& in, std::ostream& out, std
   return kOk;
 }
 
+// Lists a key-book file's entries, reading it as the window loads the book.
+int RunBookList(const BookOptions& options, std::ostream& out, std::ostream& err, EnvLookup env) {
+  const char* env_key = env ? env("SIGILERO_ACCESS_KEY") : nullptr;
+  if (!options.access_key && !env_key) {
+    err << "sigilero-cli: the access key is needed (--access-key or SIGILERO_ACCESS_KEY)\n"
+        << kUsageText;
+    return kUsage;
+  }
+  if (!options.file) {
+    err << "sigilero-cli: the key-book file is needed (--file PATH)\n" << kUsageText;
+    return kUsage;
+  }
+  const std::string access_key = KeyMaterial(options.access_key, "SIGILERO_ACCESS_KEY", "", env);
+  const std::string book_clone =
+      options.book_clone ? Utf8ToCp1252(*options.book_clone) : std::string(kDefaultBookClone);
+
+  std::optional<std::string> bytes;
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(*options.file, ignored)) {
+    std::ifstream file(*options.file, std::ios::binary);
+    if (file) bytes = ReadAll(file);
+  }
+  if (!bytes) {
+    err << "sigilero-cli: cannot read '" << *options.file << "'\n";
+    return kUnreadable;
+  }
+  const std::string text = LoadDocumentText(*bytes);
+  bytes.reset();
+
+  // A refused or failed pass leaves no first line to match.
+  const PassOutcome outcome = Decipher({text, access_key, book_clone, kTextEnciphered});
+  const BookRead book = ReadBookText(
+      outcome.kind == PassOutcome::Kind::kDone ? std::string_view(outcome.text) : "", access_key);
+  if (!book.key_matches) {
+    err << kWrongAccessKey << "\n";
+    return kRefused;
+  }
+  for (int page = 1; page <= kBookPages; ++page) {
+    for (const std::string& line : book.pages[static_cast<size_t>(page - 1)]) {
+      const EntryFields entry = SplitEntryLine(line);
+      out << page << '\t' << Cp1252ToUtf8(entry.name) << '\t' << Cp1252ToUtf8(entry.clone) << '\t'
+          << Cp1252ToUtf8(entry.key) << '\t' << Cp1252ToUtf8(entry.remark) << '\n';
+    }
+  }
+  out.flush();
+  return kOk;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -147,6 +243,11 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   if (!args.empty() && (args[0] == "encipher" || args[0] == "decipher")) {
     if (const std::optional<PassOptions> options = ParsePass(args)) {
       return RunPass(*options, in, out, err, env);
+    }
+  }
+  if (args.size() >= 2 && args[0] == "book" && args[1] == "list") {
+    if (const std::optional<BookOptions> options = ParseBookList(args)) {
+      return RunBookList(*options, out, err, env);
     }
   }
   err << kUsageText;

@@ -4,9 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
+#include "cipher/passes.h"
 #include "cli/cli.h"
+#include "keybook/book_text.h"
+#include "keybook/entry_line.h"
 
 namespace sigilero::cli {
 namespace {
@@ -130,6 +134,135 @@ TEST(CliTest, ReadsAFileAsADocument) {
   std::filesystem::remove(path);
   EXPECT_EQ(r.code, kOk) << r.err;
   EXPECT_EQ(r.out, kCipher);
+}
+
+// A key-book file as the window saves it, removed at the end of the test.
+class BookFile {
+ public:
+  BookFile(const std::string& access_key, const std::string& clone, const BookPages& pages)
+      : path_(UniquePath()) {
+    const PassOutcome saved =
+        Encipher({BuildBookText(access_key, pages), access_key, clone, kTextDeciphered});
+    EXPECT_EQ(saved.kind, PassOutcome::Kind::kDone) << saved.message;
+    Write(saved.text);
+  }
+  ~BookFile() { std::filesystem::remove(path_); }
+  BookFile(const BookFile&) = delete;
+  BookFile& operator=(const BookFile&) = delete;
+
+  void Write(const std::string& bytes) const {
+    std::ofstream file(path_, std::ios::binary);
+    file << bytes;
+  }
+  std::string path() const { return path_.string(); }
+
+ private:
+  // Distinct for every file of this run and, very likely, from other runs.
+  static std::filesystem::path UniquePath() {
+    static const unsigned run = std::random_device{}();
+    static int count = 0;
+    return std::filesystem::temp_directory_path() /
+           ("sigilero_cli_book_" + std::to_string(run) + "_" + std::to_string(++count) + ".txt");
+  }
+
+  std::filesystem::path path_;
+};
+
+BookPages SampleBook() {
+  BookPages pages;
+  pages[0] = {BuildEntryLine("beto", "1234567890", "Ab3dE", "primo"),
+              BuildEntryLine("Ana", "6038172945", "zzzzz", "")};
+  pages[6] = {BuildEntryLine("Zoe", "", "k9", "la de siempre, sin mas")};
+  return pages;
+}
+
+constexpr const char* kSampleListing =
+    "1\tAna\t6038172945\tzzzzz\t\n"
+    "1\tbeto\t1234567890\tAb3dE\tprimo\n"
+    "7\tZoe\t\tk9\tla de siempre, sin mas\n";
+
+TEST(CliBookListTest, ListsTheEntriesPageByPageInTheirSortedOrder) {
+  const BookFile book("Llave7", "5172093846", SampleBook());
+  const Result r = RunCli({"book", "list", "--access-key", "Llave7", "--file", book.path()}, "");
+  EXPECT_EQ(r.code, kOk) << r.err;
+  EXPECT_EQ(r.out, kSampleListing);
+  EXPECT_EQ(r.err, "");
+
+  // The key from the environment; the option wins over it.
+  const std::map<std::string, std::string> env = {{"SIGILERO_ACCESS_KEY", "Llave7"}};
+  EXPECT_EQ(RunCli({"book", "list", "--file=" + book.path()}, "", env).out, kSampleListing);
+  EXPECT_EQ(RunCli({"book", "list", "--access-key=Llave7", "--file", book.path()}, "",
+                   {{"SIGILERO_ACCESS_KEY", "Otra99"}})
+                .out,
+            kSampleListing);
+
+  const BookFile empty("Llave8", "5172093846", {});
+  const Result none =
+      RunCli({"book", "list", "--access-key", "Llave8", "--file", empty.path()}, "");
+  EXPECT_EQ(none.code, kOk) << none.err;
+  EXPECT_EQ(none.out, "");
+}
+
+TEST(CliBookListTest, TheBookOpensOnlyWithItsAccessKeyAndClone) {
+  const BookFile book("Llave7", "9876543210", SampleBook());
+  EXPECT_EQ(RunCli({"book", "list", "--access-key", "Llave7", "--book-clone", "9876543210",
+                    "--file", book.path()},
+                   "")
+                .out,
+            kSampleListing);
+
+  const BookFile garbage("Llave7", "5172093846", {});
+  garbage.Write("esto no es un libro de claves\r\n");
+  const BookFile empty_file("Llave7", "5172093846", {});
+  empty_file.Write("");
+  const std::vector<std::pair<std::vector<std::string>, const char*>> cases = {
+      {{"--access-key", "Llave7", "--file", book.path()}, "default clone"},
+      {{"--access-key", "Llave8", "--book-clone", "9876543210", "--file", book.path()}, "key"},
+      {{"--access-key", "Llave7x", "--book-clone", "9876543210", "--file", book.path()},
+       "longer key, same first five"},
+      {{"--access-key", "Llave", "--book-clone", "9876543210", "--file", book.path()},
+       "the first five only"},
+      {{"--access-key", "Ll ve7", "--book-clone", "9876543210", "--file", book.path()},
+       "refused key"},
+      {{"--access-key", "Llave7", "--file", garbage.path()}, "not a book"},
+      {{"--access-key", "Llave7", "--file", empty_file.path()}, "empty file"},
+  };
+  for (const auto& [options, name] : cases) {
+    std::vector<std::string> args = {"book", "list"};
+    args.insert(args.end(), options.begin(), options.end());
+    const Result r = RunCli(args, "");
+    EXPECT_EQ(r.code, kRefused) << name;
+    EXPECT_EQ(r.err, "_Clave Incorrecta !!!\n") << name;
+    EXPECT_EQ(r.out, "") << name;
+  }
+}
+
+TEST(CliBookListTest, UsageAndUnreadableFile) {
+  const std::vector<std::vector<std::string>> usage_cases = {
+      {"book"},
+      {"book", "show", "--access-key", "Llave7", "--file", "x"},
+      {"book", "list", "--access-key", "Llave7", "--file"},
+      {"book", "list", "--access-key", "Llave7", "--file", "x", "--utf8"},
+      {"book", "list", "--access-key", "Llave7", "x"},
+  };
+  for (const std::vector<std::string>& args : usage_cases) {
+    const Result r = RunCli(args, "");
+    EXPECT_EQ(r.code, kUsage) << args.back();
+    EXPECT_NE(r.err.find("sigilero-cli book list"), std::string::npos) << args.back();
+  }
+  const Result no_key = RunCli({"book", "list", "--file", "x"}, "");
+  EXPECT_EQ(no_key.code, kUsage);
+  EXPECT_EQ(no_key.err.rfind("sigilero-cli: the access key is needed", 0), 0u);
+  const Result no_file = RunCli({"book", "list"}, "", {{"SIGILERO_ACCESS_KEY", "Llave7"}});
+  EXPECT_EQ(no_file.code, kUsage);
+  EXPECT_NE(no_file.err.find("--file"), std::string::npos);
+
+  for (const std::string& path : {std::string("/nonexistent/Safety_Copy.txt"),
+                                  std::filesystem::temp_directory_path().string()}) {
+    const Result r = RunCli({"book", "list", "--access-key", "Llave7", "--file", path}, "");
+    EXPECT_EQ(r.code, kUnreadable) << path;
+    EXPECT_EQ(r.err, "sigilero-cli: cannot read '" + path + "'\n");
+  }
 }
 
 }  // namespace
