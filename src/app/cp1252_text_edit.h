@@ -1,0 +1,23 @@
+// A plain-text area that holds only Windows-1252 characters: whatever is
+// typed, pasted or dropped that the code page lacks becomes '?', and only
+// plain text is ever inserted.
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace sigilero {
+
+class Cp1252TextEdit : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+};
+
+}  // namespace sigilero

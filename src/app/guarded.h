@@ -1,0 +1,38 @@
+// Connects a handler to a widget's signal so that an exception escaping the
+// handler reaches the error report instead of Qt's event loop: the handler
+// stops where it failed, and the program goes on.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <utility>
+
+#include "app/platform.h"
+
+class QWidget;
+
+namespace sigilero {
+
+// The error report's title: the program file's name without extension.
+QString ProgramTitle();
+
+// Runs `handler`, showing any exception it throws through the error report.
+template <typename Handler>
+void RunGuarded(Platform& platform, QWidget* parent, Handler&& handler) {
+  try {
+    std::forward<Handler>(handler)();
+  } catch (const std::exception& error) {
+    platform.ReportError(parent, ProgramTitle(), QString::fromUtf8(error.what()));
+  }
+}
+
+template <typename Sender, typename Signal, typename Handler>
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, QWidget* parent,
+                                       Platform& platform, Handler handler) {
+  return QObject::connect(sender, signal, parent, [&platform, parent, handler]() {
+    RunGuarded(platform, parent, handler);
+  });
+}
+
+}  // namespace sigilero

@@ -1,0 +1,46 @@
+// The platform services the windows use: sound cues, file dialogs, the
+// OK/Cancel question, the error report, the browser and the printer. The
+// program uses QtPlatform; tests replace it with a recording fake.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace sigilero {
+
+enum class Cue { TC, BN, DISP };
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Starts a cue and returns at once; a new cue cuts off the one playing.
+  virtual void PlayCue(Cue cue) = 0;
+
+  // The open dialog, in `folder`, proposing `pattern`; default extension
+  // "txt". nullopt when the user cancels.
+  virtual std::optional<QString> OpenFileName(QWidget* parent, const QString& folder,
+                                              const QString& pattern) = 0;
+  // The save dialog, likewise; an existing file is replaced without asking.
+  virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& folder,
+                                              const QString& pattern) = 0;
+
+  // A modal question with OK and Cancel and no icon; true for OK.
+  virtual bool AskOkCancel(QWidget* parent, const QString& text, const QString& caption) = 0;
+
+  // The error report: a modal message box with the error's text.
+  virtual void ReportError(QWidget* parent, const QString& title, const QString& text) = 0;
+
+  // Hands a web address to the system's browser; failures are ignored.
+  virtual void OpenUrl(const QString& url) = 0;
+
+  // Prints plain lines in the print buffer's monospace font on the default
+  // printer, without a dialog. Throws std::runtime_error when there is no
+  // printer or printing fails.
+  virtual void Print(const QStringList& lines, const QString& job_title) = 0;
+};
+
+}  // namespace sigilero

@@ -1,0 +1,20 @@
+// Finds the working folder "Sigilo_R" next to the current directory, or next
+// to one of the directories of PATH.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sigilero {
+
+// The name searched for: the folder Sigilo_R beside a directory.
+inline constexpr std::string_view kWorkingFolderName = "Sigilo_R";
+
+// Tries `current_dir`, then each entry of `path_list` (separated by
+// `separator`, double quotes ignored): the first one under which
+// "../Sigilo_R" exists gives its full, resolved path without a trailing
+// separator. Empty when none does.
+std::string SearchWorkingFolder(std::string_view current_dir, std::string_view path_list,
+                                char separator = ':');
+
+}  // namespace sigilero

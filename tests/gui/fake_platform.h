@@ -1,0 +1,99 @@
+// A recording stand-in for the platform services: it keeps every cue,
+// question, error report, address and print job, and answers the dialogs
+// and questions with what the test queued.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "app/platform.h"
+
+namespace sigilero::testing {
+
+class FakePlatform : public Platform {
+ public:
+  struct Dialog {
+    bool save = false;
+    QString folder;
+    QString pattern;
+  };
+  struct Error {
+    QString title;
+    QString text;
+  };
+  struct Question {
+    QString text;
+    QString caption;
+  };
+
+  void PlayCue(Cue cue) override { cues.push_back(cue); }
+
+  std::optional<QString> OpenFileName(QWidget*, const QString& folder,
+                                      const QString& pattern) override {
+    dialogs.push_back({false, folder, pattern});
+    return NextFile();
+  }
+  std::optional<QString> SaveFileName(QWidget*, const QString& folder,
+                                      const QString& pattern) override {
+    dialogs.push_back({true, folder, pattern});
+    return NextFile();
+  }
+
+  bool AskOkCancel(QWidget*, const QString& text, const QString& caption) override {
+    questions.push_back({text, caption});
+    if (answers.empty()) return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+
+  void ReportError(QWidget*, const QString& title, const QString& text) override {
+    errors.push_back({title, text});
+  }
+
+  void OpenUrl(const QString& url) override { urls.push_back(url); }
+
+  void Print(const QStringList& lines, const QString& job_title) override {
+    if (!has_printer) throw std::runtime_error("No hay impresora predeterminada.");
+    printed.push_back(lines);
+    print_titles.push_back(job_title);
+  }
+
+  // Answers for the next dialogs: a file name, or nullopt for Cancel.
+  std::deque<std::optional<QString>> files;
+  // Answers for the next OK/Cancel questions (Cancel when none is queued).
+  std::deque<bool> answers;
+  bool has_printer = true;
+
+  std::vector<Cue> cues;
+  std::vector<Dialog> dialogs;
+  std::vector<Question> questions;
+  std::vector<Error> errors;
+  QStringList urls;
+  std::vector<QStringList> printed;
+  QStringList print_titles;
+
+  void Reset() {
+    cues.clear();
+    dialogs.clear();
+    questions.clear();
+    errors.clear();
+    urls.clear();
+    printed.clear();
+    print_titles.clear();
+  }
+
+ private:
+  std::optional<QString> NextFile() {
+    if (files.empty()) return std::nullopt;
+    std::optional<QString> file = files.front();
+    files.pop_front();
+    return file;
+  }
+};
+
+}  // namespace sigilero::testing

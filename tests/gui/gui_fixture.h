@@ -1,0 +1,64 @@
+// The two windows on the offscreen platform, with the fake platform services
+// and settings in a private place, for tests of the windows' behaviour.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/MainSigilo.h"
+#include "app/settings.h"
+#include "app/text_codec.h"
+#include "fake_platform.h"
+#include "keybook/M_LiAg.h"
+
+namespace sigilero::testing {
+
+class WindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp_.isValid());
+    // Run inside a scratch tree: <temp>/program is the current directory and
+    // <temp>/Sigilo_R the working folder beside it.
+    previous_dir_ = QDir::currentPath();
+    QDir(temp_.path()).mkpath(QStringLiteral("program"));
+    QDir(temp_.path()).mkpath(QStringLiteral("Sigilo_R"));
+    QDir::setCurrent(ProgramDir());
+    settings_ = LoadSettings();
+    form1_ = std::make_unique<TForm1>(platform_, settings_);
+    form2_ = std::make_unique<TForm2>(*form1_, platform_, settings_);
+    form1_->SetForm2(form2_.get());
+    form1_->FormActivate();
+  }
+
+  void TearDown() override {
+    form2_.reset();
+    form1_.reset();
+    QDir::setCurrent(previous_dir_);
+  }
+
+  QString ProgramDir() const { return temp_.filePath(QStringLiteral("program")); }
+  QString WorkDir() const {
+    return QDir(temp_.filePath(QStringLiteral("Sigilo_R"))).canonicalPath();
+  }
+
+  // The text area's text as the core sees it, UTF-8 for readable asserts.
+  QString Memo() const { return ToQString(form1_->MemoText()); }
+  void SetMemo(const QString& text) { form1_->MemoSetText(ToCp1252(text)); }
+  QString Status() const { return form1_->Avisos->text(); }
+  size_t CueCount(Cue cue) const {
+    return static_cast<size_t>(std::count(platform_.cues.begin(), platform_.cues.end(), cue));
+  }
+
+  QTemporaryDir temp_;
+  QString previous_dir_;
+  FakePlatform platform_;
+  Settings settings_;
+  std::unique_ptr<TForm1> form1_;
+  std::unique_ptr<TForm2> form2_;
+};
+
+}  // namespace sigilero::testing
