@@ -94,8 +94,8 @@ void BitStage(std::string& text) {
     BitSlot slot_hi = Binary(b);
     Exchange(slot_lo, slot_hi);
     if (!odd) Exchange(slot_hi, slot_lo);
-    text[lo] = FromCode(Decimal(slot_lo) & 0xFFu);
-    text[hi] = FromCode(Decimal(slot_hi) & 0xFFu);
+    text[lo] = FromCode(static_cast<unsigned>(Decimal(slot_lo)) & 0xFFu);
+    text[hi] = FromCode(static_cast<unsigned>(Decimal(slot_hi)) & 0xFFu);
   }
 }
 
