@@ -62,8 +62,8 @@ TForm1::TForm1(sigilero::Platform& platform, sigilero::Settings settings, QWidge
   move(249, 150);
   for (QLabel* label : {Label2, Label5, Label6, Label7, Label9}) label->adjustSize();
 
-  Clave->setValidator(new sigilero::Cp1252Validator(false, Clave));
-  Clon_X->setValidator(new sigilero::Cp1252Validator(true, Clon_X));
+  sigilero::Cp1252Validator::Install(Clave, false, Clave->maxLength());
+  sigilero::Cp1252Validator::Install(Clon_X, true, Clon_X->maxLength());
   Clon_X->setText(settings_.default_clone);
   Clave->installEventFilter(this);
   Clon_X->installEventFilter(this);

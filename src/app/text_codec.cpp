@@ -30,7 +30,24 @@ QString Cp1252Only(const QString& text) {
   return out;
 }
 
+Cp1252Validator::Cp1252Validator(bool upper_case, int max_typed, QLineEdit* field)
+    : QValidator(field), upper_case_(upper_case), max_typed_(max_typed) {
+  last_size_ = field->text().size();
+  connect(field, &QLineEdit::textChanged, this,
+          [this](const QString& text) { last_size_ = text.size(); });
+}
+
+void Cp1252Validator::Install(QLineEdit* field, bool upper_case, int max_typed) {
+  field->setValidator(new Cp1252Validator(upper_case, max_typed, field));
+  if (max_typed > 0) field->setMaxLength(32767);
+}
+
 QValidator::State Cp1252Validator::validate(QString& input, int& pos) const {
+  // Refuse an edit that makes the text longer than the limit (and longer
+  // than it was, so that a long text set by the program can be shortened).
+  if (max_typed_ > 0 && input.size() > max_typed_ && input.size() > last_size_) {
+    return Invalid;
+  }
   const qsizetype before = input.size();
   input = Cp1252Only(input);
   if (upper_case_) {

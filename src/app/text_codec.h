@@ -2,6 +2,7 @@
 // bytes, and the guard that keeps the text controls inside Windows-1252.
 #pragma once
 
+#include <QLineEdit>
 #include <QString>
 #include <QValidator>
 #include <string>
@@ -17,14 +18,23 @@ QString Cp1252Only(const QString& text);
 
 // A line-edit validator that replaces, in place, what Windows-1252 lacks,
 // and, when asked, turns letters to upper case as they are typed.
+//
+// With a typing limit it also stands in for the field's maximum length: the
+// user cannot type or paste past `max_typed` characters, while the program
+// may still set a longer text (QLineEdit::setText is not validated). Install
+// it with Install(), which lifts the field's own maximum length.
 class Cp1252Validator : public QValidator {
  public:
   explicit Cp1252Validator(bool upper_case, QObject* parent = nullptr)
-      : QValidator(parent), upper_case_(upper_case) {}
+      : QValidator(parent), upper_case_(upper_case), max_typed_(-1) {}
+  Cp1252Validator(bool upper_case, int max_typed, QLineEdit* field);
+  static void Install(QLineEdit* field, bool upper_case, int max_typed);
   State validate(QString& input, int& pos) const override;
 
  private:
   bool upper_case_;
+  int max_typed_;
+  qsizetype last_size_ = 0;  // the field's length before the edit being validated
 };
 
 }  // namespace sigilero

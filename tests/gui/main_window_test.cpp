@@ -1,16 +1,29 @@
-#include <QSignalSpy>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QtEndian>
 
+#include "documents/folder_search.h"
 #include "gui_fixture.h"
 
 namespace sigilero::testing {
 namespace {
 
+const QString kProcessing = QStringLiteral(" Procesando bits con el Polarizandor Cuántico++!!! ");
+
 class MainWindowTest : public WindowsTest {
  protected:
-  void Type(QWidget* widget, const QString& text) { QTest::keyClicks(widget, text); }
   void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-  // A message, key and clone ready for a pass.
+  // A key event carrying any character, as a keyboard layout would send it.
+  static void SendKey(QWidget* widget, QEvent::Type type, int key, const QString& text,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(type, key, modifiers, text);
+    QApplication::sendEvent(widget, &event);
+  }
+
+  // A message and key ready for a pass, with the cue record emptied.
   void Prepare(const QString& text, const QString& key = QStringLiteral("Ab3dE")) {
     SetMemo(text);
     form1_->Clave->setText(key);
@@ -19,13 +32,19 @@ class MainWindowTest : public WindowsTest {
 };
 
 TEST_F(MainWindowTest, EncipherThenDecipherThroughTheButtons) {
-  Prepare(QStringLiteral("Nos vemos mañana, ¿vale?"));
+  Prepare(QStringLiteral("Nos vemos mañana, ¿vale?"), QStringLiteral(" Ab3dE "));
   Click(form1_->Cifrar);
   EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! "));
   EXPECT_EQ(form1_->text_state, 1);
+  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("Ab3dE"));  // written back trimmed
   EXPECT_EQ(CueCount(Cue::TC), 2u);
   EXPECT_TRUE(Memo().endsWith(QStringLiteral("\r\n")));
   EXPECT_EQ(Memo().count(QStringLiteral("\r\n")), 1);
+
+  platform_.Reset();
+  Click(form1_->Cifrar);  // a second encipher is refused
+  EXPECT_EQ(Status(), QStringLiteral(" Está ya -CIFRADO- el mensaje !!! "));
+  EXPECT_EQ(CueCount(Cue::TC), 1u);
 
   platform_.Reset();
   Click(form1_->Descifrar);
@@ -33,6 +52,296 @@ TEST_F(MainWindowTest, EncipherThenDecipherThroughTheButtons) {
   EXPECT_EQ(Memo(), QStringLiteral("Nos vemos mañana, ¿vale?\r\n"));
   EXPECT_EQ(form1_->text_state, 2);
   EXPECT_EQ(CueCount(Cue::TC), 2u);
+
+  Click(form1_->Descifrar);
+  EXPECT_EQ(Status(), QStringLiteral(" Está ya -DESCIFRADO- el mensaje !!! "));
+}
+
+TEST_F(MainWindowTest, ChecksOfBothButtonsInOrder) {
+  struct Case {
+    bool encipher;
+    QString text;
+    QString key;
+    int state;
+    QString message;
+    QString key_after;
+  };
+  const std::vector<Case> cases = {
+      {true, QStringLiteral("  \r\n "), QStringLiteral(" Ab3d "), 0,
+       QStringLiteral(" No hay Texto a procesar !!! "), QStringLiteral(" Ab3d ")},
+      {true, QStringLiteral(" 123456789 "), QStringLiteral(" Ab3d "), 0,
+       QStringLiteral(" Texto 10 caracteres mínimo!!! "), QStringLiteral(" Ab3d ")},
+      {true, QStringLiteral("Hola mundo!"), QStringLiteral(" Ab3d "), 1,
+       QStringLiteral(" Ponga una clave 5 caracteres !!! "), QStringLiteral("Ab3d")},
+      {true, QStringLiteral("Hola mundo!"), QStringLiteral("Ab-dE"), 0,
+       QStringLiteral(" Clave solo con caracteres Alfanuméricos !!! "), QStringLiteral("Ab-dE")},
+      {false, QStringLiteral(" \r\n"), QStringLiteral(" Ab3d "), 0,
+       QStringLiteral(" No hay cifrado a procesar !!! "), QStringLiteral(" Ab3d ")},
+      {false, QStringLiteral("xyz"), QStringLiteral("Ab3d"), 2,
+       QStringLiteral(" Ponga una clave 5 caracteres !!! "), QStringLiteral("Ab3d")},
+      {false, QStringLiteral("xyz"), QStringLiteral("Añ3dE"), 0,
+       QStringLiteral(" Clave solo con caracteres Alfanuméricos !!! "), QStringLiteral("Añ3dE")},
+  };
+  for (const Case& c : cases) {
+    Prepare(c.text, c.key);
+    form1_->text_state = c.state;
+    Click(c.encipher ? form1_->Cifrar : form1_->Descifrar);
+    EXPECT_EQ(Status(), c.message) << c.message.toStdString();
+    EXPECT_EQ(form1_->Clave->text(), c.key_after) << c.message.toStdString();
+    EXPECT_EQ(Memo(), c.text) << c.message.toStdString();
+    EXPECT_EQ(form1_->text_state, c.state);
+    EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::TC});
+  }
+}
+
+TEST_F(MainWindowTest, ACloneThatDoesNotConvertGoesToTheErrorReport) {
+  Prepare(QStringLiteral("Un mensaje cualquiera"));
+  form1_->Clon_X->setText(QStringLiteral("0000000000"));
+  Click(form1_->Cifrar);
+  ASSERT_EQ(platform_.errors.size(), 1u);
+  EXPECT_EQ(platform_.errors[0].text, QStringLiteral("'' is not a valid integer value"));
+  EXPECT_FALSE(platform_.errors[0].title.isEmpty());
+  EXPECT_EQ(Memo(), QStringLiteral("Un mensaje cualquiera"));
+  EXPECT_EQ(form1_->text_state, 0);
+  EXPECT_EQ(Status(), kProcessing);  // the handler stopped at the failure
+}
+
+TEST_F(MainWindowTest, AMessageThatWouldNotReadBackIsRefused) {
+  Prepare(QStringLiteral("Hola amigo, voilà"));
+  Click(form1_->Cifrar);
+  EXPECT_EQ(Status(), QStringLiteral(" No se descifraría igual: filtre o cambie !!! "));
+  EXPECT_EQ(Memo(), QStringLiteral("Hola amigo, voilà"));
+  EXPECT_EQ(form1_->text_state, 0);
+}
+
+TEST_F(MainWindowTest, TypingEmptiesTheStatusLine) {
+  form1_->ShowMessage(QStringLiteral(" Recordar no olvidar la clave!!! "));
+  QTest::keyClicks(form1_->Memo1, QStringLiteral("a"));
+  EXPECT_EQ(Status(), QString());
+}
+
+TEST_F(MainWindowTest, ActivationResetsTheStateAndPlace) {
+  form1_->text_state = 1;
+  form1_->move(300, 300);
+  form1_->Clave->resize(65, 30);
+  form1_->FormActivate();
+  EXPECT_EQ(form1_->text_state, 0);
+  EXPECT_EQ(form1_->pos(), QPoint(114, 124));
+  EXPECT_EQ(form1_->Clave->height(), 25);
+  EXPECT_EQ(form1_->working_folder, WorkDir());
+  EXPECT_EQ(form1_->key_alphabet.size(), 62);
+}
+
+TEST_F(MainWindowTest, ClearResetsTextKeyCloneAndState) {
+  Prepare(QStringLiteral("algo de texto"));
+  form1_->text_state = 1;
+  form1_->Clon_X->setText(QStringLiteral("1111111111"));
+  form1_->ShowMessage(QStringLiteral(" x !!! "));
+  Click(form1_->Borrar);
+  EXPECT_EQ(Memo(), QString());
+  EXPECT_EQ(Status(), QString());
+  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("  ?"));
+  EXPECT_EQ(form1_->Clon_X->text(), QStringLiteral("6038172945"));
+  EXPECT_FALSE(form1_->Clon_X->isEnabled());  // stays as it was
+  EXPECT_EQ(form1_->text_state, 0);
+  EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::TC});
+}
+
+TEST_F(MainWindowTest, CloneButtonTogglesTheField) {
+  EXPECT_FALSE(form1_->Clon_X->isEnabled());
+  Click(form1_->ClonXButton);
+  EXPECT_TRUE(form1_->Clon_X->isEnabled());
+  EXPECT_EQ(form1_->clone_edit, 1);
+  Click(form1_->ClonXButton);
+  EXPECT_FALSE(form1_->Clon_X->isEnabled());
+  EXPECT_EQ(form1_->clone_edit, 0);
+  EXPECT_EQ(CueCount(Cue::TC), 2u);
+}
+
+TEST_F(MainWindowTest, CloneFilterActsOnKeyReleases) {
+  QLineEdit* clone = form1_->Clon_X;
+  form1_->ClonXButtonClick();
+  form1_->show();
+  clone->setFocus();
+  const QString message = QStringLiteral(" Solo caracteres numéricos !!! ");
+
+  clone->setText(QString());
+  QTest::keyClick(clone, Qt::Key_7);  // main block digit: stays
+  EXPECT_EQ(clone->text(), QStringLiteral("7"));
+  EXPECT_EQ(Status(), QString());
+
+  QTest::keyClick(clone, Qt::Key_8, Qt::KeypadModifier);  // keypad digit: removed
+  EXPECT_EQ(clone->text(), QStringLiteral("7"));
+  EXPECT_EQ(Status(), message);
+
+  clone->setText(QStringLiteral("12345"));
+  clone->end(false);
+  QTest::keyClick(clone, Qt::Key_Backspace);  // one by the field, one by the filter
+  EXPECT_EQ(clone->text(), QStringLiteral("123"));
+
+  QTest::keyClick(clone, Qt::Key_A);  // typed upper case, then removed
+  EXPECT_EQ(clone->text(), QStringLiteral("123"));
+
+  // Shift+digit: passes at the digit's release, removed at Shift's.
+  QTest::keyPress(clone, Qt::Key_Shift);
+  SendKey(clone, QEvent::KeyPress, Qt::Key_4, QStringLiteral("$"), Qt::ShiftModifier);
+  SendKey(clone, QEvent::KeyRelease, Qt::Key_4, QStringLiteral("$"), Qt::ShiftModifier);
+  EXPECT_EQ(clone->text(), QStringLiteral("123$"));
+  QTest::keyRelease(clone, Qt::Key_Shift);
+  EXPECT_EQ(clone->text(), QStringLiteral("123"));
+  EXPECT_EQ(Status(), message);
+
+  clone->setText(QString());
+  QTest::keyClick(clone, Qt::Key_Left);  // an empty field stays empty, message still shown
+  EXPECT_EQ(clone->text(), QString());
+  EXPECT_EQ(Status(), message);
+  EXPECT_TRUE(platform_.cues.size() == 1u);  // only the clone button's cue
+}
+
+TEST_F(MainWindowTest, ClickIntoKeyOrCloneSelectsAll) {
+  form1_->show();
+  form1_->Clave->setText(QStringLiteral("Ab3dE"));
+  QTest::mouseClick(form1_->Clave, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(form1_->Clave->selectedText(), QStringLiteral("Ab3dE"));
+  form1_->ClonXButtonClick();
+  QTest::mouseClick(form1_->Clon_X, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(form1_->Clon_X->selectedText(), QStringLiteral("6038172945"));
+}
+
+TEST_F(MainWindowTest, MakerButtonHandsTheAddressOverOnlyWhenSet) {
+  Click(form1_->T_O);
+  EXPECT_TRUE(platform_.urls.isEmpty());
+  EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::TC});
+}
+
+TEST_F(MainWindowTest, FieldsHoldOnlyWindows1252) {
+  for (const QString& c : {QStringLiteral("a"), QStringLiteral("日"), QStringLiteral("€")}) {
+    SendKey(form1_->Clave, QEvent::KeyPress, Qt::Key_unknown, c);
+  }
+  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("a?€"));
+
+  // Paste is plain text only, with what the code page lacks marked.
+  auto* mime = new QMimeData;
+  mime->setText(QStringLiteral("ñ→😀 x"));
+  mime->setHtml(QStringLiteral("<b>rich</b>"));
+  QApplication::clipboard()->setMimeData(mime);
+  form1_->Memo1->clear();
+  form1_->Memo1->paste();
+  EXPECT_EQ(Memo(), QStringLiteral("ñ?? x"));
+  SendKey(form1_->Memo1, QEvent::KeyPress, Qt::Key_unknown, QStringLiteral("Ω"));
+  EXPECT_EQ(Memo(), QStringLiteral("ñ?? x?"));
+}
+
+TEST_F(MainWindowTest, NoBreakSpacesAndHighCodesSurviveTheTextArea) {
+  std::string bytes;
+  for (int c = 32; c < 256; ++c) bytes.push_back(static_cast<char>(c));
+  form1_->MemoSetText(bytes);
+  EXPECT_EQ(form1_->MemoText(), bytes);
+}
+
+TEST_F(MainWindowTest, ControlsSitAtTheirPlaces) {
+  struct Place {
+    QWidget* widget;
+    QRect rect;
+  };
+  const std::vector<Place> places = {
+      {form1_->Clave, {64, 80, 65, 25}},        {form1_->Borrar, {177, 336, 108, 19}},
+      {form1_->Cifrar, {510, 328, 41, 41}},     {form1_->Descifrar, {133, 328, 41, 41}},
+      {form1_->Memo1, {64, 128, 553, 193}},     {form1_->INFO, {397, 336, 110, 19}},
+      {form1_->LibroClaves, {141, 72, 39, 40}}, {form1_->Traer, {531, 72, 40, 40}},
+      {form1_->Salvar, {579, 72, 40, 40}},      {form1_->Imprimir, {286, 336, 110, 19}},
+      {form1_->Clon_X, {72, 34, 82, 16}},       {form1_->T_O, {542, 40, 7, 7}},
+      {form1_->ClonXButton, {158, 36, 7, 13}},  {form1_->QuitarAcentos, {573, 41, 50, 22}},
+      {form1_->Image1, {208, 23, 273, 62}},     {form1_->Image2, {482, 32, 65, 9}},
+      {form1_->Image3, {8, 8, 33, 33}},         {form1_->Image4, {640, 8, 41, 33}},
+      {form1_->Image5, {8, 368, 41, 25}},       {form1_->Image6, {648, 360, 25, 41}},
+      {form1_->Image7, {10, 38, 9, 321}},       {form1_->Image8, {664, 38, 9, 321}},
+      {form1_->Image9, {34, 11, 606, 17}},      {form1_->Image10, {37, 385, 606, 17}},
+      {form1_->Image11, {172, 30, 49, 33}},     {form1_->Label8, {64, 33, 104, 18}},
+  };
+  for (const Place& p : places) {
+    EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->objectName().toStdString();
+  }
+  EXPECT_EQ(form1_->size(), QSize(679, 402));
+  EXPECT_EQ(form1_->minimumSize(), form1_->maximumSize());
+  EXPECT_FALSE(form1_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(form1_->windowTitle(), QStringLiteral("__Sigilero."));
+  QTest::keyClicks(form1_->Clave, QStringLiteral("1234567"));
+  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("12345"));
+  form1_->ClonXButtonClick();
+  form1_->Clon_X->clear();
+  QTest::keyClicks(form1_->Clon_X, QStringLiteral("123456789012"));
+  EXPECT_EQ(form1_->Clon_X->text(), QStringLiteral("1234567890"));
+  EXPECT_EQ(form1_->Cifrar->toolTip(), QStringLiteral("_Codificar TEXTO !!!"));
+  EXPECT_EQ(form1_->T_O->toolTip(), QStringLiteral(" Taller_Orvex "));
+  EXPECT_TRUE(form1_->Imprimir->toolTip().isEmpty());
+  EXPECT_EQ(form1_->Label5->text(),
+            QStringLiteral("<< Libro-Claves de agentes, espías, topos, infiltrados, etc."));
+  form1_->ShowMessage(QStringLiteral(" Un aviso largo !!! "));
+  EXPECT_EQ(form1_->Avisos->pos(), QPoint(231, 372));
+  EXPECT_GT(form1_->Avisos->width(), 50);
+  // Tab order: key, text area, clone.
+  EXPECT_EQ(form1_->Clave->nextInFocusChain(), form1_->Memo1);
+}
+
+// The three cues ship in the program with their exact formats and lengths.
+TEST(SoundResourcesTest, FormatsAndLengths) {
+  struct Sound {
+    const char* path;
+    quint16 channels;
+    quint32 rate;
+    quint16 bits;
+    quint32 frames;
+  };
+  for (const Sound& s :
+       {Sound{":/sounds/TC.wav", 1, 22050, 16, 54}, Sound{":/sounds/BN.wav", 2, 22050, 16, 4651},
+        Sound{":/sounds/DISP.wav", 1, 22050, 8, 22371}}) {
+    QFile file(QString::fromLatin1(s.path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << s.path;
+    const QByteArray wav = file.readAll();
+    ASSERT_TRUE(wav.startsWith("RIFF") && wav.mid(8, 4) == "WAVE") << s.path;
+    auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(wav.constData() + at); };
+    auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(wav.constData() + at); };
+    qsizetype at = 12;
+    quint16 block_align = 0;
+    quint32 data_size = 0;
+    bool fmt_seen = false;
+    while (at + 8 <= wav.size()) {
+      const QByteArray id = wav.mid(at, 4);
+      const quint32 size = u32(at + 4);
+      if (id == "fmt ") {
+        fmt_seen = true;
+        EXPECT_EQ(u16(at + 8), 1) << s.path;  // uncompressed PCM
+        EXPECT_EQ(u16(at + 10), s.channels) << s.path;
+        EXPECT_EQ(u32(at + 12), s.rate) << s.path;
+        block_align = u16(at + 20);
+        EXPECT_EQ(u16(at + 22), s.bits) << s.path;
+      } else if (id == "data") {
+        data_size = size;
+      }
+      at += 8 + size + (size % 2);
+    }
+    ASSERT_TRUE(fmt_seen);
+    ASSERT_GT(block_align, 0);
+    EXPECT_EQ(data_size / block_align, s.frames) << s.path;
+  }
+}
+
+TEST(FolderSearchTest, CurrentDirectoryThenPathInOrder) {
+  QTemporaryDir temp;
+  const QDir root(temp.path());
+  for (const char* dir : {"a/bin", "b/bin", "b/Sigilo_R", "c/bin", "c/Sigilo_R", "Sigilo_R"}) {
+    root.mkpath(QString::fromLatin1(dir));
+  }
+  auto at = [&](const char* rel) { return root.filePath(QString::fromLatin1(rel)).toStdString(); };
+  auto canon = [&](const char* rel) {
+    return QDir(root.filePath(QString::fromLatin1(rel))).canonicalPath().toStdString();
+  };
+  const std::string path = at("a/bin") + ":\"" + at("b/bin") + "\":" + at("c/bin");
+  EXPECT_EQ(SearchWorkingFolder(at("a/bin"), path), canon("b/Sigilo_R"));
+  EXPECT_EQ(SearchWorkingFolder(at("c/bin"), path), canon("c/Sigilo_R"));
+  EXPECT_EQ(SearchWorkingFolder(at("Sigilo_R"), ""), canon("Sigilo_R"));  // started inside it
+  EXPECT_EQ(SearchWorkingFolder(at("a/bin"), at("a/bin")), "");
 }
 
 }  // namespace
