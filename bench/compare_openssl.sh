@@ -43,37 +43,37 @@ aes_key=000102030405060708090a0b0c0d0e0f
 aes_iv=f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff
 
 # best NAME OUTPUT COMMAND...: runs COMMAND with standard output to OUTPUT
-# REPETITIONS times and sets best_s and best_kib to the lowest elapsed time
-# and the lowest peak RSS seen.
+# REPETITIONS times and sets best_s, best_cpu and best_kib to the lowest
+# elapsed time, the lowest user + system time and the lowest peak RSS seen.
 best() {
   local name=$1 output=$2
   shift 2
-  best_s="" best_kib=""
-  local i seconds kib
+  best_s="" best_cpu="" best_kib=""
+  local i seconds kib user system
   for ((i = 0; i < reps; i++)); do
-    if ! /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >"$output"; then
+    if ! /usr/bin/time -f "%e %M %U %S" -o "$work/time.txt" "$@" >"$output"; then
       echo "compare_openssl.sh: $name failed" >&2
       exit 1
     fi
-    read -r seconds kib <"$work/time.txt"
-    if [ -z "$best_s" ] || awk -v a="$seconds" -v b="$best_s" 'BEGIN { exit !(a < b) }'; then
-      best_s=$seconds
-    fi
+    read -r seconds kib user system <"$work/time.txt"
+    best_s=$(awk -v a="$seconds" -v b="$best_s" 'BEGIN { print (b == "" || a < b) ? a : b }')
+    best_cpu=$(awk -v a="$user" -v s="$system" -v b="$best_cpu" \
+      'BEGIN { c = a + s; print (b == "" || c < b) ? c : b }')
     if [ -z "$best_kib" ] || [ "$kib" -lt "$best_kib" ]; then best_kib=$kib; fi
   done
 }
 
 echo "Timing, best of $reps ..."
 best "sigilero-cli encipher" "$work/cipher.txt" "$cli" encipher "$text"
-enc_s=$best_s enc_kib=$best_kib
+enc_s=$best_s enc_cpu=$best_cpu enc_kib=$best_kib
 best "sigilero-cli decipher" "$work/message.txt" "$cli" decipher "$work/cipher.txt"
-dec_s=$best_s dec_kib=$best_kib
+dec_s=$best_s dec_cpu=$best_cpu dec_kib=$best_kib
 best "openssl encrypt" "$work/aes.bin" \
   openssl enc -aes-128-ctr -K "$aes_key" -iv "$aes_iv" -in "$text"
-ossl_enc_s=$best_s ossl_enc_kib=$best_kib
+ossl_enc_s=$best_s ossl_enc_cpu=$best_cpu ossl_enc_kib=$best_kib
 best "openssl decrypt" "$work/aes-plain.txt" \
   openssl enc -d -aes-128-ctr -K "$aes_key" -iv "$aes_iv" -in "$work/aes.bin"
-ossl_dec_s=$best_s ossl_dec_kib=$best_kib
+ossl_dec_s=$best_s ossl_dec_cpu=$best_cpu ossl_dec_kib=$best_kib
 
 # Both round trips must give the text back (the decipher pass adds CR LF).
 if ! cmp -s <(cat "$text"; printf '\r\n') "$work/message.txt"; then
@@ -85,22 +85,28 @@ if ! cmp -s "$text" "$work/aes-plain.txt"; then
   exit 1
 fi
 
-row() {  # PASS SECONDS KIB OPENSSL_SECONDS OPENSSL_KIB
-  awk -v pass="$1" -v s="$2" -v kib="$3" -v os="$4" -v okib="$5" -v bytes="$text_bytes" 'BEGIN {
+# row PASS SECONDS CPU KIB OPENSSL_SECONDS OPENSSL_CPU OPENSSL_KIB
+row() {
+  awk -v pass="$1" -v s="$2" -v cpu="$3" -v kib="$4" -v os="$5" -v ocpu="$6" -v okib="$7" \
+    -v bytes="$text_bytes" 'BEGIN {
     ratio = os > 0 ? s / os : 0
+    cpu_ratio = ocpu > 0 ? cpu / ocpu : 0
     mem = kib * 1024 / bytes
     verdict = (ratio <= 1.0 && mem <= 4.0) ? "yes" : "NO"
-    printf "%-9s %9.2f %9.2f %7.2f %11.1f %6.2f %11.1f %6.2f  %s\n", pass, s, os, ratio,
-      kib / 1024, mem, okib / 1024, okib * 1024 / bytes, verdict
+    printf "%-9s %8.2f %8.2f %6.2f   %8.2f %8.2f %6.2f   %8.1f %6.2f %8.1f %6.2f  %s\n", pass,
+      s, os, ratio, cpu, ocpu, cpu_ratio, kib / 1024, mem, okib / 1024, okib * 1024 / bytes,
+      verdict
   }'
 }
 
 echo
-printf 'Text: %s bytes (%.1f MiB), %s\n' "$text_bytes" \
-  "$(awk -v b="$text_bytes" 'BEGIN { print b / 1048576 }')" "$cli"
-printf '%-9s %9s %9s %7s %11s %6s %11s %6s  %s\n' pass "sigilero" "openssl" ratio \
-  "peak MiB" "x text" "ossl MiB" "x text" "goal"
-printf '%-9s %9s %9s %7s %11s %6s %11s %6s  %s\n' "" "s" "s" "" "" "" "" "" ""
-row encipher "$enc_s" "$enc_kib" "$ossl_enc_s" "$ossl_enc_kib"
-row decipher "$dec_s" "$dec_kib" "$ossl_dec_s" "$ossl_dec_kib"
-echo "(goal: ratio <= 1.00 and sigilero's peak memory <= 4.00 x text)"
+printf 'Text: %s bytes (%.1f MiB), %s, best of %s\n' "$text_bytes" \
+  "$(awk -v b="$text_bytes" 'BEGIN { print b / 1048576 }')" "$cli" "$reps"
+printf '%-9s %8s %8s %6s   %8s %8s %6s   %8s %6s %8s %6s  %s\n' "" "elapsed" "" "" \
+  "cpu" "" "" "peak" "" "peak" "" ""
+printf '%-9s %8s %8s %6s   %8s %8s %6s   %8s %6s %8s %6s  %s\n' pass "sigilero" "openssl" \
+  ratio "sigilero" "openssl" ratio "sgl MiB" "x text" "ossl MiB" "x text" goal
+row encipher "$enc_s" "$enc_cpu" "$enc_kib" "$ossl_enc_s" "$ossl_enc_cpu" "$ossl_enc_kib"
+row decipher "$dec_s" "$dec_cpu" "$dec_kib" "$ossl_dec_s" "$ossl_dec_cpu" "$ossl_dec_kib"
+echo "(seconds; cpu is user + system. Goal: elapsed ratio <= 1.00 and sigilero's peak"
+echo " memory <= 4.00 x text.)"

@@ -1,11 +1,14 @@
 #include "cli/cli.h"
 
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
+#include <string_view>
 
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
@@ -120,11 +123,111 @@ std::optional<BookOptions> ParseBookList(const std::vector<std::string>& args) {
   return options;
 }
 
-std::optional<std::string> ReadAll(std::istream& stream) {
-  std::ostringstream buffer;
-  buffer << stream.rdbuf();
-  if (stream.bad()) return std::nullopt;
-  return std::move(buffer).str();
+// The whole content of a file or stream. A regular file is mapped into memory
+// and read in place, with no copy; anything else is read into a buffer.
+class InputBytes {
+ public:
+  InputBytes() = default;
+  InputBytes(const InputBytes&) = delete;
+  InputBytes& operator=(const InputBytes&) = delete;
+  ~InputBytes() { Release(); }
+
+  // Reads the file at `path`; false when it cannot be opened or read (a
+  // directory cannot).
+  bool ReadFile(const std::string& path) {
+    Release();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ReadDescriptor(fd);
+    close(fd);
+    return ok;
+  }
+
+  // Reads the stream to its end; false on a read error.
+  bool ReadStream(std::istream& stream) {
+    Release();
+    constexpr size_t kChunk = 1 << 16;
+    size_t got = 0;
+    do {
+      const size_t used = owned_.size();
+      owned_.resize(used + kChunk);
+      const std::streamsize n =
+          stream.rdbuf()->sgetn(owned_.data() + used, static_cast<std::streamsize>(kChunk));
+      got = n > 0 ? static_cast<size_t>(n) : 0;
+      owned_.resize(used + got);
+    } while (got == kChunk);
+    return !stream.bad();
+  }
+
+  std::string_view View() const {
+    if (map_ != nullptr) return {static_cast<const char*>(map_), map_size_};
+    return owned_;
+  }
+
+  // Replaces the content with `bytes`.
+  void Assign(std::string bytes) {
+    Release();
+    owned_ = std::move(bytes);
+  }
+
+  void Release() {
+    if (map_ != nullptr) munmap(map_, map_size_);
+    map_ = nullptr;
+    map_size_ = 0;
+    owned_ = std::string();
+  }
+
+ private:
+  bool ReadDescriptor(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+      const auto size = static_cast<size_t>(info.st_size);
+      void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (map != MAP_FAILED) {
+        map_ = map;
+        map_size_ = size;
+        return true;
+      }
+      owned_.reserve(size);
+    }
+    // Pipes, terminals, files that cannot be mapped: read to the end.
+    constexpr size_t kChunk = 1 << 16;
+    while (true) {
+      const size_t used = owned_.size();
+      owned_.resize(used + kChunk);
+      const ssize_t got = read(fd, owned_.data() + used, kChunk);
+      if (got < 0 && errno == EINTR) {
+        owned_.resize(used);
+        continue;
+      }
+      owned_.resize(used + static_cast<size_t>(got > 0 ? got : 0));
+      if (got < 0) return false;
+      if (got == 0) return true;
+    }
+  }
+
+  void* map_ = nullptr;
+  size_t map_size_ = 0;
+  std::string owned_;
+};
+
+// Whether LoadDocumentText would give `bytes` back unchanged: every CR is
+// followed by an LF and every LF follows a CR.
+bool IsLoadedText(std::string_view bytes) {
+  for (size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', lf + 1)) {
+    if (lf == 0 || bytes[lf - 1] != '\r') return false;
+  }
+  for (size_t cr = bytes.find('\r'); cr != std::string_view::npos; cr = bytes.find('\r', cr + 1)) {
+    if (cr + 1 == bytes.size() || bytes[cr + 1] != '\n') return false;
+  }
+  return true;
+}
+
+// The bytes as a document is loaded into the text area; already loaded text
+// (CR LF line breaks only) stays where it is, without a copy.
+void LoadDocument(InputBytes& input) {
+  if (!IsLoadedText(input.View())) input.Assign(LoadDocumentText(input.View()));
 }
 
 // The option, else the environment variable, read as UTF-8 and converted.
@@ -137,29 +240,24 @@ std::string KeyMaterial(const std::optional<std::string>& option, const char* va
 
 int RunPass(const PassOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
             EnvLookup env) {
-  std::optional<std::string> bytes;
+  InputBytes text;
   if (options.file && *options.file != "-") {
-    std::ifstream file(*options.file, std::ios::binary);
-    if (file) bytes = ReadAll(file);
-    if (!file || !bytes) {
+    if (!text.ReadFile(*options.file)) {
       err << "sigilero-cli: cannot read '" << *options.file << "'\n";
       return kUnreadable;
     }
-  } else {
-    bytes = ReadAll(in);
-    if (!bytes) {
-      err << "sigilero-cli: cannot read standard input\n";
-      return kUnreadable;
-    }
+  } else if (!text.ReadStream(in)) {
+    err << "sigilero-cli: cannot read standard input\n";
+    return kUnreadable;
   }
-  if (options.utf8) bytes = Utf8ToCp1252(*bytes);
-  std::string text = LoadDocumentText(*bytes);
-  bytes.reset();
+  if (options.utf8) text.Assign(Utf8ToCp1252(text.View()));
+  LoadDocument(text);
 
   const std::string key = KeyMaterial(options.key, "SIGILERO_KEY", "", env);
   const std::string clone = KeyMaterial(options.clone, "SIGILERO_CLONE", kDefaultClone, env);
-  const PassInput input{text, key, clone, kTextPlain};
+  const PassInput input{text.View(), key, clone, kTextPlain};
   const PassOutcome outcome = options.command == "encipher" ? Encipher(input) : Decipher(input);
+  text.Release();
 
   switch (outcome.kind) {
     case PassOutcome::Kind::kRefused:
@@ -196,21 +294,16 @@ int RunBookList(const BookOptions& options, std::ostream& out, std::ostream& err
   const std::string book_clone =
       options.book_clone ? Utf8ToCp1252(*options.book_clone) : std::string(kDefaultBookClone);
 
-  std::optional<std::string> bytes;
-  std::error_code ignored;
-  if (!std::filesystem::is_directory(*options.file, ignored)) {
-    std::ifstream file(*options.file, std::ios::binary);
-    if (file) bytes = ReadAll(file);
-  }
-  if (!bytes) {
+  InputBytes text;
+  if (!text.ReadFile(*options.file)) {
     err << "sigilero-cli: cannot read '" << *options.file << "'\n";
     return kUnreadable;
   }
-  const std::string text = LoadDocumentText(*bytes);
-  bytes.reset();
+  LoadDocument(text);
 
   // A refused or failed pass leaves no first line to match.
-  const PassOutcome outcome = Decipher({text, access_key, book_clone, kTextEnciphered});
+  const PassOutcome outcome = Decipher({text.View(), access_key, book_clone, kTextEnciphered});
+  text.Release();
   const BookRead book = ReadBookText(
       outcome.kind == PassOutcome::Kind::kDone ? std::string_view(outcome.text) : "", access_key);
   if (!book.key_matches) {
