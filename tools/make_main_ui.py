@@ -33,7 +33,10 @@ b += widget("sigilero::Cp1252TextEdit","Memo1",(64,128,553,193),[
    prop("horizontalScrollBarPolicy","<enum>Qt::ScrollBarAlwaysOff</enum>"),
    prop("lineWrapMode","<enum>QPlainTextEdit::WidgetWidth</enum>"),
    prop("tabChangesFocus","<bool>false</bool>"),
-   style("QPlainTextEdit { %s border: 1px solid #0C5087; }" % font_css("Courier New",13,color="#00FFFF",bg="#1069B1"))])
+   style("QPlainTextEdit { %s border: 1px solid #0C5087; }"
+         " QScrollBar:vertical { background: #0C5087; width: 16px; margin: 0px; }"
+         " QScrollBar::handle:vertical { background: #427BBB; min-height: 20px; border-radius: 3px; }"
+         " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }" % font_css("Courier New",13,color="#00FFFF",bg="#1069B1"))])
 b += widget("QLineEdit","Clon_X",(72,34,82,16),[prop("maxLength","<number>10</number>"), prop("enabled","<bool>false</bool>"), prop("frame","<bool>false</bool>"),
    string("toolTip","_Clave Solo Numérica !"),
    style("QLineEdit { %s border: none; padding: 0px; } QLineEdit:disabled { color: #C79A12; }" % font_css("Courier New",13,True,color="#C79A12",bg="#0C5087"))])
