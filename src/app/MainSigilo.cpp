@@ -116,7 +116,11 @@ void TForm1::MemoSetText(std::string_view text) { Memo1->setPlainText(ForDisplay
 QStringList TForm1::MemoDisplayLines() const {
   QStringList lines;
   const QTextDocument* doc = Memo1->document();
+  // The text area lays out only the blocks it has shown; lay out the others
+  // too, at its width, so that every paragraph is wrapped as it would show.
+  const auto* plain_layout = qobject_cast<QPlainTextDocumentLayout*>(doc->documentLayout());
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    if (plain_layout != nullptr) plain_layout->ensureBlockLayout(block);
     const QString text = block.text();
     const QTextLayout* layout = block.layout();
     if (layout == nullptr || layout->lineCount() == 0) {

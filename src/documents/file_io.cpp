@@ -34,7 +34,10 @@ void WriteWholeFile(const QString& path, std::string_view bytes, bool owner_only
     Fail("No se puede proteger el archivo", path, file.errorString());
   }
   const auto size = static_cast<qint64>(bytes.size());
-  if (file.write(bytes.data(), size) != size || !file.commit()) {
+  // A buffered write that reaches the disk only in part (a full disk) fails
+  // in flush(), and commit() would still put the short file in place: flush
+  // first, and never commit after a failed flush.
+  if (file.write(bytes.data(), size) != size || !file.flush() || !file.commit()) {
     Fail("No se puede escribir el archivo", path, file.errorString());
   }
 }

@@ -1,0 +1,529 @@
+// The document buttons of the main window: load and save, the information
+// text and the backup file, the ASCII filter and printing.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <string>
+
+#include "app/guarded.h"
+#include "app/qt_platform.h"
+#include "documents/document_format.h"
+#include "gui_fixture.h"
+
+namespace sigilero::testing {
+namespace {
+
+const QString kMargin(12, QLatin1Char(' '));
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+  return file.readAll();
+}
+
+// The permission bits of a file, as in "ls -l".
+unsigned Mode(const QString& path) {
+  struct stat info {};
+  if (stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
+  return info.st_mode & 0777u;
+}
+
+QByteArray Bytes(const char* literal) { return QByteArray(literal); }
+
+// Names parameterised tests after their case.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& param_info) {
+  return param_info.param.name;
+}
+
+class DocumentsTest : public WindowsTest {
+ protected:
+  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+  QString InWork(const QString& name) const { return QDir(WorkDir()).filePath(name); }
+  QString InProgram(const QString& name) const { return QDir(ProgramDir()).filePath(name); }
+  QString Backup() const { return InProgram(QStringLiteral("Copy_S-y.txt")); }
+
+  // A window in a known state, so that a test can see what a click left.
+  void Prepare(const QString& text, int state = 0) {
+    SetMemo(text);
+    form1_->text_state = state;
+    form1_->Clave->setText(QStringLiteral("Ab3dE"));
+    form1_->ShowMessage(QStringLiteral(" previo !!! "));
+    platform_.Reset();
+  }
+
+  // The window as Prepare left it: text, state, key and status line.
+  void ExpectUnchanged(const QString& text, int state = 0) {
+    EXPECT_EQ(Memo(), text);
+    EXPECT_EQ(form1_->text_state, state);
+    EXPECT_EQ(form1_->Clave->text(), QStringLiteral("Ab3dE"));
+    EXPECT_EQ(Status(), QStringLiteral(" previo !!! "));
+  }
+
+  std::vector<Cue> Cues(std::initializer_list<Cue> cues) const { return cues; }
+};
+
+// ---- Load and save ---------------------------------------------------------
+
+struct LoadCase {
+  const char* name;
+  const char* bytes;
+  const char* text;
+};
+
+class LoadTest : public DocumentsTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadTest, EveryLoneBreakBecomesALineBreak) {
+  const QString file = InWork(QStringLiteral("carta.txt"));
+  WriteFile(file, Bytes(GetParam().bytes));
+  Prepare(QStringLiteral("anterior"), 1);
+  platform_.files.push_back(file);
+
+  Click(form1_->Traer);
+
+  EXPECT_EQ(Memo(), QString::fromUtf8(GetParam().text));
+  EXPECT_EQ(form1_->text_state, 0);
+  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("  ?"));
+  EXPECT_EQ(form1_->Clon_X->text(), settings_.default_clone);
+  EXPECT_EQ(Status(), QString());
+  EXPECT_EQ(platform_.cues, Cues({Cue::BN}));
+  ASSERT_EQ(platform_.dialogs.size(), 1u);
+  EXPECT_FALSE(platform_.dialogs[0].save);
+  EXPECT_EQ(platform_.dialogs[0].folder, WorkDir());
+  EXPECT_EQ(platform_.dialogs[0].pattern, QStringLiteral("*.txt"));
+  EXPECT_TRUE(platform_.errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Breaks, LoadTest,
+                         ::testing::Values(LoadCase{"LfOnly", "uno\ndos\n", "uno\r\ndos\r\n"},
+                                           LoadCase{"CrOnly", "uno\rdos", "uno\r\ndos"},
+                                           LoadCase{"LfCr", "uno\n\rdos", "uno\r\n\r\ndos"},
+                                           LoadCase{"Mixed", "a\r\nb\nc\rd\r\r\n\ne",
+                                                    "a\r\nb\r\nc\r\nd\r\n\r\n\r\ne"}),
+                         CaseName<LoadCase>);
+
+TEST_F(DocumentsTest, SaveWritesTheTextAreaByteForByte) {
+  // Cipher text uses every code from 32 to 255, the five that Windows-1252
+  // leaves undefined included.
+  QByteArray cipher;
+  for (int code = 32; code <= 255; ++code) cipher.append(char(code));
+  const QByteArray document = Bytes("Mañana\r\n\r\n") + cipher + Bytes("\r\n\tfin");
+  const QString source = InWork(QStringLiteral("origen.txt"));
+  const QString target = InWork(QStringLiteral("copia.txt"));
+  WriteFile(source, document);
+  WriteFile(target, Bytes("lo que habia antes, y mas largo que el texto"));
+  platform_.files = {source, target};
+
+  Click(form1_->Traer);
+  form1_->text_state = 2;
+  Click(form1_->Salvar);
+
+  EXPECT_EQ(ReadFile(target), document);
+  EXPECT_EQ(Status(), QStringLiteral(" Recordar no olvidar la clave!!! "));
+  EXPECT_EQ(form1_->text_state, 2);
+  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("  ?"));
+  EXPECT_EQ(platform_.cues, Cues({Cue::BN, Cue::BN}));
+  ASSERT_EQ(platform_.dialogs.size(), 2u);
+  EXPECT_TRUE(platform_.dialogs[1].save);
+  EXPECT_EQ(platform_.dialogs[1].folder, WorkDir());
+  EXPECT_EQ(platform_.dialogs[1].pattern, QStringLiteral("*.txt"));
+  EXPECT_TRUE(platform_.errors.empty());
+}
+
+TEST_F(DocumentsTest, SaveAddsNoFinalLineBreak) {
+  Prepare(QStringLiteral("sin salto"));
+  platform_.files.push_back(InWork(QStringLiteral("nota.txt")));
+  Click(form1_->Salvar);
+  EXPECT_EQ(ReadFile(InWork(QStringLiteral("nota.txt"))), Bytes("sin salto"));
+}
+
+TEST_F(DocumentsTest, CancelledDialogsOnlyPlayTheirCue) {
+  for (QAbstractButton* button : {form1_->Traer, form1_->Salvar}) {
+    Prepare(QStringLiteral("texto"), 1);
+    platform_.files.push_back(std::nullopt);
+    Click(button);
+    ExpectUnchanged(QStringLiteral("texto"), 1);
+    EXPECT_EQ(platform_.cues, Cues({Cue::BN}));
+    EXPECT_EQ(platform_.dialogs.size(), 1u);
+    EXPECT_TRUE(platform_.errors.empty());
+  }
+  EXPECT_TRUE(QDir(WorkDir()).isEmpty());
+}
+
+TEST_F(DocumentsTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
+  Prepare(QStringLiteral("texto"), 2);
+  platform_.files.push_back(InWork(QStringLiteral("no_existe.txt")));
+  Click(form1_->Traer);
+  ASSERT_EQ(platform_.errors.size(), 1u);
+  EXPECT_EQ(platform_.errors[0].title, ProgramTitle());
+  EXPECT_TRUE(platform_.errors[0].text.contains(QStringLiteral("no_existe.txt")));
+  ExpectUnchanged(QStringLiteral("texto"), 2);
+}
+
+TEST_F(DocumentsTest, ATargetInAMissingFolderIsReportedAndNothingIsWritten) {
+  Prepare(QStringLiteral("texto"));
+  platform_.files.push_back(InWork(QStringLiteral("falta/nota.txt")));
+  Click(form1_->Salvar);
+  ASSERT_EQ(platform_.errors.size(), 1u);
+  EXPECT_TRUE(platform_.errors[0].text.contains(QStringLiteral("nota.txt")));
+  ExpectUnchanged(QStringLiteral("texto"));
+  EXPECT_TRUE(QDir(WorkDir()).isEmpty());
+}
+
+// Files may grow to `limit` bytes only, as on a disk that is nearly full.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);  // an over-long write fails instead
+    rlimit lower = previous_;
+    lower.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    signal(SIGXFSZ, old_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(DocumentsTest, AWriteThatFailsHalfwayLeavesThePreviousFile) {
+  const QString target = InWork(QStringLiteral("nota.txt"));
+  WriteFile(target, Bytes("version anterior"));
+  Prepare(QString(5000, QLatin1Char('x')));
+  platform_.files.push_back(target);
+  {
+    const FileSizeLimit full_disk(1000);
+    Click(form1_->Salvar);
+  }
+  ASSERT_EQ(platform_.errors.size(), 1u);
+  EXPECT_TRUE(platform_.errors[0].text.contains(QStringLiteral("nota.txt")));
+  EXPECT_EQ(ReadFile(target), Bytes("version anterior"));
+  EXPECT_EQ(QDir(WorkDir()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("nota.txt")});
+  ExpectUnchanged(QString(5000, QLatin1Char('x')));
+}
+
+// ---- Information text and backup -------------------------------------------
+
+QString ShippedInfo() {
+  return ToQString(LoadDocumentText(ReadFile(QStringLiteral(":/INFO_S-R.txt")).toStdString()));
+}
+
+TEST_F(DocumentsTest, InfoBacksUpAnEmptyTextAreaAndShowsTheShippedText) {
+  Prepare(QString(), 2);
+  Click(form1_->INFO);
+  EXPECT_EQ(ReadFile(Backup()), QByteArray());
+  EXPECT_FALSE(QFile::exists(InWork(QStringLiteral("Copy_S-y.txt"))));
+  EXPECT_TRUE(ShippedInfo().contains(QStringLiteral("Sigilero")));
+  EXPECT_EQ(Memo(), ShippedInfo());
+  EXPECT_EQ(form1_->text_state, 0);
+  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("Ab3dE"));
+  EXPECT_EQ(Status(), QString());
+  EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
+  EXPECT_TRUE(platform_.errors.empty());
+}
+
+TEST_F(DocumentsTest, AnInfoFileInTheCurrentDirectoryWins) {
+  WriteFile(InProgram(QStringLiteral("INFO_S-R.txt")), Bytes("Ayuda local\n"));
+  Prepare(QStringLiteral("mi texto"));
+  Click(form1_->INFO);
+  EXPECT_EQ(Memo(), QStringLiteral("Ayuda local\r\n"));
+  EXPECT_EQ(ReadFile(Backup()), Bytes("mi texto"));
+}
+
+TEST_F(DocumentsTest, InfoTwiceLeavesTheInformationTextInTheBackup) {
+  Prepare(QStringLiteral("mi texto"));
+  Click(form1_->INFO);
+  Click(form1_->INFO);
+  EXPECT_EQ(ToQString(ReadFile(Backup()).toStdString()), ShippedInfo());
+}
+
+TEST_F(DocumentsTest, TheBackupIsReadableByItsOwnerOnly) {
+  WriteFile(Backup(), Bytes("copia de antes"));
+  ASSERT_TRUE(QFile::setPermissions(
+      Backup(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+  Prepare(QStringLiteral("secreto"));
+  Click(form1_->INFO);
+  EXPECT_EQ(ReadFile(Backup()), Bytes("secreto"));
+  EXPECT_EQ(Mode(Backup()), 0600u);
+}
+
+struct CloseCase {
+  const char* name;
+  const char* text;
+  const char* backup;  // what Copy_S-y.txt holds after closing
+};
+
+class CloseBackupTest : public DocumentsTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseBackupTest, OnlyTextThatIsMoreThanBlanksIsBackedUp) {
+  WriteFile(Backup(), Bytes("copia de antes"));
+  Prepare(QString::fromUtf8(GetParam().text));
+  EXPECT_TRUE(form1_->close());
+  EXPECT_EQ(ReadFile(Backup()), Bytes(GetParam().backup));
+  EXPECT_TRUE(platform_.errors.empty());
+  EXPECT_TRUE(platform_.cues.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CloseBackupTest,
+                         ::testing::Values(CloseCase{"Blank", " \r\n\t \r\n", "copia de antes"},
+                                           CloseCase{"Text", " hola \r\n", " hola \r\n"}),
+                         CaseName<CloseCase>);
+
+TEST_F(DocumentsTest, TheCloseBackupIsReadableByItsOwnerOnly) {
+  Prepare(QStringLiteral("secreto"));
+  EXPECT_TRUE(form1_->close());
+  EXPECT_EQ(Mode(Backup()), 0600u);
+}
+
+// ---- ASCII filter ----------------------------------------------------------
+
+struct FilterCase {
+  const char* name;
+  int state;
+  const char* text;
+  const char* filtered;
+};
+
+class FilterTest : public DocumentsTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(FilterTest, KeepsSevenBitAscii) {
+  Prepare(QString::fromUtf8(GetParam().text), GetParam().state);
+  Click(form1_->QuitarAcentos);
+  EXPECT_EQ(Memo(), QString::fromUtf8(GetParam().filtered));
+  EXPECT_EQ(Status(), QStringLiteral(" Ya se ha Filtrado Texto ASCII !!! "));
+  EXPECT_EQ(form1_->text_state, GetParam().state);
+  EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, FilterTest,
+                         ::testing::Values(FilterCase{"Cancion", 0, "Canción", "Cancion\r\n"},
+                                           FilterCase{"Nandu", 2, "Ñandú", "Nandu\r\n"},
+                                           FilterCase{"CapitalAccent", 0, "ÁRBOL", "RBOL\r\n"},
+                                           FilterCase{"OnlyAbove127", 0, "¿¡", "\r\n"},
+                                           FilterCase{"TabsKeptEndsTrimmed", 2,
+                                                      "\r\n \tuno\tdos\r\n tres \r\n\r\n",
+                                                      "uno\tdos\r\n tres\r\n"}),
+                         CaseName<FilterCase>);
+
+TEST_F(DocumentsTest, FilteringTwiceGivesWhatFilteringOnceGives) {
+  Prepare(QStringLiteral("  Él dijo: «¡Sí, señor!»\r\n\r\nÇa va, 5€\r\n"));
+  Click(form1_->QuitarAcentos);
+  const QString once = Memo();
+  Click(form1_->QuitarAcentos);
+  EXPECT_EQ(Memo(), once);
+  EXPECT_EQ(once, QStringLiteral("l dijo: Si, senor!\r\n\r\nCa va, 5\r\n"));
+}
+
+TEST_F(DocumentsTest, FilterRefusesCipherTextWithoutACue) {
+  Prepare(QStringLiteral("Ñ¿x"), 1);
+  Click(form1_->QuitarAcentos);
+  EXPECT_EQ(Memo(), QStringLiteral("Ñ¿x"));
+  EXPECT_EQ(Status(), QStringLiteral(" Es cifrado no se puede -Filtrar- ASCII !!! "));
+  EXPECT_EQ(form1_->text_state, 1);
+  EXPECT_TRUE(platform_.cues.empty());
+}
+
+TEST_F(DocumentsTest, FilterOfBlanksOnly) {
+  Prepare(QStringLiteral(" \r\n\t "));
+  Click(form1_->QuitarAcentos);
+  EXPECT_EQ(Memo(), QStringLiteral(" \r\n\t "));
+  EXPECT_EQ(Status(), QStringLiteral(" No hay texto para proceder !!! "));
+  EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
+}
+
+// ---- Printing --------------------------------------------------------------
+
+class PrintTest : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    // The text area wraps at its width once it is on screen.
+    form1_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1_.get()));
+  }
+
+  QString Buffer() const { return form2_->RichEdit1->toPlainText(); }
+
+  // Prints `text` and returns the one job's lines.
+  QStringList PrintText(const QString& text) {
+    Prepare(text);
+    Click(form1_->Imprimir);
+    EXPECT_EQ(platform_.printed.size(), 1u);
+    return platform_.printed.empty() ? QStringList() : platform_.printed[0];
+  }
+};
+
+QStringList Numbered(int first, int last) {
+  QStringList lines;
+  for (int i = first; i <= last; ++i) lines.append(QStringLiteral("linea %1").arg(i));
+  return lines;
+}
+
+QStringList WithMargin(const QStringList& lines) {
+  QStringList out;
+  for (const QString& line : lines) out.append(kMargin + line);
+  return out;
+}
+
+TEST_F(PrintTest, OneLine) {
+  const QStringList printed = PrintText(QStringLiteral("hola"));
+  EXPECT_EQ(printed, QStringList(9, QString()) << kMargin + QStringLiteral("hola"));
+  EXPECT_EQ(Buffer(), printed.join(QLatin1Char('\n')));
+  EXPECT_EQ(platform_.print_titles, QStringList{QStringLiteral("__Sigilero.")});
+  EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
+  EXPECT_EQ(Status(), QStringLiteral(" previo !!! "));
+  EXPECT_EQ(Memo(), QStringLiteral("hola"));
+}
+
+TEST_F(PrintTest, FiftyNineLinesGetNoBreakBlock) {
+  const QStringList text = Numbered(1, 59);
+  EXPECT_EQ(PrintText(text.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")),
+            QStringList(9, QString()) + WithMargin(text));
+}
+
+TEST_F(PrintTest, TheSixtiethLineFollowsFourEmptyLines) {
+  const QStringList text = Numbered(1, 61);
+  EXPECT_EQ(PrintText(text.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")),
+            QStringList(9, QString()) + WithMargin(Numbered(1, 59)) + QStringList(4, QString()) +
+                WithMargin(Numbered(60, 61)));
+}
+
+TEST_F(PrintTest, AWrappedParagraphPrintsAsTheTextAreaShowsIt) {
+  // Far down the text, out of view, the paragraph still counts as several.
+  const QStringList before = Numbered(1, 30);
+  QString paragraph;
+  for (int i = 1; i <= 40; ++i) paragraph += QStringLiteral("palabra%1 ").arg(i);
+  paragraph = paragraph.trimmed();
+  const QStringList printed =
+      PrintText(before.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + paragraph);
+
+  ASSERT_GT(printed.size(), 9 + 30 + 2);
+  EXPECT_EQ(printed.mid(9, 30), WithMargin(before));
+  QString joined;
+  for (const QString& line : printed.mid(9 + 30)) {
+    ASSERT_TRUE(line.startsWith(kMargin)) << line.toStdString();
+    EXPECT_LT(line.size(), kMargin.size() + paragraph.size());
+    joined += line.mid(kMargin.size());
+  }
+  EXPECT_EQ(joined, paragraph);
+}
+
+TEST_F(PrintTest, BlankTextIsNotPrinted) {
+  form2_->RichEdit1->setPlainText(QStringLiteral("lo impreso antes"));
+  Prepare(QStringLiteral("  \r\n\t\r\n"));
+  Click(form1_->Imprimir);
+  EXPECT_EQ(Status(), QStringLiteral(" No hay texto para Imprimir !!! "));
+  EXPECT_EQ(Buffer(), QStringLiteral("lo impreso antes"));
+  EXPECT_TRUE(platform_.printed.empty());
+  EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
+}
+
+TEST_F(PrintTest, NoPrinterIsReportedAndTheBufferStaysFilled) {
+  platform_.has_printer = false;
+  Prepare(QStringLiteral("hola"));
+  Click(form1_->Imprimir);
+  ASSERT_EQ(platform_.errors.size(), 1u);
+  EXPECT_EQ(
+      Buffer(),
+      (QStringList(9, QString()) << kMargin + QStringLiteral("hola")).join(QLatin1Char('\n')));
+  EXPECT_EQ(Status(), QStringLiteral(" previo !!! "));
+}
+
+// ---- The printed page ------------------------------------------------------
+
+struct PdfWord {
+  double x_min, y_min, x_max, y_max;
+  QString text;
+};
+using PdfPage = std::vector<PdfWord>;
+
+// The words of a PDF with their boxes in points, page by page, as pdftotext
+// (poppler-utils) reads them.
+std::vector<PdfPage> PdfWords(const QString& pdf) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    ADD_FAILURE() << "pdftotext (poppler-utils) did not run: "
+                  << process.errorString().toStdString();
+    return {};
+  }
+  const QString html = QString::fromUtf8(process.readAllStandardOutput());
+  static const QRegularExpression tag(
+      QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                     "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  std::vector<PdfPage> pages;
+  for (const QRegularExpressionMatch& match : tag.globalMatch(html)) {
+    if (match.captured(0) == QStringLiteral("<page ")) {
+      pages.emplace_back();
+    } else if (!pages.empty()) {
+      pages.back().push_back({match.captured(1).toDouble(), match.captured(2).toDouble(),
+                              match.captured(3).toDouble(), match.captured(4).toDouble(),
+                              match.captured(5)});
+    }
+  }
+  return pages;
+}
+
+TEST(PrintedPageTest, LinesFlowFromTheTopLeftOfThePrintableArea) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString pdf = dir.filePath(QStringLiteral("impreso.pdf"));
+  QStringList lines(9, QString());
+  for (int i = 1; i <= 150; ++i) lines.append(kMargin + QStringLiteral("Linea-%1").arg(i));
+  constexpr double kPageMargin = 15 / 25.4 * 72;  // 15 mm in points
+  constexpr double kPageHeight = 842;             // A4
+  {
+    QPdfWriter writer(pdf);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    PrintLines(writer, lines);
+  }
+  const std::vector<PdfPage> pages = PdfWords(pdf);
+  ASSERT_GE(pages.size(), 3u);
+  ASSERT_GE(pages[0].size(), 2u);
+  ASSERT_FALSE(pages[1].empty());
+
+  // Every line once, in order, each page but the last one full alike: the
+  // first page holds the nine empty lines on top besides its text lines.
+  int next = 1;
+  for (const PdfPage& page : pages) {
+    for (const PdfWord& word : page) {
+      EXPECT_EQ(word.text, QStringLiteral("Linea-%1").arg(next));
+      EXPECT_LE(word.y_max, kPageHeight - kPageMargin);
+      ++next;
+    }
+  }
+  EXPECT_EQ(next, 151);
+  const size_t full_page = pages[1].size();
+  EXPECT_EQ(pages[0].size() + 9, full_page);
+  for (size_t i = 2; i + 1 < pages.size(); ++i) EXPECT_EQ(pages[i].size(), full_page);
+
+  // Twelve blanks in front of each line, nine empty lines on the first page.
+  const PdfWord& first = pages[0][0];
+  const double char_width = (first.x_max - first.x_min) / double(first.text.size());
+  const double line_pitch = pages[0][1].y_min - first.y_min;
+  EXPECT_NEAR(first.x_min - kPageMargin, 12 * char_width, char_width / 2);
+  EXPECT_NEAR(first.y_min - pages[1][0].y_min, 9 * line_pitch, line_pitch / 2);
+}
+
+}  // namespace
+}  // namespace sigilero::testing
