@@ -1,5 +1,6 @@
 #include "cipher/passes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -55,58 +56,78 @@ std::vector<uint8_t> StreamDigits(std::string_view stream) {
   return digits;
 }
 
-// Applies `table[digit]` to every character, the digits cycling.
-void ShiftAll(std::string& text, const std::vector<uint8_t>& digits,
-              const std::array<std::array<uint8_t, 256>, 10>& table) {
-  size_t index = 0;
-  for (char& c : text) {
-    c = FromCode(table[digits[index]][Code(c)]);
-    if (++index == digits.size()) index = 0;
+using ShiftTable = std::array<std::array<uint8_t, 256>, 10>;
+
+// Applies `table[digit]` to every character in place, the digits cycling
+// from the first. The inner loop runs over one round of digits at a time so
+// that each digit's row stays fixed within it.
+void ShiftAll(std::string& text, const std::vector<uint8_t>& digits, const ShiftTable& table) {
+  const size_t n = digits.size();
+  auto* p = reinterpret_cast<unsigned char*>(text.data());
+  const size_t length = text.size();
+  size_t k = 0;
+  for (; k + n <= length; k += n) {
+    for (size_t j = 0; j < n; ++j) p[k + j] = table[digits[j]][p[k + j]];
   }
+  for (size_t j = 0; k < length; ++k, ++j) p[k] = table[digits[j]][p[k]];
 }
 
-// The message reversed, each CR written as "|", other control codes dropped.
-std::string WorkingText(std::string_view message) {
-  std::string working;
-  working.reserve(message.size() + 2);  // room for the CR LF of the output
-  for (auto it = message.rbegin(); it != message.rend(); ++it) {
-    const unsigned c = Code(*it);
-    if (c == kCarriageReturn) {
-      working.push_back(FromCode(kLineMark));
-    } else if (c >= kBlank) {
-      working.push_back(*it);
+// Walks the message from its last character to its first and calls `emit`
+// with each character of the working text: a CR as "|", other control codes
+// left out.
+template <typename Emit>
+void ForEachWorkingChar(std::string_view message, Emit&& emit) {
+  for (size_t i = message.size(); i-- > 0;) {
+    const unsigned c = Code(message[i]);
+    if (c >= kBlank) {
+      emit(c);
+    } else if (c == kCarriageReturn) {
+      emit(kLineMark);
     }
   }
-  return working;
 }
 
-std::string CipherFromWorking(std::string working, const std::vector<uint8_t>& digits) {
-  ShiftAll(working, digits, kShift.up);
-  BitStage(working);
-  if (!working.empty() && Code(working[0]) == kBlank) working[0] = FromCode(kLeadingBlankMarker);
-  return working;
+// The cipher text of a message, with room reserved for the text area's
+// closing CR LF.
+std::string CipherOf(std::string_view message, const std::vector<uint8_t>& digits) {
+  std::string cipher;
+  cipher.reserve(message.size() + 2);
+  cipher.resize(message.size());
+  size_t length = 0;
+  ForEachWorkingChar(message, [&](unsigned c) { cipher[length++] = FromCode(c); });
+  cipher.resize(length);
+  ShiftAll(cipher, digits, kShift.up);
+  BitStage(cipher);
+  if (!cipher.empty() && Code(cipher[0]) == kBlank) cipher[0] = FromCode(kLeadingBlankMarker);
+  return cipher;
 }
 
-// Whether the decipher pass, given `cipher` as the text area shows it, gets
-// `working` back. Cipher codes are all 32 or more, so trimming can only take
-// blanks off its end, and the bit stage is a plain swap of low halves.
-bool ReadsBack(std::string_view working, std::string_view cipher,
+// Whether the decipher pass, given `cipher` as the text area shows it, gives
+// back the message as it shows a deciphered text: the working text it
+// recovers must equal the one the message made. Cipher codes are all 32 or
+// more, so trimming can only take blanks off the end, and the bit stage is a
+// plain exchange of low halves.
+bool ReadsBack(std::string_view message, std::string_view cipher,
                const std::vector<uint8_t>& digits) {
-  const size_t length = working.size();
+  const size_t length = cipher.size();
   if (Trim(cipher).size() != length) return false;
   auto at = [&](size_t k) {
     const unsigned c = Code(cipher[k]);
     return k == 0 && c == kLeadingBlankMarker ? kBlank : c;
   };
   const bool odd = length % 2 == 1;
+  size_t k = 0;
   size_t index = 0;
-  for (size_t k = 0; k < length; ++k) {
+  bool same = true;
+  ForEachWorkingChar(message, [&](unsigned expected) {
+    if (!same) return;
     unsigned b = at(k);
     if (odd) b = (b & 0xF0u) | (at(length - 1 - k) & 0x0Fu);
-    if (kShift.down[digits[index]][b] != Code(working[k])) return false;
+    same = kShift.down[digits[index]][b] == expected;
     if (++index == digits.size()) index = 0;
-  }
-  return true;
+    ++k;
+  });
+  return same && k == length;
 }
 
 PassOutcome Refuse(std::string_view message, std::optional<std::string> key = std::nullopt) {
@@ -138,26 +159,38 @@ PassOutcome Done(std::string text, std::string key, int state) {
 }  // namespace
 
 std::string EncipherText(std::string_view message, std::string_view stream) {
-  return CipherFromWorking(WorkingText(message), StreamDigits(stream));
+  return CipherOf(message, StreamDigits(stream));
 }
 
 std::string DecipherText(std::string_view cipher, std::string_view stream) {
   const std::vector<uint8_t> digits = StreamDigits(stream);
-  std::string working(cipher);
-  if (!working.empty() && Code(working[0]) == kLeadingBlankMarker) working[0] = FromCode(kBlank);
-  BitStage(working);
-  ShiftAll(working, digits, kShift.down);
+  // One buffer serves every step. Its reserve covers the worst case of every
+  // character being a line mark, plus the text area's closing CR LF; pages
+  // of it that are never written cost no memory.
+  std::string text;
+  text.reserve(2 * cipher.size() + 2);
+  text.assign(cipher);
+  if (!text.empty() && Code(text[0]) == kLeadingBlankMarker) text[0] = FromCode(kBlank);
+  BitStage(text);
+  ShiftAll(text, digits, kShift.down);
 
-  std::string message;
-  message.reserve(working.size() + 2);
-  for (auto it = working.rbegin(); it != working.rend(); ++it) {
-    if (Code(*it) == kLineMark) {
-      message.append("\r\n");
+  // The message is the working text reversed, each "|" written as CR LF:
+  // reverse in place, then widen from the back so nothing unread is
+  // overwritten.
+  std::reverse(text.begin(), text.end());
+  const size_t length = text.size();
+  const auto marks = static_cast<size_t>(std::count(text.begin(), text.end(), '|'));
+  text.resize(length + marks);
+  size_t to = text.size();
+  for (size_t from = length; from-- > 0 && to != from + 1;) {
+    if (Code(text[from]) == kLineMark) {
+      text[--to] = '\n';
+      text[--to] = '\r';
     } else {
-      message.push_back(*it);
+      text[--to] = text[from];
     }
   }
-  return message;
+  return text;
 }
 
 PassOutcome Encipher(const PassInput& input, const ProgressHook& on_progress) {
@@ -174,10 +207,8 @@ PassOutcome Encipher(const PassInput& input, const ProgressHook& on_progress) {
 
   try {
     const std::vector<uint8_t> digits = StreamDigits(ShiftStream(key, clone));
-    std::string working = WorkingText(message);
-    std::string cipher = CipherFromWorking(working, digits);
-    if (!ReadsBack(working, cipher, digits)) return Refuse(msg::kWouldNotReadBack, key);
-    working = std::string();  // release before the output is built
+    std::string cipher = CipherOf(message, digits);
+    if (!ReadsBack(message, cipher, digits)) return Refuse(msg::kWouldNotReadBack, key);
     return Done(std::move(cipher), key, kTextEnciphered);
   } catch (const ConversionError& error) {
     return ConversionFailure(error, key);
