@@ -1,0 +1,737 @@
+// The key-book window: its edit buttons and flags, the access button, the
+// book file's save and load through the main window, and the close question.
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QTabBar>
+#include <QWindow>
+#include <functional>
+
+#include "cipher/passes.h"
+#include "gui_fixture.h"
+#include "keybook/entry_line.h"
+
+namespace sigilero::testing {
+namespace {
+
+const QString kDefaultKey = QStringLiteral("47213");
+const QString kCorrect = QStringLiteral("                    _Clave Correcta !!!");
+const QString kIncorrect = QStringLiteral("                   _Clave Incorrecta !!!");
+const QString kKeyChange = QStringLiteral("                    _Cambio de clave !!!");
+const QString kViolence = QStringLiteral("     No seas violento  y usa la inteligencia !!!");
+const QString kTooShort = QStringLiteral("        Clave inferior a cinco caracteres !!! ");
+const QString kNotAlphanumeric = QStringLiteral("Clave solo con caracteres Alfanuméricos !!! ");
+const QString kCannotCarry = QStringLiteral(
+    "El libro no puede guardar esta entrada: el nombre no puede estar vacío ni empezar por "
+    "blanco, ~ o ^, y ningún campo puede llevar |.");
+const QString kCannotFilter = QStringLiteral(
+    "El libro no puede guardar esta entrada: el nombre, el clon y la clave solo pueden llevar "
+    "caracteres ASCII y las letras á é í ó ú ñ Ñ ç Ç.");
+const QString kNotOpen = QStringLiteral("El libro no está abierto: no se ha salvado nada.");
+
+struct Entry {
+  QString name, clone, key, remark;
+};
+
+// An entry's line as a list shows it, without its trailing blanks.
+QString Line(const char* name, const char* clone, const char* key, const char* remark) {
+  return ToQString(BuildEntryLine(name, clone, key, remark)).trimmed();
+}
+
+class KeyBookTest : public WindowsTest {
+ protected:
+  void SetUp() override {
+    WindowsTest::SetUp();
+    ShowMainWindow();
+  }
+  void TearDown() override {
+    form1_->SetForm2(nullptr);
+    WindowsTest::TearDown();
+  }
+
+  void ShowMainWindow() {
+    form1_->show();
+    ASSERT_TRUE(Activate(form1_.get()));
+  }
+
+  // Makes `window` the active window and lets its activation run.
+  static bool Activate(QWidget* window) {
+    window->activateWindow();
+    return QTest::qWaitFor(
+        [window] { return QGuiApplication::focusWindow() == window->windowHandle(); });
+  }
+
+  // A new run of the program, with the same files.
+  void Restart() {
+    form1_->SetForm2(nullptr);
+    form2_.reset();
+    form1_.reset();
+    form1_ = std::make_unique<TForm1>(platform_, settings_);
+    form2_ = std::make_unique<TForm2>(*form1_, platform_, settings_);
+    form1_->SetForm2(form2_.get());
+    ShowMainWindow();
+  }
+
+  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+  void OpenWindow() {
+    Click(form1_->LibroClaves);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return QGuiApplication::focusWindow() == form2_->windowHandle(); }));
+  }
+
+  // The window shown and a new book started, with the cue record emptied.
+  void OpenNewBook() {
+    OpenWindow();
+    Click(form2_->SpeedNuevaLis);
+    platform_.Reset();
+  }
+
+  void PickPage(int page) {
+    QTabBar* bar = form2_->TabbedNotebook1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+  }
+
+  void Choose(int row) {
+    QListWidget* list = form2_->PageList(form2_->TabbedNotebook1->currentIndex());
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  }
+
+  void Fill(const Entry& e) {
+    form2_->NombreA->setText(e.name);
+    form2_->Clon->setText(e.clone);
+    form2_->Clave->setText(e.key);
+    form2_->Observ->setText(e.remark);
+  }
+  Entry Fields() const {
+    return {form2_->NombreA->text(), form2_->Clon->text(), form2_->Clave->text(),
+            form2_->Observ->text()};
+  }
+
+  // Arms an operation with the editor's fields and confirms it.
+  void Confirm(QAbstractButton* operation) {
+    Click(operation);
+    Click(form2_->Entrar);
+  }
+  void Add(int page, const Entry& e) {
+    PickPage(page);
+    Fill(e);
+    Confirm(form2_->AddDat);
+  }
+
+  // The entries of a page, each trimmed, in display order.
+  QStringList Lines(int page) const {
+    QStringList lines;
+    const QListWidget* list = form2_->PageList(page);
+    for (int row = 0; row < list->count(); ++row) lines << list->item(row)->text().trimmed();
+    return lines;
+  }
+
+  // The access field typed over, as the user does: a click selects it all.
+  void TypeAccessKey(const QString& key) {
+    QTest::mouseClick(form2_->Clave1, Qt::LeftButton);
+    if (key.isEmpty()) {
+      QTest::keyClick(form2_->Clave1, Qt::Key_Delete);
+    } else {
+      QTest::keyClicks(form2_->Clave1, key);
+    }
+  }
+
+  // Enabled states of Entrar, aSigilo, AddDat, BorrarDat, Cambiar, Reset.
+  QString Buttons() const {
+    QString states;
+    for (const QWidget* button : {form2_->Entrar, form2_->aSigilo, form2_->AddDat,
+                                  form2_->BorrarDat, form2_->Cambiar, form2_->Reset}) {
+      states += button->isEnabled() ? u'1' : u'0';
+    }
+    return states;
+  }
+
+  QString BookFile() const { return QDir(WorkDir()).filePath(QStringLiteral("Safety_Copy.txt")); }
+  QByteArray FileBytes() const {
+    QFile file(BookFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  // A key-book file holding `text` enciphered as the save does it.
+  void WriteBook(const std::string& text, const QString& key = kDefaultKey) {
+    const PassOutcome out = Encipher({text, ToCp1252(key), "5172093846", kTextDeciphered});
+    ASSERT_EQ(out.kind, PassOutcome::Kind::kDone) << out.message;
+    QFile file(BookFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(out.text.data(), qint64(out.text.size()));
+  }
+  // The file's book text, deciphered with the access key and book clone.
+  std::string ReadBook(const QString& key = kDefaultKey) const {
+    const QByteArray bytes = FileBytes();
+    const PassOutcome out = Decipher({std::string_view(bytes.constData(), size_t(bytes.size())),
+                                      ToCp1252(key), "5172093846", kTextEnciphered});
+    return out.kind == PassOutcome::Kind::kDone ? out.text : "<" + out.message + ">";
+  }
+
+  // The main window with text, key and a disabled clone of the user's own.
+  void PrepareMainWindow() {
+    SetMemo(QStringLiteral("  Mensaje del usuario\r\n\r\n"));
+    form1_->Clave->setText(QStringLiteral(" Ab3dE"));
+    form1_->Clon_X->setText(QStringLiteral("1111111111"));
+  }
+  void ExpectMainWindowRestored(const char* where) {
+    EXPECT_EQ(Memo(), QStringLiteral("Mensaje del usuario\r\n")) << where;
+    EXPECT_EQ(form1_->Clave->text(), QStringLiteral(" Ab3dE")) << where;
+    EXPECT_EQ(form1_->Clon_X->text(), QStringLiteral("1111111111")) << where;
+    EXPECT_FALSE(form1_->Clon_X->isEnabled()) << where;
+    EXPECT_EQ(Status(), QString()) << where;
+  }
+
+  QStringList Errors() const {
+    QStringList texts;
+    for (const FakePlatform::Error& e : platform_.errors) texts << e.text;
+    return texts;
+  }
+};
+
+TEST_F(KeyBookTest, EditButtonsFollowEachEvent) {
+  struct Step {
+    const char* event;
+    std::function<void()> act;
+    QString buttons;  // Entrar aSigilo AddDat BorrarDat Cambiar Reset
+  };
+  const Entry ana{QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("zzzzz"),
+                  QString()};
+  const std::vector<Step> steps = {
+      {"first showing, book not open", [&] { OpenWindow(); }, "000000"},
+      {"book page picked", [&] { PickPage(2); }, "011111"},
+      {"access page picked", [&] { PickPage(0); }, "000000"},
+      {"book page picked again", [&] { PickPage(1); }, "011111"},
+      {"add armed",
+       [&] {
+         Fill(ana);
+         Click(form2_->AddDat);
+       },
+       "100001"},
+      {"add confirmed", [&] { Click(form2_->Entrar); }, "001000"},
+      {"arming with empty fields", [&] { Click(form2_->AddDat); }, "001000"},
+      {"entry chosen", [&] { Choose(0); }, "010111"},
+      {"change armed", [&] { Click(form2_->Cambiar); }, "100001"},
+      {"cancel", [&] { Click(form2_->Reset); }, "001000"},
+      {"activation, book not open",
+       [&] { ASSERT_TRUE(Activate(form1_.get()) && Activate(form2_.get())); }, "000000"},
+      {"new list", [&] { Click(form2_->SpeedNuevaLis); }, "011111"},
+      {"send armed",
+       [&] {
+         Choose(0);
+         Click(form2_->aSigilo);
+       },
+       "100001"},
+      {"activation, book open",
+       [&] { ASSERT_TRUE(Activate(form1_.get()) && Activate(form2_.get())); }, "101001"},
+      {"access page picked while armed", [&] { PickPage(0); }, "000000"},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(Buttons(), step.buttons) << step.event;
+  }
+  EXPECT_EQ(form2_->pending_operation(), TForm2::kSend);
+}
+
+TEST_F(KeyBookTest, BookChangedFlagFollowsEachEvent) {
+  OpenNewBook();
+  Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("zzzzz"), {}});
+  struct Step {
+    const char* event;
+    std::function<void()> prepare;  // runs before the flag is set
+    int before;
+    std::function<void()> act;
+    int after;
+    bool written = false;  // the book file was written
+  };
+  auto choose_and = [this](QAbstractButton* operation) {
+    return [this, operation] {
+      Activate(form2_.get());
+      PickPage(1);
+      Choose(0);
+      Click(operation);
+    };
+  };
+  auto none = [] {};
+  auto book_button = [this] { Click(form1_->LibroClaves); };
+  auto type_key = [this] { TypeAccessKey(kDefaultKey); };
+  auto arm_send = choose_and(form2_->aSigilo);
+  auto entrar = [this] { Click(form2_->Entrar); };
+  auto add = [this] {
+    PickPage(1);
+    Fill({QStringLiteral("Beto"), {}, {}, {}});
+    Confirm(form2_->AddDat);
+  };
+  auto save = [this] { Click(form2_->SpeedButton2); };
+  const std::vector<Step> steps = {
+      {"key-book button", none, 0, book_button, 0},
+      {"key-book button keeps unsaved edits", none, 1, book_button, 1},
+      {"key-book button forgets an armed send", none, 2, book_button, 0},
+      {"access field typed", none, 0, type_key, 1},
+      {"access field typed", none, 2, type_key, 1},
+      {"send armed", none, 0, arm_send, 2},
+      {"send armed", none, 1, arm_send, 1},
+      {"send armed", none, 2, arm_send, 2},
+      {"send confirmed", choose_and(form2_->aSigilo), 2, entrar, 0},
+      {"send confirmed", choose_and(form2_->aSigilo), 0, entrar, 0},
+      {"send confirmed", choose_and(form2_->aSigilo), 1, entrar, 1},
+      {"send armed, then cancelled", choose_and(form2_->aSigilo), 2,
+       [this] { Click(form2_->Reset); }, 2},
+      {"add confirmed", none, 0, add, 1},
+      {"change confirmed", choose_and(form2_->Cambiar), 2, entrar, 1},
+      {"delete confirmed", choose_and(form2_->BorrarDat), 0, entrar, 1},
+      {"save", none, 0, save, 0, false},
+      {"save", none, 1, save, 0, true},
+      {"save", none, 2, save, 0, true},
+  };
+  for (const Step& step : steps) {
+    step.prepare();
+    form1_->book_changed = step.before;
+    QFile::remove(BookFile());
+    step.act();
+    EXPECT_EQ(form1_->book_changed, step.after) << step.event << " from " << step.before;
+    EXPECT_EQ(QFile::exists(BookFile()), step.written) << step.event << " from " << step.before;
+  }
+  EXPECT_TRUE(platform_.errors.empty());
+}
+
+TEST_F(KeyBookTest, AccessButtonCountsItsPresses) {
+  OpenNewBook();
+  // Every press counts, also those that fail a check; the 4th, 6th and 9th
+  // only warn, without a sound.
+  const std::vector<std::pair<QString, QString>> presses = {
+      {kDefaultKey, kKeyChange},
+      {QStringLiteral("12"), kTooShort},
+      {kDefaultKey, kKeyChange},
+      {kDefaultKey, kViolence},
+      {kDefaultKey, kKeyChange},
+      {kDefaultKey, kViolence},
+      {kDefaultKey, kKeyChange},
+      {QStringLiteral("12"), kTooShort},
+      {kDefaultKey, kViolence},
+      {kDefaultKey, kKeyChange},
+      {QStringLiteral("1 3-5"), kNotAlphanumeric},
+  };
+  int press = 0;
+  for (const auto& [key, message] : presses) {
+    ++press;
+    form2_->Clave1->setText(key);
+    platform_.Reset();
+    Click(form2_->PistolaButton);
+    EXPECT_EQ(form2_->L4->text(), message) << "press " << press;
+    EXPECT_EQ(CueCount(Cue::DISP), message == kViolence ? 0u : 1u) << "press " << press;
+  }
+  EXPECT_EQ(form2_->press_count(), 11);
+  EXPECT_EQ(form2_->Index->text(), QStringLiteral("0"));  // the book was never read
+}
+
+TEST_F(KeyBookTest, AccessFieldTakesFiveCharactersInUpperCase) {
+  OpenWindow();
+  TypeAccessKey(QStringLiteral("ab3deX"));
+  EXPECT_EQ(form2_->Clave1->text(), QStringLiteral("AB3DE"));
+  EXPECT_EQ(form2_->Clave1->maxLength(), 5);
+}
+
+TEST_F(KeyBookTest, PagesPickedByTheUserSetThePageLabel) {
+  OpenWindow();
+  PickPage(3);
+  EXPECT_EQ(form2_->Index->text(), QStringLiteral("3"));
+  form2_->TabbedNotebook1->tabBar()->setFocus();
+  QTest::keyClick(form2_->TabbedNotebook1->tabBar(), Qt::Key_Right);
+  EXPECT_EQ(form2_->Index->text(), QStringLiteral("4"));
+  PickPage(0);
+  QTest::keyClick(form2_->TabbedNotebook1->tabBar(), Qt::Key_Left);  // wraps around
+  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 7);
+  EXPECT_EQ(form2_->Index->text(), QStringLiteral("7"));
+  EXPECT_EQ(Buttons(), QStringLiteral("011111"));
+  // A page shown by the program is no pick.
+  Click(form2_->SpeedNuevaLis);
+  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 1);
+  EXPECT_EQ(form2_->Index->text(), QStringLiteral("7"));
+}
+
+TEST_F(KeyBookTest, ListsAppendReplaceAndRemoveWithoutSorting) {
+  OpenNewBook();
+  const Entry zoe{QStringLiteral("Zoe"), QStringLiteral("1234567890"), QStringLiteral("k9"), {}};
+  const Entry ana{QStringLiteral("ana"), {}, {}, QStringLiteral("prima")};
+  Add(1, zoe);
+  Add(1, ana);
+  EXPECT_EQ(Lines(1), (QStringList{QStringLiteral("Zoe        1234567890 k9"),
+                                   Line("ana", "", "", "prima")}));
+  EXPECT_EQ(Fields().name, QString());  // the confirm empties the editor
+
+  Choose(0);
+  EXPECT_EQ(Fields().clone, QStringLiteral("1234567890"));
+  form2_->NombreA->setText(QStringLiteral("Alba"));
+  Confirm(form2_->Cambiar);
+  EXPECT_EQ(Lines(1).at(0), QStringLiteral("Alba       1234567890 k9"));  // in place
+  EXPECT_TRUE(form2_->ListBox1->item(0)->isSelected());                   // still chosen
+
+  // The operation applies to the page shown at the confirm.
+  Choose(1);
+  Click(form2_->BorrarDat);
+  PickPage(2);
+  Click(form2_->Entrar);
+  EXPECT_EQ(Lines(1).size(), 2);
+  PickPage(1);
+  Choose(1);
+  Confirm(form2_->BorrarDat);
+  EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Alba       1234567890 k9")});
+  EXPECT_TRUE(form2_->ListBox1->selectedItems().isEmpty());
+
+  // Nothing chosen: a delete removes nothing, a change appends. (A click
+  // on the tab of the page shown counts as a pick.)
+  PickPage(1);
+  Fill(ana);
+  Confirm(form2_->BorrarDat);
+  EXPECT_EQ(Lines(1).size(), 1);
+  PickPage(1);
+  Fill(ana);
+  Confirm(form2_->Cambiar);
+  EXPECT_EQ(Lines(1).size(), 2);
+
+  // Choosing the entry already chosen fills the editor again.
+  Choose(0);
+  Click(form2_->Reset);
+  EXPECT_EQ(Fields().name, QString());
+  Choose(0);
+  EXPECT_EQ(Fields().name, QStringLiteral("Alba"));
+  EXPECT_FALSE(form2_->ListBox1->isSortingEnabled());
+}
+
+TEST_F(KeyBookTest, SendHandsCloneAndKeyToTheMainWindow) {
+  OpenNewBook();
+  Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("zZ9x "),
+          QStringLiteral("prima")});
+  Choose(0);
+  Click(form2_->aSigilo);
+  EXPECT_EQ(Fields().name, QString());
+  EXPECT_EQ(Fields().remark, QString());
+  EXPECT_EQ(form2_->Entrar->text(), QStringLiteral("Clon y Clave al Sigilero"));
+  form1_->text_state = 1;
+  Click(form2_->Entrar);
+  EXPECT_EQ(form1_->Clon_X->text(), QStringLiteral("6038172945"));
+  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("zZ9x"));                  // the split trimmed it
+  EXPECT_TRUE(QTest::qWaitFor([this] { return form1_->text_state == 0; }));  // activated
+  EXPECT_EQ(Fields().clone, QString());
+  EXPECT_EQ(platform_.cues.back(), Cue::BN);
+}
+
+TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
+  OpenNewBook();
+  Add(1, {QStringLiteral("beto"), QStringLiteral("1234567890"), QStringLiteral("Ab3dE"),
+          QStringLiteral("primo")});
+  Add(1, {QStringLiteral("Ñico"), QStringLiteral("6038172945"), QStringLiteral("zzzzz"),
+          QStringLiteral("Ñandú ¿sí? 5€")});
+  Add(1, {QStringLiteral("Ana"), {}, QStringLiteral("k9"), {}});
+  Add(7, {QStringLiteral("Zoe"), QStringLiteral("1"), {}, QStringLiteral("última")});
+  EXPECT_EQ(Lines(1).at(0), QStringLiteral("beto       1234567890 Ab3dE primo"));  // as added
+  PrepareMainWindow();
+  platform_.Reset();
+
+  Click(form2_->SpeedButton2);
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+  EXPECT_EQ(platform_.cues.front(), Cue::BN);
+  EXPECT_EQ(form1_->book_changed, 0);
+  EXPECT_EQ(form1_->text_state, 1);
+  ExpectMainWindowRestored("after the save");
+  const QByteArray bytes = FileBytes();
+  EXPECT_TRUE(bytes.endsWith("\r\n"));
+  EXPECT_EQ(bytes.count("\r\n"), 1);
+  struct stat info {};
+  ASSERT_EQ(stat(QFile::encodeName(BookFile()).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777u, 0600u);
+
+  Restart();
+  OpenWindow();
+  PrepareMainWindow();
+  platform_.Reset();
+  Click(form2_->PistolaButton);
+  EXPECT_EQ(form2_->L4->text(), kCorrect);
+  EXPECT_EQ(CueCount(Cue::DISP), 2u);
+  EXPECT_EQ(form1_->book_open, 1);
+  EXPECT_EQ(form1_->book_changed, 0);
+  EXPECT_EQ(form1_->text_state, 2);
+  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 1);
+  EXPECT_EQ(form2_->Index->text(), QStringLiteral("1"));
+  EXPECT_EQ(Buttons(), QStringLiteral("011111"));
+  ExpectMainWindowRestored("after the load");
+  EXPECT_EQ(Lines(1), (QStringList{Line("Ana", "", "k9", ""),
+                                   QStringLiteral("beto       1234567890 Ab3dE primo"),
+                                   QStringLiteral("Nico       6038172945 zzzzz Nandu si? 5")}));
+  EXPECT_EQ(Lines(7), QStringList{Line("Zoe", "1", "", "ultima")});
+  for (int page = 2; page <= 6; ++page) EXPECT_TRUE(Lines(page).isEmpty()) << page;
+}
+
+TEST_F(KeyBookTest, AnEmptyBookIsNineLinesAndLoadsAsSevenEmptyPages) {
+  OpenNewBook();
+  TypeAccessKey(QStringLiteral("Xy7Q1"));
+  Click(form2_->SpeedButton2);
+  EXPECT_EQ(ReadBook(QStringLiteral("XY7Q1")),
+            "XY7Q1\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^\r\n");
+
+  Restart();
+  OpenWindow();
+  // Entries added before the book is open are replaced by the load.
+  Add(2, {QStringLiteral("previo"), {}, {}, {}});
+  TypeAccessKey(QStringLiteral("xy7q1"));
+  Click(form2_->PistolaButton);
+  EXPECT_EQ(form2_->L4->text(), kCorrect);
+  for (int page = 1; page <= 7; ++page) EXPECT_TRUE(Lines(page).isEmpty()) << page;
+}
+
+TEST_F(KeyBookTest, LoadReadsPagesUpToTheEndLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    QStringList page1, page7;
+  };
+  const std::vector<Case> cases = {
+      {"more than seven separators",
+       "47213\r\n~~~\r\nb\r\na\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\ng\r\n~~~\r\nlost\r\n^^^"
+       "^",
+       {QStringLiteral("a"), QStringLiteral("b")},
+       {QStringLiteral("g")}},
+      {"lines after the end line",
+       "47213\r\n~~~\r\na\r\n^^^^\r\nnever\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\nz",
+       {QStringLiteral("a")},
+       {}},
+      {"empty lines and no end line",
+       "47213\r\n~~~\r\nc\r\n\r\na\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\nz",
+       {QStringLiteral("a"), QStringLiteral("c")},
+       {QStringLiteral("z")}},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    WriteBook(c.text);
+    OpenWindow();
+    Click(form2_->PistolaButton);
+    EXPECT_EQ(form2_->L4->text(), kCorrect) << c.name;
+    EXPECT_EQ(Lines(1), c.page1) << c.name;
+    EXPECT_EQ(Lines(7), c.page7) << c.name;
+  }
+}
+
+TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
+  struct Case {
+    const char* name;
+    std::function<void()> file;
+    QString message;  // empty: the error report instead
+  };
+  const std::vector<Case> cases = {
+      {"wrong access key", [this] { WriteBook("99999\r\n~~~\r\n^^^^", QStringLiteral("99999")); },
+       kIncorrect},
+      {"empty file",
+       [this] {
+         QFile file(BookFile());
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+       },
+       kIncorrect},
+      {"no file", [this] { QFile::remove(BookFile()); }, QString()},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    c.file();
+    OpenWindow();
+    Add(1, {QStringLiteral("previo"), {}, {}, {}});
+    PrepareMainWindow();
+    platform_.Reset();
+    Click(form2_->PistolaButton);
+    EXPECT_EQ(form2_->L4->text(), c.message) << c.name;
+    EXPECT_EQ(platform_.errors.size(), c.message.isEmpty() ? 1u : 0u) << c.name;
+    EXPECT_EQ(CueCount(Cue::DISP), c.message.isEmpty() ? 1u : 2u) << c.name;
+    EXPECT_EQ(form1_->book_open, 0) << c.name;
+    EXPECT_EQ(Lines(1), QStringList{QStringLiteral("previo")}) << c.name;
+    ExpectMainWindowRestored(c.name);
+  }
+  EXPECT_TRUE(Errors().at(0).contains(QStringLiteral("Safety_Copy.txt")));
+}
+
+TEST_F(KeyBookTest, CloneButtonNeedsTwoClicksAfterASave) {
+  OpenNewBook();
+  Click(form1_->ClonXButton);
+  ASSERT_TRUE(form1_->Clon_X->isEnabled());
+  TypeAccessKey(kDefaultKey);
+  Click(form2_->SpeedButton2);
+  EXPECT_FALSE(form1_->Clon_X->isEnabled());
+  EXPECT_EQ(form1_->clone_edit, 1);
+  Click(form1_->ClonXButton);
+  EXPECT_FALSE(form1_->Clon_X->isEnabled());
+  Click(form1_->ClonXButton);
+  EXPECT_TRUE(form1_->Clon_X->isEnabled());
+}
+
+TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
+  struct Case {
+    int flag;
+    std::optional<bool> answer;  // nullopt: no question expected
+    bool saved;
+  };
+  const std::vector<Case> cases = {
+      {0, std::nullopt, false}, {2, std::nullopt, false}, {1, false, false}, {1, true, true}};
+  for (const Case& c : cases) {
+    Restart();
+    OpenNewBook();
+    QFile::remove(BookFile());
+    form1_->book_changed = c.flag;
+    if (c.answer) platform_.answers.push_back(*c.answer);
+    EXPECT_TRUE(form1_->close()) << c.flag;
+    ASSERT_EQ(platform_.questions.size(), c.answer ? 1u : 0u) << c.flag;
+    if (c.answer) {
+      EXPECT_EQ(platform_.questions[0].text,
+                QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"));
+      EXPECT_EQ(platform_.questions[0].caption, QStringLiteral("__Texto Libro de Agentes."));
+    }
+    EXPECT_EQ(QFile::exists(BookFile()), c.saved) << c.flag;
+    EXPECT_FALSE(form1_->isVisible());
+    EXPECT_FALSE(form2_->isVisible());
+  }
+}
+
+// Nothing of the book is lost without an error report.
+
+TEST_F(KeyBookTest, ABookNeverOpenedIsNotSaved) {
+  WriteBook("47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^");
+  const QByteArray stored = FileBytes();
+  OpenWindow();
+  TypeAccessKey(kDefaultKey);
+  ASSERT_EQ(form1_->book_changed, 1);
+  Click(form2_->SpeedButton2);
+  EXPECT_EQ(Errors(), QStringList{kNotOpen});
+  EXPECT_EQ(FileBytes(), stored);
+  EXPECT_EQ(form1_->book_changed, 1);
+  EXPECT_TRUE(form1_->close());  // nothing to ask about
+  EXPECT_TRUE(platform_.questions.empty());
+}
+
+TEST_F(KeyBookTest, ASaveThatWritesNothingKeepsTheEditsCounted) {
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    QString error;
+  };
+  const std::vector<Case> cases = {
+      {"access key refused by the encipher pass",
+       [this] { form2_->Clave1->setText(QStringLiteral("4721")); },
+       QStringLiteral("El libro no se ha salvado: Ponga una clave 5 caracteres !!!")},
+      {"file not writable",
+       [this] { form1_->working_folder = QDir(WorkDir()).filePath(QStringLiteral("no")); },
+       QStringLiteral("El libro no se ha salvado: No se puede crear el archivo")},
+      {"error inside the pass",
+       [this] {
+         settings_.book_clone = QStringLiteral("0000000000");
+         Restart();
+         settings_ = LoadSettings();
+         OpenNewBook();
+       },
+       QStringLiteral("El libro no se ha salvado: '' is not a valid integer value")},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    WriteBook("47213\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^");
+    const QByteArray stored = FileBytes();
+    OpenNewBook();
+    c.spoil();
+    Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+    PrepareMainWindow();
+    platform_.Reset();
+    Click(form2_->SpeedButton2);
+    ASSERT_EQ(platform_.errors.size(), 1u) << c.name;
+    EXPECT_TRUE(platform_.errors[0].text.startsWith(c.error))
+        << c.name << ": " << platform_.errors[0].text.toStdString();
+    EXPECT_EQ(form1_->book_changed, 1) << c.name;
+    EXPECT_EQ(FileBytes(), stored) << c.name;
+    ExpectMainWindowRestored(c.name);
+
+    // Closing asks, tries again, fails, and stays open.
+    platform_.answers.push_back(true);
+    EXPECT_FALSE(form1_->close()) << c.name;
+    EXPECT_TRUE(form1_->isVisible()) << c.name;
+    EXPECT_EQ(platform_.errors.size(), 2u) << c.name;
+  }
+}
+
+TEST_F(KeyBookTest, EntriesTheFileCannotCarryAreRefusedAtTheConfirm) {
+  OpenNewBook();
+  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  const std::vector<std::pair<Entry, QString>> cases = {
+      {{QString(), QStringLiteral("1234567890"), {}, {}}, kCannotCarry},
+      {{QStringLiteral(" Ana"), {}, {}, {}}, kCannotCarry},
+      {{QStringLiteral("~Ana"), {}, {}, {}}, kCannotCarry},
+      {{QStringLiteral("^Ana"), {}, {}, {}}, kCannotCarry},
+      {{QStringLiteral("A|na"), {}, {}, {}}, kCannotCarry},
+      {{QStringLiteral("Ana"), QStringLiteral("12|4"), {}, {}}, kCannotCarry},
+      {{QStringLiteral("Ana"), {}, QStringLiteral("k|"), {}}, kCannotCarry},
+      {{QStringLiteral("Ana"), {}, {}, QStringLiteral("a | b")}, kCannotCarry},
+      {{QStringLiteral("Ángel"), {}, {}, {}}, kCannotFilter},
+      {{QStringLiteral("Ana"), QStringLiteral("12€4"), {}, {}}, kCannotFilter},
+      {{QStringLiteral("Ana"), {}, QStringLiteral("ü9"), {}}, kCannotFilter},
+  };
+  for (QAbstractButton* operation : {form2_->AddDat, form2_->Cambiar}) {
+    for (const auto& [entry, message] : cases) {
+      if (operation == form2_->Cambiar) Choose(0);
+      Fill(entry);
+      Click(operation);
+      form1_->book_changed = 0;
+      platform_.Reset();
+      Click(form2_->Entrar);
+      const std::string name = (operation->text() + u' ' + entry.name).toStdString();
+      EXPECT_EQ(Errors(), QStringList{message}) << name;
+      EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana")}) << name;
+      EXPECT_EQ(Fields().clone, entry.clone) << name;
+      EXPECT_EQ(Fields().remark, entry.remark) << name;
+      EXPECT_TRUE(form2_->Entrar->isEnabled()) << name;
+      EXPECT_EQ(form1_->book_changed, 0) << name;
+      EXPECT_TRUE(platform_.cues.empty()) << name;
+      Click(form2_->Reset);
+    }
+  }
+}
+
+TEST_F(KeyBookTest, ControlsSitAtTheirPlaces) {
+  struct Place {
+    QWidget* widget;
+    QRect rect;
+  };
+  const std::vector<Place> places = {
+      {form2_->ToolBar1, {24, 24, 497, 267}},      {form2_->TabbedNotebook1, {0, 2, 497, 263}},
+      {form2_->Panel5, {56, 24, 377, 153}},        {form2_->Clave1, {136, 47, 57, 26}},
+      {form2_->PistolaButton, {208, 46, 49, 29}},  {form2_->NombreA, {37, 309, 100, 25}},
+      {form2_->Clon, {138, 309, 96, 25}},          {form2_->Clave, {234, 309, 56, 25}},
+      {form2_->Observ, {290, 309, 205, 25}},       {form2_->Panel1, {24, 304, 665, 33}},
+      {form2_->Reset, {475, 5, 27, 23}},           {form2_->Entrar, {505, 5, 156, 23}},
+      {form2_->SpeedNuevaLis, {531, 169, 73, 17}}, {form2_->SpeedButton2, {607, 169, 73, 17}},
+      {form2_->aSigilo, {531, 190, 149, 22}},      {form2_->Cambiar, {531, 268, 149, 22}},
+      {form2_->RichEdit1, {528, 8, 161, 9}},
+  };
+  for (const Place& p : places) {
+    EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->objectName().toStdString();
+  }
+  EXPECT_EQ(form2_->size(), QSize(697, 359));
+  EXPECT_EQ(form2_->minimumSize(), form2_->maximumSize());
+  EXPECT_EQ(form2_->TabbedNotebook1->count(), 8);
+  EXPECT_EQ(form2_->TabbedNotebook1->tabText(0), QStringLiteral(" Células"));
+  EXPECT_EQ(form2_->TabbedNotebook1->tabText(7), QStringLiteral(" 007"));
+  EXPECT_EQ(form2_->Clave1->text(), kDefaultKey);
+  EXPECT_EQ(form2_->Index->text(), QStringLiteral("0"));
+  EXPECT_FALSE(form2_->RichEdit1->isVisibleTo(form2_.get()));
+  const QListWidget* list = form2_->ListBox4;
+  EXPECT_EQ(list->geometry().size(), QSize(473, 169));
+  EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(form2_->Panel16->geometry().x(), 204);
+  EXPECT_EQ(form2_->Panel16->size(), QSize(1, 166));
+  EXPECT_EQ(form2_->Edit4->text().size(), 65);
+  EXPECT_EQ(form2_->Observ->maxLength(), 22);
+  for (const QToolButton* button :
+       {form2_->Entrar, form2_->PistolaButton, form2_->SpeedButton2, form2_->aSigilo}) {
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
+  }
+  EXPECT_EQ(form2_->aSigilo->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_NE(form2_->SpeedButton2->cursor().shape(), Qt::PointingHandCursor);
+}
+
+}  // namespace
+}  // namespace sigilero::testing
