@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
 #include "documents/document_format.h"
+#include "documents/folder_search.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 
@@ -27,7 +29,7 @@ constexpr std::string_view kWrongAccessKey = "_Clave Incorrecta !!!";
 
 constexpr std::string_view kUsageText =
     "usage: sigilero-cli encipher|decipher [--key KEY] [--clone CLONE] [--utf8] [FILE]\n"
-    "       sigilero-cli book list [--access-key KEY] [--book-clone CLONE] --file PATH\n";
+    "       sigilero-cli book list [--access-key KEY] [--book-clone CLONE] [--file PATH]\n";
 
 constexpr std::string_view kHelpText =
     "Enciphers or deciphers a text with Sigilero's cipher.\n"
@@ -46,7 +48,8 @@ constexpr std::string_view kHelpText =
     "  --access-key KEY    the key book's access key (else $SIGILERO_ACCESS_KEY;\n"
     "                      one of the two is needed)\n"
     "  --book-clone CLONE  the key book's clone (else 5172093846)\n"
-    "  --file PATH         the key-book file (required: there is no default file yet)\n"
+    "  --file PATH         the key-book file (else Safety_Copy.txt in the working\n"
+    "                      folder Sigilo_R, found as the program finds it)\n"
     "\n"
     "Exit codes: 0 done, 1 refused (the reason on standard error; a wrong access\n"
     "key for book list), 2 conversion error, 64 bad usage, 66 unreadable file.\n"
@@ -278,6 +281,32 @@ int RunPass(const PassOptions& options, std::istream& in, std::ostream& out, std
   return kOk;
 }
 
+// The window's key-book file: Safety_Copy.txt in the working folder, which is
+// Sigilo_R beside the current directory or beside a PATH directory, else
+// Sigilo_R in the user's documents folder. nullopt when there is none.
+std::optional<std::string> DefaultBookFile(EnvLookup env) {
+  namespace fs = std::filesystem;
+  auto variable = [env](const char* name) -> std::string {
+    const char* value = env ? env(name) : nullptr;
+    return value != nullptr ? value : "";
+  };
+  std::error_code ec;
+  const fs::path current = fs::current_path(ec);
+  fs::path folder =
+      ec ? fs::path() : fs::path(SearchWorkingFolder(current.string(), variable("PATH")));
+  if (folder.empty()) {
+    fs::path documents = variable("XDG_DOCUMENTS_DIR");
+    if (documents.empty() && !variable("HOME").empty()) {
+      documents = fs::path(variable("HOME")) / "Documents";
+    }
+    if (!documents.empty() && fs::is_directory(documents / kWorkingFolderName, ec)) {
+      folder = documents / kWorkingFolderName;
+    }
+  }
+  if (folder.empty()) return std::nullopt;
+  return (folder / "Safety_Copy.txt").string();
+}
+
 // Lists a key-book file's entries, reading it as the window loads the book.
 int RunBookList(const BookOptions& options, std::ostream& out, std::ostream& err, EnvLookup env) {
   const char* env_key = env ? env("SIGILERO_ACCESS_KEY") : nullptr;
@@ -286,17 +315,19 @@ int RunBookList(const BookOptions& options, std::ostream& out, std::ostream& err
         << kUsageText;
     return kUsage;
   }
-  if (!options.file) {
-    err << "sigilero-cli: the key-book file is needed (--file PATH)\n" << kUsageText;
-    return kUsage;
+  const std::optional<std::string> file = options.file ? options.file : DefaultBookFile(env);
+  if (!file) {
+    err << "sigilero-cli: no working folder Sigilo_R found; give the key-book file with --file "
+           "PATH\n";
+    return kUnreadable;
   }
   const std::string access_key = KeyMaterial(options.access_key, "SIGILERO_ACCESS_KEY", "", env);
   const std::string book_clone =
       options.book_clone ? Utf8ToCp1252(*options.book_clone) : std::string(kDefaultBookClone);
 
   InputBytes text;
-  if (!text.ReadFile(*options.file)) {
-    err << "sigilero-cli: cannot read '" << *options.file << "'\n";
+  if (!text.ReadFile(*file)) {
+    err << "sigilero-cli: cannot read '" << *file << "'\n";
     return kUnreadable;
   }
   LoadDocument(text);
