@@ -1,7 +1,6 @@
 #include "cli/cli.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,8 +125,8 @@ std::optional<BookOptions> ParseBookList(const std::vector<std::string>& args) {
   return options;
 }
 
-// The whole content of a file or stream. A regular file is mapped into memory
-// and read in place, with no copy; anything else is read into a buffer.
+// The whole content of a file or stream, read into one buffer (sized from
+// the file's length where there is one).
 class InputBytes {
  public:
   InputBytes() = default;
@@ -162,10 +161,7 @@ class InputBytes {
     return !stream.bad();
   }
 
-  std::string_view View() const {
-    if (map_ != nullptr) return {static_cast<const char*>(map_), map_size_};
-    return owned_;
-  }
+  std::string_view View() const { return owned_; }
 
   // Replaces the content with `bytes`.
   void Assign(std::string bytes) {
@@ -173,45 +169,34 @@ class InputBytes {
     owned_ = std::move(bytes);
   }
 
-  void Release() {
-    if (map_ != nullptr) munmap(map_, map_size_);
-    map_ = nullptr;
-    map_size_ = 0;
-    owned_ = std::string();
-  }
+  void Release() { std::string().swap(owned_); }
 
  private:
   bool ReadDescriptor(int fd) {
     struct stat info {};
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) return false;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) {
-      const auto size = static_cast<size_t>(info.st_size);
-      void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-      if (map != MAP_FAILED) {
-        map_ = map;
-        map_size_ = size;
-        return true;
-      }
-      owned_.reserve(size);
-    }
-    // Pipes, terminals, files that cannot be mapped: read to the end.
+    // Read, not mapped: a mapped file that another program shortens while
+    // we work would end the process with a bus error.
+    if (S_ISREG(info.st_mode) && info.st_size > 0)
+      owned_.reserve(static_cast<size_t>(info.st_size) + 1);
     constexpr size_t kChunk = 1 << 16;
+    size_t used = 0;
     while (true) {
-      const size_t used = owned_.size();
-      owned_.resize(used + kChunk);
-      const ssize_t got = read(fd, owned_.data() + used, kChunk);
-      if (got < 0 && errno == EINTR) {
-        owned_.resize(used);
-        continue;
+      // Fill what is reserved before growing, so a file read in one go is
+      // never copied.
+      if (used == owned_.size()) {
+        owned_.resize(used < owned_.capacity() ? owned_.capacity() : used + kChunk);
       }
-      owned_.resize(used + static_cast<size_t>(got > 0 ? got : 0));
-      if (got < 0) return false;
-      if (got == 0) return true;
+      const ssize_t got = read(fd, owned_.data() + used, owned_.size() - used);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        owned_.resize(used);
+        return got == 0;
+      }
+      used += static_cast<size_t>(got);
     }
   }
 
-  void* map_ = nullptr;
-  size_t map_size_ = 0;
   std::string owned_;
 };
 
