@@ -71,7 +71,11 @@ TForm1::TForm1(sigilero::Platform& platform, sigilero::Settings settings, QWidge
   connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TForm1::OnFocusWindowChanged);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // Windows destroyed below may still move the focus; nothing of this one
+  // must run then.
+  disconnect(qGuiApp, nullptr, this, nullptr);
+}
 
 void TForm1::ConnectHandlers() {
   using sigilero::ConnectGuarded;

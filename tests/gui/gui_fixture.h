@@ -35,6 +35,7 @@ class WindowsTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    form1_->SetForm2(nullptr);
     form2_.reset();
     form1_.reset();
     QDir::setCurrent(previous_dir_);
