@@ -78,9 +78,8 @@ TForm1::~TForm1() {
 }
 
 void TForm1::ConnectHandlers() {
-  using sigilero::ConnectGuarded;
   auto guard = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-    ConnectGuarded(sender, signal, this, platform_, [this, handler] { (this->*handler)(); });
+    sigilero::ConnectHandler(sender, signal, this, platform_, handler);
   };
   guard(Memo1, &QPlainTextEdit::textChanged, &TForm1::Memo1Change);
   guard(Borrar, &QToolButton::clicked, &TForm1::BorrarClick);

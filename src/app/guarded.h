@@ -35,4 +35,12 @@ QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, QWidget* p
   });
 }
 
+// Connects a window's own handler (a member function without arguments).
+template <typename Sender, typename Signal, typename Window>
+QMetaObject::Connection ConnectHandler(Sender* sender, Signal signal, Window* window,
+                                       Platform& platform, void (Window::*handler)()) {
+  return ConnectGuarded(sender, signal, window, platform,
+                        [window, handler] { (window->*handler)(); });
+}
+
 }  // namespace sigilero

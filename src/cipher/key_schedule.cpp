@@ -18,6 +18,19 @@ int32_t Convert(std::string_view text) { return StrToInt(text); }
 // Length of a text as the signed position arithmetic of SubStr expects it.
 long long Len(std::string_view s) { return static_cast<long long>(s.size()); }
 
+// One half of the schedule: three groups of `digits` (characters 1-3, 4-6
+// and 7-10, each plus 31) multiplied, and the five-digit cuts of
+// |P / first| and |P / second + (sum of the groups) * 13| joined.
+std::string SchedulePart(std::string_view digits, int32_t first, int32_t second) {
+  const int32_t a = Add(Convert(SubStr(digits, 1, 3)), 31);
+  const int32_t b = Add(Convert(SubStr(digits, 4, 3)), 31);
+  const int32_t c = Add(Convert(SubStr(digits, 7, 4)), 31);
+  const int32_t product = Mul(Mul(a, b), c);
+  const int32_t sum = Add(Add(a, b), c);
+  return FiveDigitCut(Abs(product / first)) +
+         FiveDigitCut(Abs(Add(product / second, Mul(sum, 13))));
+}
+
 }  // namespace
 
 int KeyCheck(std::string_view key, std::string_view alphabet) {
@@ -45,21 +58,8 @@ std::string ShiftStream(std::string_view key, std::string_view clone, std::strin
     }
   }
 
-  const int32_t a = Add(Convert(SubStr(clone, 1, 3)), 31);
-  const int32_t b = Add(Convert(SubStr(clone, 4, 3)), 31);
-  const int32_t c = Add(Convert(SubStr(clone, 7, 4)), 31);
-  const int32_t p = Mul(Mul(a, b), c);
-  const int32_t v1 = Abs(p / 10);
-  const int32_t v2 = Abs(Add(p / 10, Mul(Add(Add(a, b), c), 13)));
-  const std::string clone_part = FiveDigitCut(v1) + FiveDigitCut(v2);
-
-  const int32_t d = Add(Convert(SubStr(kd, 1, 3)), 31);
-  const int32_t e = Add(Convert(SubStr(kd, 4, 3)), 31);
-  const int32_t f = Add(Convert(SubStr(kd, 7, 4)), 31);
-  const int32_t q = Mul(Mul(d, e), f);
-  const int32_t v3 = Abs(q / 2);
-  const int32_t v4 = Abs(Add(q / 11, Mul(Add(Add(d, e), f), 13)));
-  const std::string key_part = FiveDigitCut(v3) + FiveDigitCut(v4);
+  const std::string clone_part = SchedulePart(clone, 10, 10);
+  const std::string key_part = SchedulePart(kd, 2, 11);
 
   const std::string key_line = std::string(stream_constant) + key_part;
   const std::string clone_line = std::string(stream_constant) + clone_part;

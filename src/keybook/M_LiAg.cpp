@@ -81,9 +81,8 @@ QListWidget* TForm2::PageList(int page) const {
 }
 
 void TForm2::ConnectHandlers() {
-  using sigilero::ConnectGuarded;
   auto guard = [this](auto* sender, auto signal, void (TForm2::*handler)()) {
-    ConnectGuarded(sender, signal, this, platform_, [this, handler] { (this->*handler)(); });
+    sigilero::ConnectHandler(sender, signal, this, platform_, handler);
   };
   guard(PistolaButton, &QToolButton::clicked, &TForm2::PistolaButtonClick);
   guard(aSigilo, &QToolButton::clicked, &TForm2::aSigiloClick);
