@@ -20,9 +20,6 @@
 namespace sigilero::cli {
 namespace {
 
-constexpr std::string_view kDefaultClone = "6038172945";
-constexpr std::string_view kDefaultBookClone = "5172093846";
-
 // What the window shows when the key book does not open with the access key.
 constexpr std::string_view kWrongAccessKey = "_Clave Incorrecta !!!";
 
@@ -37,7 +34,8 @@ constexpr std::string_view kHelpText =
     "  decipher   turn a cipher text back into the message\n"
     "\n"
     "  --key KEY      the five-character key (else $SIGILERO_KEY)\n"
-    "  --clone CLONE  the ten-digit clone (else $SIGILERO_CLONE, else 6038172945)\n"
+    "  --clone CLONE  the ten-digit clone (else $SIGILERO_CLONE, else the default\n"
+    "                 clone of the settings, 6038172945 unless changed)\n"
     "  --utf8         read and write UTF-8 instead of Windows-1252\n"
     "  FILE           read the text from FILE instead of standard input\n"
     "\n"
@@ -46,7 +44,8 @@ constexpr std::string_view kHelpText =
     "\n"
     "  --access-key KEY    the key book's access key (else $SIGILERO_ACCESS_KEY;\n"
     "                      one of the two is needed)\n"
-    "  --book-clone CLONE  the key book's clone (else 5172093846)\n"
+    "  --book-clone CLONE  the key book's clone (else the settings' book clone,\n"
+    "                      5172093846 unless changed)\n"
     "  --file PATH         the key-book file (else Safety_Copy.txt in the working\n"
     "                      folder Sigilo_R, found as the program finds it)\n"
     "\n"
@@ -227,7 +226,7 @@ std::string KeyMaterial(const std::optional<std::string>& option, const char* va
 }
 
 int RunPass(const PassOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
-            EnvLookup env) {
+            EnvLookup env, const Defaults& defaults) {
   InputBytes text;
   if (options.file && *options.file != "-") {
     if (!text.ReadFile(*options.file)) {
@@ -242,7 +241,7 @@ int RunPass(const PassOptions& options, std::istream& in, std::ostream& out, std
   LoadDocument(text);
 
   const std::string key = KeyMaterial(options.key, "SIGILERO_KEY", "", env);
-  const std::string clone = KeyMaterial(options.clone, "SIGILERO_CLONE", kDefaultClone, env);
+  const std::string clone = KeyMaterial(options.clone, "SIGILERO_CLONE", defaults.clone, env);
   const PassInput input{text.View(), key, clone, kTextPlain};
   const PassOutcome outcome = options.command == "encipher" ? Encipher(input) : Decipher(input);
   text.Release();
@@ -293,7 +292,8 @@ std::optional<std::string> DefaultBookFile(EnvLookup env) {
 }
 
 // Lists a key-book file's entries, reading it as the window loads the book.
-int RunBookList(const BookOptions& options, std::ostream& out, std::ostream& err, EnvLookup env) {
+int RunBookList(const BookOptions& options, std::ostream& out, std::ostream& err, EnvLookup env,
+                const Defaults& defaults) {
   const char* env_key = env ? env("SIGILERO_ACCESS_KEY") : nullptr;
   if (!options.access_key && !env_key) {
     err << "sigilero-cli: the access key is needed (--access-key or SIGILERO_ACCESS_KEY)\n"
@@ -308,7 +308,7 @@ int RunBookList(const BookOptions& options, std::ostream& out, std::ostream& err
   }
   const std::string access_key = KeyMaterial(options.access_key, "SIGILERO_ACCESS_KEY", "", env);
   const std::string book_clone =
-      options.book_clone ? Utf8ToCp1252(*options.book_clone) : std::string(kDefaultBookClone);
+      options.book_clone ? Utf8ToCp1252(*options.book_clone) : defaults.book_clone;
 
   InputBytes text;
   if (!text.ReadFile(*file)) {
@@ -340,7 +340,7 @@ int RunBookList(const BookOptions& options, std::ostream& out, std::ostream& err
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err, EnvLookup env) {
+        std::ostream& err, EnvLookup env, const Defaults& defaults) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << kUsageText << "\n" << kHelpText;
     return kOk;
@@ -351,12 +351,12 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
   if (!args.empty() && (args[0] == "encipher" || args[0] == "decipher")) {
     if (const std::optional<PassOptions> options = ParsePass(args)) {
-      return RunPass(*options, in, out, err, env);
+      return RunPass(*options, in, out, err, env, defaults);
     }
   }
   if (args.size() >= 2 && args[0] == "book" && args[1] == "list") {
     if (const std::optional<BookOptions> options = ParseBookList(args)) {
-      return RunBookList(*options, out, err, env);
+      return RunBookList(*options, out, err, env, defaults);
     }
   }
   err << kUsageText;

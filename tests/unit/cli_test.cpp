@@ -34,16 +34,29 @@ struct Result {
 std::map<std::string, std::string> g_env;
 
 Result RunCli(std::vector<std::string> args, const std::string& input,
-              std::map<std::string, std::string> env = {}) {
+              std::map<std::string, std::string> env = {}, const Defaults& defaults = {}) {
   g_env = std::move(env);
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  const int code = Run(args, in, out, err, [](const char* name) -> const char* {
-    auto it = g_env.find(name);
-    return it == g_env.end() ? nullptr : it->second.c_str();
-  });
+  const int code = Run(
+      args, in, out, err,
+      [](const char* name) -> const char* {
+        auto it = g_env.find(name);
+        return it == g_env.end() ? nullptr : it->second.c_str();
+      },
+      defaults);
   return {code, out.str(), err.str()};
+}
+
+TEST(CliTest, TheSettingsDefaultCloneStandsInForAMissingClone) {
+  Defaults defaults;
+  defaults.clone = "1234567890";
+  const std::string text = "Un texto de prueba";
+  EXPECT_EQ(RunCli({"encipher", "--key", "Ab3dE"}, text, {}, defaults).out,
+            RunCli({"encipher", "--key", "Ab3dE", "--clone", "1234567890"}, text).out);
+  EXPECT_NE(RunCli({"encipher", "--key", "Ab3dE"}, text, {}, defaults).out,
+            RunCli({"encipher", "--key", "Ab3dE"}, text).out);
 }
 
 TEST(CliTest, EnciphersAndDeciphersWindows1252Bytes) {
