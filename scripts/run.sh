@@ -10,7 +10,7 @@ cmake --build build -j "$(nproc)"
 mkdir -p run/Sigilero run/Sigilo_R
 cp -f resources/INFO_S-R.txt run/Sigilero/
 cd run/Sigilero
-if [ -x ../../build/src/app/sigilero ]; then
-  exec ../../build/src/app/sigilero
+if [ -x ../../build/src/gui/sigilero ]; then
+  exec ../../build/src/gui/sigilero
 fi
 exec ../../build/src/cli/sigilero-cli --help

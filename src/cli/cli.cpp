@@ -13,15 +13,11 @@
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
 #include "documents/document_format.h"
-#include "documents/folder_search.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
 namespace {
-
-// What the window shows when the key book does not open with the access key.
-constexpr std::string_view kWrongAccessKey = "_Clave Incorrecta !!!";
 
 constexpr std::string_view kUsageText =
     "usage: sigilero-cli encipher|decipher [--key KEY] [--clone CLONE] [--utf8] [FILE]\n"
@@ -265,32 +261,6 @@ int RunPass(const PassOptions& options, std::istream& in, std::ostream& out, std
   return kOk;
 }
 
-// The window's key-book file: Safety_Copy.txt in the working folder, which is
-// Sigilo_R beside the current directory or beside a PATH directory, else
-// Sigilo_R in the user's documents folder. nullopt when there is none.
-std::optional<std::string> DefaultBookFile(EnvLookup env) {
-  namespace fs = std::filesystem;
-  auto variable = [env](const char* name) -> std::string {
-    const char* value = env ? env(name) : nullptr;
-    return value != nullptr ? value : "";
-  };
-  std::error_code ec;
-  const fs::path current = fs::current_path(ec);
-  fs::path folder =
-      ec ? fs::path() : fs::path(SearchWorkingFolder(current.string(), variable("PATH")));
-  if (folder.empty()) {
-    fs::path documents = variable("XDG_DOCUMENTS_DIR");
-    if (documents.empty() && !variable("HOME").empty()) {
-      documents = fs::path(variable("HOME")) / "Documents";
-    }
-    if (!documents.empty() && fs::is_directory(documents / kWorkingFolderName, ec)) {
-      folder = documents / kWorkingFolderName;
-    }
-  }
-  if (folder.empty()) return std::nullopt;
-  return (folder / "Safety_Copy.txt").string();
-}
-
 // Lists a key-book file's entries, reading it as the window loads the book.
 int RunBookList(const BookOptions& options, std::ostream& out, std::ostream& err, EnvLookup env,
                 const Defaults& defaults) {
@@ -300,7 +270,10 @@ int RunBookList(const BookOptions& options, std::ostream& out, std::ostream& err
         << kUsageText;
     return kUsage;
   }
-  const std::optional<std::string> file = options.file ? options.file : DefaultBookFile(env);
+  std::optional<std::string> file = options.file;
+  if (!file && defaults.book_file) {
+    if (std::string found = defaults.book_file(); !found.empty()) file = std::move(found);
+  }
   if (!file) {
     err << "sigilero-cli: no working folder Sigilo_R found; give the key-book file with --file "
            "PATH\n";

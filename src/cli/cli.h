@@ -1,9 +1,12 @@
 // sigilero-cli: the encipher and decipher passes for scripts and pipes.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "base/program_facts.h"
 
 namespace sigilero::cli {
 
@@ -18,10 +21,12 @@ inline constexpr int kUnreadable = 66;
 using EnvLookup = const char* (*)(const char*);
 
 // The program's settings that the command line falls back on
-// (Windows-1252 text).
+// (Windows-1252 text), and where the window keeps its key book.
 struct Defaults {
-  std::string clone = "6038172945";       // the default clone
-  std::string book_clone = "5172093846";  // the key-book file's clone
+  std::string clone{kDefaultClone};    // the default clone
+  std::string book_clone{kBookClone};  // the key-book file's clone
+  // The key-book file in the window's working folder; empty: none known.
+  std::function<std::string()> book_file;
 };
 
 // Runs the command line `args` (without the program name) and returns the

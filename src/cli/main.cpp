@@ -1,31 +1,30 @@
+#include <QFile>
+#include <QString>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
-
-#ifdef SIGILERO_CLI_SETTINGS
-#include <QSettings>
-
+#include "base/settings.h"
+#include "base/working_folder.h"
 #include "cipher/cp1252.h"
-#endif
+#include "cli/cli.h"
 
 namespace {
 
-// The clones the program's settings hold (the window's own settings file),
+std::string ToCp1252(const QString& text) { return sigilero::Utf8ToCp1252(text.toStdString()); }
+
+// What the window's settings hold, and where the window keeps its key book,
 // so that the command line reads what the window writes.
 sigilero::cli::Defaults LoadDefaults() {
+  sigilero::SetProgramNames();
+  const sigilero::Settings settings = sigilero::LoadSettings();
   sigilero::cli::Defaults defaults;
-#ifdef SIGILERO_CLI_SETTINGS
-  const QSettings settings(QStringLiteral("Sigilero"), QStringLiteral("Sigilero"));
-  auto read = [&](const char* key, std::string& value) {
-    const QVariant stored = settings.value(QString::fromLatin1(key));
-    if (stored.isValid()) value = sigilero::Utf8ToCp1252(stored.toString().toStdString());
+  defaults.clone = ToCp1252(settings.default_clone);
+  defaults.book_clone = ToCp1252(settings.book_clone);
+  defaults.book_file = [] {
+    return QFile::encodeName(sigilero::BookFilePath(sigilero::FindWorkingFolder())).toStdString();
   };
-  read("defaultClone", defaults.clone);
-  read("bookClone", defaults.book_clone);
-#endif
   return defaults;
 }
 

@@ -12,7 +12,7 @@ constexpr std::size_t kMargin = 12;
 
 }  // namespace
 
-std::vector<std::string> PrintLines(const std::vector<std::string>& display_lines) {
+std::vector<std::string> BuildPrintBuffer(const std::vector<std::string>& display_lines) {
   std::vector<std::string> lines(kTopLines);
   lines.reserve(kTopLines + kBreakLines + display_lines.size());
   for (std::size_t number = 0; number < display_lines.size(); ++number) {

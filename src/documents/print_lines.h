@@ -11,6 +11,6 @@ namespace sigilero {
 // (long lines already wrapped by the caller): nine empty lines on top, every
 // line behind a left margin of twelve blanks, and four empty lines before the
 // sixtieth line (only there, not again further on).
-std::vector<std::string> PrintLines(const std::vector<std::string>& display_lines);
+std::vector<std::string> BuildPrintBuffer(const std::vector<std::string>& display_lines);
 
 }  // namespace sigilero

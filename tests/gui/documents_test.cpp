@@ -10,9 +10,9 @@
 #include <QRegularExpression>
 #include <string>
 
-#include "app/guarded.h"
-#include "app/qt_platform.h"
 #include "documents/document_format.h"
+#include "gui/platform/guarded.h"
+#include "gui/platform/qt_platform.h"
 #include "gui_fixture.h"
 
 namespace sigilero::testing {
@@ -56,7 +56,7 @@ class DocumentsTest : public WindowsTest {
   QString Backup() const { return InProgram(QStringLiteral("Copy_S-y.txt")); }
 
   // A window in a known state, so that a test can see what a click left.
-  void Prepare(const QString& text, int state = 0) {
+  void Prepare(const QString& text, TextState state = TextState::kPlain) {
     SetMemo(text);
     form1_->text_state = state;
     form1_->Clave->setText(QStringLiteral("Ab3dE"));
@@ -65,7 +65,7 @@ class DocumentsTest : public WindowsTest {
   }
 
   // The window as Prepare left it: text, state, key and status line.
-  void ExpectUnchanged(const QString& text, int state = 0) {
+  void ExpectUnchanged(const QString& text, TextState state = TextState::kPlain) {
     EXPECT_EQ(Memo(), text);
     EXPECT_EQ(form1_->text_state, state);
     EXPECT_EQ(form1_->Clave->text(), QStringLiteral("Ab3dE"));
@@ -88,13 +88,13 @@ class LoadTest : public DocumentsTest, public ::testing::WithParamInterface<Load
 TEST_P(LoadTest, EveryLoneBreakBecomesALineBreak) {
   const QString file = InWork(QStringLiteral("carta.txt"));
   WriteFile(file, Bytes(GetParam().bytes));
-  Prepare(QStringLiteral("anterior"), 1);
+  Prepare(QStringLiteral("anterior"), TextState::kEnciphered);
   platform_.files.push_back(file);
 
   Click(form1_->Traer);
 
   EXPECT_EQ(Memo(), QString::fromUtf8(GetParam().text));
-  EXPECT_EQ(form1_->text_state, 0);
+  EXPECT_EQ(form1_->text_state, TextState::kPlain);
   EXPECT_EQ(form1_->Clave->text(), QStringLiteral("  ?"));
   EXPECT_EQ(form1_->Clon_X->text(), settings_.default_clone);
   EXPECT_EQ(Status(), QString());
@@ -127,12 +127,12 @@ TEST_F(DocumentsTest, SaveWritesTheTextAreaByteForByte) {
   platform_.files = {source, target};
 
   Click(form1_->Traer);
-  form1_->text_state = 2;
+  form1_->text_state = TextState::kDeciphered;
   Click(form1_->Salvar);
 
   EXPECT_EQ(ReadFile(target), document);
   EXPECT_EQ(Status(), QStringLiteral(" Recordar no olvidar la clave!!! "));
-  EXPECT_EQ(form1_->text_state, 2);
+  EXPECT_EQ(form1_->text_state, TextState::kDeciphered);
   EXPECT_EQ(form1_->Clave->text(), QStringLiteral("  ?"));
   EXPECT_EQ(platform_.cues, Cues({Cue::BN, Cue::BN}));
   ASSERT_EQ(platform_.dialogs.size(), 2u);
@@ -151,10 +151,10 @@ TEST_F(DocumentsTest, SaveAddsNoFinalLineBreak) {
 
 TEST_F(DocumentsTest, CancelledDialogsOnlyPlayTheirCue) {
   for (QAbstractButton* button : {form1_->Traer, form1_->Salvar}) {
-    Prepare(QStringLiteral("texto"), 1);
+    Prepare(QStringLiteral("texto"), TextState::kEnciphered);
     platform_.files.push_back(std::nullopt);
     Click(button);
-    ExpectUnchanged(QStringLiteral("texto"), 1);
+    ExpectUnchanged(QStringLiteral("texto"), TextState::kEnciphered);
     EXPECT_EQ(platform_.cues, Cues({Cue::BN}));
     EXPECT_EQ(platform_.dialogs.size(), 1u);
     EXPECT_TRUE(platform_.errors.empty());
@@ -163,13 +163,13 @@ TEST_F(DocumentsTest, CancelledDialogsOnlyPlayTheirCue) {
 }
 
 TEST_F(DocumentsTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
-  Prepare(QStringLiteral("texto"), 2);
+  Prepare(QStringLiteral("texto"), TextState::kDeciphered);
   platform_.files.push_back(InWork(QStringLiteral("no_existe.txt")));
   Click(form1_->Traer);
   ASSERT_EQ(platform_.errors.size(), 1u);
   EXPECT_EQ(platform_.errors[0].title, ProgramTitle());
   EXPECT_TRUE(platform_.errors[0].text.contains(QStringLiteral("no_existe.txt")));
-  ExpectUnchanged(QStringLiteral("texto"), 2);
+  ExpectUnchanged(QStringLiteral("texto"), TextState::kDeciphered);
 }
 
 TEST_F(DocumentsTest, ATargetInAMissingFolderIsReportedAndNothingIsWritten) {
@@ -228,13 +228,13 @@ QString ShippedInfo() {
 }
 
 TEST_F(DocumentsTest, InfoBacksUpAnEmptyTextAreaAndShowsTheShippedText) {
-  Prepare(QString(), 2);
+  Prepare(QString(), TextState::kDeciphered);
   Click(form1_->INFO);
   EXPECT_EQ(ReadFile(Backup()), QByteArray());
   EXPECT_FALSE(QFile::exists(InWork(QStringLiteral("Copy_S-y.txt"))));
   EXPECT_TRUE(ShippedInfo().contains(QStringLiteral("Sigilero")));
   EXPECT_EQ(Memo(), ShippedInfo());
-  EXPECT_EQ(form1_->text_state, 0);
+  EXPECT_EQ(form1_->text_state, TextState::kPlain);
   EXPECT_EQ(form1_->Clave->text(), QStringLiteral("Ab3dE"));
   EXPECT_EQ(Status(), QString());
   EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
@@ -298,7 +298,7 @@ TEST_F(DocumentsTest, TheCloseBackupIsReadableByItsOwnerOnly) {
 
 struct FilterCase {
   const char* name;
-  int state;
+  TextState state;
   const char* text;
   const char* filtered;
 };
@@ -314,15 +314,15 @@ TEST_P(FilterTest, KeepsSevenBitAscii) {
   EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, FilterTest,
-                         ::testing::Values(FilterCase{"Cancion", 0, "Canción", "Cancion\r\n"},
-                                           FilterCase{"Nandu", 2, "Ñandú", "Nandu\r\n"},
-                                           FilterCase{"CapitalAccent", 0, "ÁRBOL", "RBOL\r\n"},
-                                           FilterCase{"OnlyAbove127", 0, "¿¡", "\r\n"},
-                                           FilterCase{"TabsKeptEndsTrimmed", 2,
-                                                      "\r\n \tuno\tdos\r\n tres \r\n\r\n",
-                                                      "uno\tdos\r\n tres\r\n"}),
-                         CaseName<FilterCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Examples, FilterTest,
+    ::testing::Values(FilterCase{"Cancion", TextState::kPlain, "Canción", "Cancion\r\n"},
+                      FilterCase{"Nandu", TextState::kDeciphered, "Ñandú", "Nandu\r\n"},
+                      FilterCase{"CapitalAccent", TextState::kPlain, "ÁRBOL", "RBOL\r\n"},
+                      FilterCase{"OnlyAbove127", TextState::kPlain, "¿¡", "\r\n"},
+                      FilterCase{"TabsKeptEndsTrimmed", TextState::kDeciphered,
+                                 "\r\n \tuno\tdos\r\n tres \r\n\r\n", "uno\tdos\r\n tres\r\n"}),
+    CaseName<FilterCase>);
 
 TEST_F(DocumentsTest, FilteringTwiceGivesWhatFilteringOnceGives) {
   Prepare(QStringLiteral("  Él dijo: «¡Sí, señor!»\r\n\r\nÇa va, 5€\r\n"));
@@ -334,11 +334,11 @@ TEST_F(DocumentsTest, FilteringTwiceGivesWhatFilteringOnceGives) {
 }
 
 TEST_F(DocumentsTest, FilterRefusesCipherTextWithoutACue) {
-  Prepare(QStringLiteral("Ñ¿x"), 1);
+  Prepare(QStringLiteral("Ñ¿x"), TextState::kEnciphered);
   Click(form1_->QuitarAcentos);
   EXPECT_EQ(Memo(), QStringLiteral("Ñ¿x"));
   EXPECT_EQ(Status(), QStringLiteral(" Es cifrado no se puede -Filtrar- ASCII !!! "));
-  EXPECT_EQ(form1_->text_state, 1);
+  EXPECT_EQ(form1_->text_state, TextState::kEnciphered);
   EXPECT_TRUE(platform_.cues.empty());
 }
 
@@ -495,7 +495,7 @@ TEST(PrintedPageTest, LinesFlowFromTheTopLeftOfThePrintableArea) {
     QPdfWriter writer(pdf);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    PrintLines(writer, lines);
+    PaintPages(writer, lines);
   }
   const std::vector<PdfPage> pages = PdfWords(pdf);
   ASSERT_GE(pages.size(), 3u);

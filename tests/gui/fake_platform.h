@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/platform.h"
+#include "gui/platform/platform.h"
 
 namespace sigilero::testing {
 

@@ -9,11 +9,11 @@
 #include <QTest>
 #include <memory>
 
-#include "app/MainSigilo.h"
-#include "app/settings.h"
-#include "app/text_codec.h"
+#include "base/settings.h"
 #include "fake_platform.h"
-#include "keybook/M_LiAg.h"
+#include "gui/key_book/M_LiAg.h"
+#include "gui/main_window/MainSigilo.h"
+#include "gui/platform/text_codec.h"
 
 namespace sigilero::testing {
 
@@ -35,7 +35,6 @@ class WindowsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    form1_->SetForm2(nullptr);
     form2_.reset();
     form1_.reset();
     QDir::setCurrent(previous_dir_);

@@ -46,11 +46,6 @@ class KeyBookTest : public WindowsTest {
     WindowsTest::SetUp();
     ShowMainWindow();
   }
-  void TearDown() override {
-    form1_->SetForm2(nullptr);
-    WindowsTest::TearDown();
-  }
-
   void ShowMainWindow() {
     form1_->show();
     ASSERT_TRUE(Activate(form1_.get()));
@@ -65,7 +60,6 @@ class KeyBookTest : public WindowsTest {
 
   // A new run of the program, with the same files.
   void Restart() {
-    form1_->SetForm2(nullptr);
     form2_.reset();
     form1_.reset();
     form1_ = std::make_unique<TForm1>(platform_, settings_);
@@ -289,10 +283,11 @@ TEST_F(KeyBookTest, BookChangedFlagFollowsEachEvent) {
   };
   for (const Step& step : steps) {
     step.prepare();
-    form1_->book_changed = step.before;
+    form1_->book_changed = static_cast<BookChanged>(step.before);
     QFile::remove(BookFile());
     step.act();
-    EXPECT_EQ(form1_->book_changed, step.after) << step.event << " from " << step.before;
+    EXPECT_EQ(static_cast<int>(form1_->book_changed), step.after)
+        << step.event << " from " << step.before;
     EXPECT_EQ(QFile::exists(BookFile()), step.written) << step.event << " from " << step.before;
   }
   EXPECT_TRUE(platform_.errors.empty());
@@ -411,11 +406,12 @@ TEST_F(KeyBookTest, SendHandsCloneAndKeyToTheMainWindow) {
   EXPECT_EQ(Fields().name, QString());
   EXPECT_EQ(Fields().remark, QString());
   EXPECT_EQ(form2_->Entrar->text(), QStringLiteral("Clon y Clave al Sigilero"));
-  form1_->text_state = 1;
+  form1_->text_state = TextState::kEnciphered;
   Click(form2_->Entrar);
   EXPECT_EQ(form1_->Clon_X->text(), QStringLiteral("6038172945"));
-  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("zZ9x"));                  // the split trimmed it
-  EXPECT_TRUE(QTest::qWaitFor([this] { return form1_->text_state == 0; }));  // activated
+  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("zZ9x"));  // the split trimmed it
+  EXPECT_TRUE(
+      QTest::qWaitFor([this] { return form1_->text_state == TextState::kPlain; }));  // activated
   EXPECT_EQ(Fields().clone, QString());
   EXPECT_EQ(platform_.cues.back(), Cue::BN);
 }
@@ -435,8 +431,8 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
   Click(form2_->SpeedButton2);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
   EXPECT_EQ(platform_.cues.front(), Cue::BN);
-  EXPECT_EQ(form1_->book_changed, 0);
-  EXPECT_EQ(form1_->text_state, 1);
+  EXPECT_EQ(form1_->book_changed, BookChanged::kNo);
+  EXPECT_EQ(form1_->text_state, TextState::kEnciphered);
   ExpectMainWindowRestored("after the save");
   const QByteArray bytes = FileBytes();
   EXPECT_TRUE(bytes.endsWith("\r\n"));
@@ -452,9 +448,9 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
   Click(form2_->PistolaButton);
   EXPECT_EQ(form2_->L4->text(), kCorrect);
   EXPECT_EQ(CueCount(Cue::DISP), 2u);
-  EXPECT_EQ(form1_->book_open, 1);
-  EXPECT_EQ(form1_->book_changed, 0);
-  EXPECT_EQ(form1_->text_state, 2);
+  EXPECT_EQ(form1_->book_open, true);
+  EXPECT_EQ(form1_->book_changed, BookChanged::kNo);
+  EXPECT_EQ(form1_->text_state, TextState::kDeciphered);
   EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 1);
   EXPECT_EQ(form2_->Index->text(), QStringLiteral("1"));
   EXPECT_EQ(Buttons(), QStringLiteral("011111"));
@@ -543,7 +539,7 @@ TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
     EXPECT_EQ(form2_->L4->text(), c.message) << c.name;
     EXPECT_EQ(platform_.errors.size(), c.message.isEmpty() ? 1u : 0u) << c.name;
     EXPECT_EQ(CueCount(Cue::DISP), c.message.isEmpty() ? 1u : 2u) << c.name;
-    EXPECT_EQ(form1_->book_open, 0) << c.name;
+    EXPECT_EQ(form1_->book_open, false) << c.name;
     EXPECT_EQ(Lines(1), QStringList{QStringLiteral("previo")}) << c.name;
     ExpectMainWindowRestored(c.name);
   }
@@ -576,7 +572,7 @@ TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
     Restart();
     OpenNewBook();
     QFile::remove(BookFile());
-    form1_->book_changed = c.flag;
+    form1_->book_changed = static_cast<BookChanged>(c.flag);
     if (c.answer) platform_.answers.push_back(*c.answer);
     EXPECT_TRUE(form1_->close()) << c.flag;
     ASSERT_EQ(platform_.questions.size(), c.answer ? 1u : 0u) << c.flag;
@@ -598,11 +594,11 @@ TEST_F(KeyBookTest, ABookNeverOpenedIsNotSaved) {
   const QByteArray stored = FileBytes();
   OpenWindow();
   TypeAccessKey(kDefaultKey);
-  ASSERT_EQ(form1_->book_changed, 1);
+  ASSERT_EQ(form1_->book_changed, BookChanged::kUnsaved);
   Click(form2_->SpeedButton2);
   EXPECT_EQ(Errors(), QStringList{kNotOpen});
   EXPECT_EQ(FileBytes(), stored);
-  EXPECT_EQ(form1_->book_changed, 1);
+  EXPECT_EQ(form1_->book_changed, BookChanged::kUnsaved);
   EXPECT_TRUE(form1_->close());  // nothing to ask about
   EXPECT_TRUE(platform_.questions.empty());
 }
@@ -642,7 +638,7 @@ TEST_F(KeyBookTest, ASaveThatWritesNothingKeepsTheEditsCounted) {
     ASSERT_EQ(platform_.errors.size(), 1u) << c.name;
     EXPECT_TRUE(platform_.errors[0].text.startsWith(c.error))
         << c.name << ": " << platform_.errors[0].text.toStdString();
-    EXPECT_EQ(form1_->book_changed, 1) << c.name;
+    EXPECT_EQ(form1_->book_changed, BookChanged::kUnsaved) << c.name;
     EXPECT_EQ(FileBytes(), stored) << c.name;
     ExpectMainWindowRestored(c.name);
 
@@ -675,7 +671,7 @@ TEST_F(KeyBookTest, EntriesTheFileCannotCarryAreRefusedAtTheConfirm) {
       if (operation == form2_->Cambiar) Choose(0);
       Fill(entry);
       Click(operation);
-      form1_->book_changed = 0;
+      form1_->book_changed = BookChanged::kNo;
       platform_.Reset();
       Click(form2_->Entrar);
       const std::string name = (operation->text() + u' ' + entry.name).toStdString();
@@ -684,7 +680,7 @@ TEST_F(KeyBookTest, EntriesTheFileCannotCarryAreRefusedAtTheConfirm) {
       EXPECT_EQ(Fields().clone, entry.clone) << name;
       EXPECT_EQ(Fields().remark, entry.remark) << name;
       EXPECT_TRUE(form2_->Entrar->isEnabled()) << name;
-      EXPECT_EQ(form1_->book_changed, 0) << name;
+      EXPECT_EQ(form1_->book_changed, BookChanged::kNo) << name;
       EXPECT_TRUE(platform_.cues.empty()) << name;
       Click(form2_->Reset);
     }

@@ -35,7 +35,7 @@ TEST_F(MainWindowTest, EncipherThenDecipherThroughTheButtons) {
   Prepare(QStringLiteral("Nos vemos mañana, ¿vale?"), QStringLiteral(" Ab3dE "));
   Click(form1_->Cifrar);
   EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! "));
-  EXPECT_EQ(form1_->text_state, 1);
+  EXPECT_EQ(form1_->text_state, TextState::kEnciphered);
   EXPECT_EQ(form1_->Clave->text(), QStringLiteral("Ab3dE"));  // written back trimmed
   EXPECT_EQ(CueCount(Cue::TC), 2u);
   EXPECT_TRUE(Memo().endsWith(QStringLiteral("\r\n")));
@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, EncipherThenDecipherThroughTheButtons) {
   Click(form1_->Descifrar);
   EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_DESCIFRADO_  !!! "));
   EXPECT_EQ(Memo(), QStringLiteral("Nos vemos mañana, ¿vale?\r\n"));
-  EXPECT_EQ(form1_->text_state, 2);
+  EXPECT_EQ(form1_->text_state, TextState::kDeciphered);
   EXPECT_EQ(CueCount(Cue::TC), 2u);
 
   Click(form1_->Descifrar);
@@ -62,24 +62,24 @@ TEST_F(MainWindowTest, ChecksOfBothButtonsInOrder) {
     bool encipher;
     QString text;
     QString key;
-    int state;
+    TextState state;
     QString message;
     QString key_after;
   };
   const std::vector<Case> cases = {
-      {true, QStringLiteral("  \r\n "), QStringLiteral(" Ab3d "), 0,
+      {true, QStringLiteral("  \r\n "), QStringLiteral(" Ab3d "), TextState::kPlain,
        QStringLiteral(" No hay Texto a procesar !!! "), QStringLiteral(" Ab3d ")},
-      {true, QStringLiteral(" 123456789 "), QStringLiteral(" Ab3d "), 0,
+      {true, QStringLiteral(" 123456789 "), QStringLiteral(" Ab3d "), TextState::kPlain,
        QStringLiteral(" Texto 10 caracteres mínimo!!! "), QStringLiteral(" Ab3d ")},
-      {true, QStringLiteral("Hola mundo!"), QStringLiteral(" Ab3d "), 1,
+      {true, QStringLiteral("Hola mundo!"), QStringLiteral(" Ab3d "), TextState::kEnciphered,
        QStringLiteral(" Ponga una clave 5 caracteres !!! "), QStringLiteral("Ab3d")},
-      {true, QStringLiteral("Hola mundo!"), QStringLiteral("Ab-dE"), 0,
+      {true, QStringLiteral("Hola mundo!"), QStringLiteral("Ab-dE"), TextState::kPlain,
        QStringLiteral(" Clave solo con caracteres Alfanuméricos !!! "), QStringLiteral("Ab-dE")},
-      {false, QStringLiteral(" \r\n"), QStringLiteral(" Ab3d "), 0,
+      {false, QStringLiteral(" \r\n"), QStringLiteral(" Ab3d "), TextState::kPlain,
        QStringLiteral(" No hay cifrado a procesar !!! "), QStringLiteral(" Ab3d ")},
-      {false, QStringLiteral("xyz"), QStringLiteral("Ab3d"), 2,
+      {false, QStringLiteral("xyz"), QStringLiteral("Ab3d"), TextState::kDeciphered,
        QStringLiteral(" Ponga una clave 5 caracteres !!! "), QStringLiteral("Ab3d")},
-      {false, QStringLiteral("xyz"), QStringLiteral("Añ3dE"), 0,
+      {false, QStringLiteral("xyz"), QStringLiteral("Añ3dE"), TextState::kPlain,
        QStringLiteral(" Clave solo con caracteres Alfanuméricos !!! "), QStringLiteral("Añ3dE")},
   };
   for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, ACloneThatDoesNotConvertGoesToTheErrorReport) {
   EXPECT_EQ(platform_.errors[0].text, QStringLiteral("'' is not a valid integer value"));
   EXPECT_FALSE(platform_.errors[0].title.isEmpty());
   EXPECT_EQ(Memo(), QStringLiteral("Un mensaje cualquiera"));
-  EXPECT_EQ(form1_->text_state, 0);
+  EXPECT_EQ(form1_->text_state, TextState::kPlain);
   EXPECT_EQ(Status(), kProcessing);  // the handler stopped at the failure
 }
 
@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, AMessageThatWouldNotReadBackIsRefused) {
   Click(form1_->Cifrar);
   EXPECT_EQ(Status(), QStringLiteral(" No se descifraría igual: filtre o cambie !!! "));
   EXPECT_EQ(Memo(), QStringLiteral("Hola amigo, voilà"));
-  EXPECT_EQ(form1_->text_state, 0);
+  EXPECT_EQ(form1_->text_state, TextState::kPlain);
 }
 
 TEST_F(MainWindowTest, TypingEmptiesTheStatusLine) {
@@ -121,11 +121,11 @@ TEST_F(MainWindowTest, TypingEmptiesTheStatusLine) {
 }
 
 TEST_F(MainWindowTest, ActivationResetsTheStateAndPlace) {
-  form1_->text_state = 1;
+  form1_->text_state = TextState::kEnciphered;
   form1_->move(300, 300);
   form1_->Clave->resize(65, 30);
   form1_->FormActivate();
-  EXPECT_EQ(form1_->text_state, 0);
+  EXPECT_EQ(form1_->text_state, TextState::kPlain);
   EXPECT_EQ(form1_->pos(), QPoint(114, 124));
   EXPECT_EQ(form1_->Clave->height(), 25);
   EXPECT_EQ(form1_->working_folder, WorkDir());
@@ -134,7 +134,7 @@ TEST_F(MainWindowTest, ActivationResetsTheStateAndPlace) {
 
 TEST_F(MainWindowTest, ClearResetsTextKeyCloneAndState) {
   Prepare(QStringLiteral("algo de texto"));
-  form1_->text_state = 1;
+  form1_->text_state = TextState::kEnciphered;
   form1_->Clon_X->setText(QStringLiteral("1111111111"));
   form1_->ShowMessage(QStringLiteral(" x !!! "));
   Click(form1_->Borrar);
@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, ClearResetsTextKeyCloneAndState) {
   EXPECT_EQ(form1_->Clave->text(), QStringLiteral("  ?"));
   EXPECT_EQ(form1_->Clon_X->text(), QStringLiteral("6038172945"));
   EXPECT_FALSE(form1_->Clon_X->isEnabled());  // stays as it was
-  EXPECT_EQ(form1_->text_state, 0);
+  EXPECT_EQ(form1_->text_state, TextState::kPlain);
   EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::TC});
 }
 

@@ -274,62 +274,20 @@ TEST(CliBookListTest, UsageAndUnreadableFile) {
   }
 }
 
-// Without --file the list reads Safety_Copy.txt in the working folder that
-// the window uses: Sigilo_R beside the current directory or a PATH
-// directory, else in the documents folder.
-TEST(CliBookListTest, DefaultFileIsInTheWorkingFolder) {
-  namespace fs = std::filesystem;
-  const fs::path root =
-      fs::temp_directory_path() / ("sigilero_cli_folder_" + std::to_string(std::random_device{}()));
-  for (const char* dir : {"program", "bin", "beside/Sigilo_R", "beside/bin",
-                          "home/Documents/Sigilo_R", "docs/Sigilo_R"}) {
-    fs::create_directories(root / dir);
-  }
-  const BookPages pages = SampleBook();
-  auto place = [&](const char* folder) {
-    const BookFile book("Llave7", "5172093846", pages);
-    fs::copy_file(book.path(), root / folder / "Safety_Copy.txt",
-                  fs::copy_options::overwrite_existing);
-  };
-  place("beside/Sigilo_R");
-  place("home/Documents/Sigilo_R");
-  place("docs/Sigilo_R");
-  const fs::path previous = fs::current_path();
-  fs::current_path(root / "program");
+// Without --file the list reads the file that the program's main gives it
+// (the window's key book; working_folder_test runs the real program).
+TEST(CliBookListTest, DefaultFileComesFromTheProgram) {
+  const BookFile book("Llave7", "5172093846", SampleBook());
+  Defaults defaults;
+  defaults.book_file = [&book] { return book.path(); };
+  const std::map<std::string, std::string> env = {{"SIGILERO_ACCESS_KEY", "Llave7"}};
+  EXPECT_EQ(RunCli({"book", "list"}, "", env, defaults).out, kSampleListing);
 
-  struct Case {
-    const char* name;
-    std::map<std::string, std::string> env;
-    int code;
-  };
-  const std::string home = (root / "home").string();
-  const std::vector<Case> cases = {
-      {"beside a PATH directory",
-       {{"PATH", (root / "bin").string() + ":" + (root / "beside/bin").string()},
-        {"HOME", "/nonexistent"}},
-       kOk},
-      {"the documents folder", {{"HOME", home}}, kOk},
-      {"XDG_DOCUMENTS_DIR first",
-       {{"XDG_DOCUMENTS_DIR", (root / "docs").string()}, {"HOME", "/nonexistent"}},
-       kOk},
-      {"no working folder", {{"HOME", (root / "program").string()}}, kUnreadable},
-  };
-  for (Case c : cases) {
-    c.env["SIGILERO_ACCESS_KEY"] = "Llave7";
-    const Result r = RunCli({"book", "list"}, "", c.env);
-    EXPECT_EQ(r.code, c.code) << c.name << ": " << r.err;
-    EXPECT_EQ(r.out, c.code == kOk ? kSampleListing : "") << c.name;
-  }
-  // The working folder beside the current directory comes first.
-  fs::create_directories(root / "Sigilo_R");
-  const Result empty =
-      RunCli({"book", "list"}, "", {{"SIGILERO_ACCESS_KEY", "Llave7"}, {"HOME", home}});
-  EXPECT_EQ(empty.code, kUnreadable);
-  EXPECT_EQ(empty.err, "sigilero-cli: cannot read '" +
-                           (fs::canonical(root / "Sigilo_R") / "Safety_Copy.txt").string() + "'\n");
-
-  fs::current_path(previous);
-  fs::remove_all(root);
+  const Result none = RunCli({"book", "list"}, "", env);
+  EXPECT_EQ(none.code, kUnreadable);
+  EXPECT_EQ(none.err,
+            "sigilero-cli: no working folder Sigilo_R found; give the key-book file with --file "
+            "PATH\n");
 }
 
 }  // namespace

@@ -27,26 +27,26 @@ std::vector<std::string> Expected(const std::vector<std::string>& display) {
   return lines;
 }
 
-TEST(PrintLinesTest, OneLineAndAnEmptyLine) {
+TEST(PrintBufferTest, OneLineAndAnEmptyLine) {
   std::vector<std::string> expected(9);
   expected.push_back(kMargin + "Hola");
   expected.push_back(kMargin);
-  EXPECT_EQ(PrintLines({"Hola", ""}), expected);
-  EXPECT_EQ(PrintLines({}), std::vector<std::string>(9));
+  EXPECT_EQ(BuildPrintBuffer({"Hola", ""}), expected);
+  EXPECT_EQ(BuildPrintBuffer({}), std::vector<std::string>(9));
 }
 
-TEST(PrintLinesTest, FourEmptyLinesBeforeTheSixtiethLineOnly) {
-  const std::vector<std::string> fifty_nine = PrintLines(Numbered(59));
+TEST(PrintBufferTest, FourEmptyLinesBeforeTheSixtiethLineOnly) {
+  const std::vector<std::string> fifty_nine = BuildPrintBuffer(Numbered(59));
   EXPECT_EQ(fifty_nine.size(), 9u + 59u);
   EXPECT_EQ(fifty_nine, Expected(Numbered(59)));
 
-  const std::vector<std::string> sixty = PrintLines(Numbered(60));
+  const std::vector<std::string> sixty = BuildPrintBuffer(Numbered(60));
   ASSERT_EQ(sixty.size(), 9u + 4u + 60u);
   EXPECT_EQ(sixty[9 + 58], kMargin + "linea 58");
   for (size_t i = 9 + 59; i < 9 + 63; ++i) EXPECT_EQ(sixty[i], "");
   EXPECT_EQ(sixty[9 + 63], kMargin + "linea 59");
 
-  const std::vector<std::string> long_text = PrintLines(Numbered(130));
+  const std::vector<std::string> long_text = BuildPrintBuffer(Numbered(130));
   EXPECT_EQ(long_text.size(), 9u + 4u + 130u);  // no second block at 119
   EXPECT_EQ(long_text, Expected(Numbered(130)));
 }

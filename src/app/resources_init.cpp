@@ -1,5 +1,0 @@
-#include "app/resources_init.h"
-
-#include <QtCore/qglobal.h>
-
-void SigileroInitResources() { Q_INIT_RESOURCE(sigilero); }

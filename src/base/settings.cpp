@@ -1,0 +1,30 @@
+#include "base/settings.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+#include "base/program_facts.h"
+#include "base/utf8_view.h"
+#include "cipher/build_config.h"
+
+namespace sigilero {
+
+void SetProgramNames() {
+  QCoreApplication::setOrganizationName(FromUtf8(kOrganizationName));
+  QCoreApplication::setApplicationName(FromUtf8(kApplicationName));
+}
+
+Settings LoadSettings() {
+  QSettings store;  // organisation and application names set by main()
+  auto value = [&store](std::string_view key, std::string_view fallback) {
+    return store.value(FromUtf8(key), FromUtf8(fallback)).toString();
+  };
+  Settings s;
+  s.default_clone = value(kDefaultCloneKey, kDefaultClone);
+  s.book_clone = value(kBookCloneKey, kBookClone);
+  s.default_access_key = value(kDefaultAccessKeyKey, kDefaultAccessKey);
+  s.maker_url = value(kMakerUrlKey, kMakerUrl);
+  return s;
+}
+
+}  // namespace sigilero

@@ -1,0 +1,22 @@
+// The working folder that holds the documents and the key book, found the
+// same way by the window and by sigilero-cli.
+#pragma once
+
+#include <QString>
+
+namespace sigilero {
+
+// "../Sigilo_R" from the current directory, then from each directory of PATH;
+// when none exists, Sigilo_R in the user's documents folder (the desktop's
+// own, from user-dirs.dirs: ~/Documentos on a Spanish desktop). No trailing
+// separator. The fallback is not created here.
+QString FindWorkingFolder();
+
+// FindWorkingFolder(), creating the documents-folder fallback when it is
+// missing, so that the window's dialogs and saves have a folder to go to.
+QString EnsureWorkingFolder();
+
+// The key-book file in `working_folder`.
+QString BookFilePath(const QString& working_folder);
+
+}  // namespace sigilero

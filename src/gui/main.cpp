@@ -1,0 +1,32 @@
+// The program: creates the main window, then the key-book window hidden, and
+// runs until the main window closes.
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+#include "base/settings.h"
+#include "gui/key_book/M_LiAg.h"
+#include "gui/main_window/MainSigilo.h"
+#include "gui/platform/guarded.h"
+#include "gui/platform/qt_platform.h"
+#include "gui/platform/resources_init.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  SigileroInitResources();
+  sigilero::SetProgramNames();
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icono.svg")));
+  try {
+    const sigilero::Settings settings = sigilero::LoadSettings();
+    sigilero::QtPlatform platform;
+    TForm1 form1(platform, settings);
+    TForm2 form2(form1, platform, settings);
+    form1.SetForm2(&form2);
+    form1.show();
+    form1.activateWindow();
+    return QApplication::exec();
+  } catch (const std::exception& error) {
+    QMessageBox::critical(nullptr, sigilero::ProgramTitle(), QString::fromUtf8(error.what()));
+  }
+  return 1;
+}

@@ -1,0 +1,322 @@
+#include "gui/main_window/MainSigilo.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <stdexcept>
+
+#include "base/utf8_view.h"
+#include "base/working_folder.h"
+#include "cipher/build_config.h"
+#include "cipher/messages.h"
+#include "cipher/passes.h"
+#include "gui/key_book/M_LiAg.h"
+#include "gui/main_window/main_window_loan.h"
+#include "gui/platform/guarded.h"
+#include "gui/platform/text_codec.h"
+
+using sigilero::BookChanged;
+using sigilero::Cue;
+using sigilero::FromUtf8;
+using sigilero::PassResult;
+using sigilero::TextState;
+
+namespace {
+
+constexpr QChar kParagraphSeparator(0x2029);
+
+// The text area keeps line breaks as paragraphs: CR LF, and any lone CR or
+// LF, is one break.
+QString ForDisplay(std::string_view cp1252) {
+  QString text = sigilero::ToQString(cp1252);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+}  // namespace
+
+TForm1::TForm1(sigilero::Platform& platform, sigilero::Settings settings, QWidget* parent)
+    : QWidget(parent), platform_(platform), settings_(std::move(settings)) {
+  setupUi(this);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(679, 402);
+  move(249, 150);
+  for (QLabel* label : {Label2, Label5, Label6, Label7, Label9}) label->adjustSize();
+
+  sigilero::Cp1252Validator::Install(Clave, false, Clave->maxLength());
+  sigilero::Cp1252Validator::Install(Clon_X, true, Clon_X->maxLength());
+  Clon_X->setText(settings_.default_clone);
+  Clave->installEventFilter(this);
+  Clon_X->installEventFilter(this);
+  ConnectHandlers();
+  activation_ =
+      std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
+}
+
+// The activation watcher goes first, so that focus changes made while the
+// widget is torn down run nothing of this window.
+TForm1::~TForm1() = default;
+
+void TForm1::SetForm2(TForm2* form2) {
+  Form2 = form2;
+  activation_->SetPartner(form2);
+}
+
+void TForm1::ConnectHandlers() {
+  const sigilero::HandlerConnector guard(this, platform_);
+  guard(Memo1, &QPlainTextEdit::textChanged, &TForm1::Memo1Change);
+  guard(Borrar, &QToolButton::clicked, &TForm1::BorrarClick);
+  guard(ClonXButton, &QPushButton::clicked, &TForm1::ClonXButtonClick);
+  guard(T_O, &QPushButton::clicked, &TForm1::T_OClick);
+  guard(Cifrar, &QToolButton::clicked, &TForm1::CifrarClick);
+  guard(Descifrar, &QToolButton::clicked, &TForm1::DescifrarClick);
+  guard(LibroClaves, &QToolButton::clicked, &TForm1::LibroClavesClick);
+  guard(Traer, &QToolButton::clicked, &TForm1::TraerClick);
+  guard(Salvar, &QToolButton::clicked, &TForm1::SalvarClick);
+  guard(INFO, &QToolButton::clicked, &TForm1::INFOClick);
+  guard(QuitarAcentos, &QToolButton::clicked, &TForm1::QuitarAcentosClick);
+  guard(Imprimir, &QToolButton::clicked, &TForm1::ImprimirClick);
+}
+
+// ---- Text area -------------------------------------------------------------
+
+std::string TForm1::MemoText() const {
+  // The raw text keeps no-break spaces as they are; paragraphs become CR LF.
+  QString text = Memo1->document()->toRawText();
+  text.replace(kParagraphSeparator, QStringLiteral("\r\n"));
+  return sigilero::ToCp1252(text);
+}
+
+void TForm1::MemoClear() { Memo1->clear(); }
+
+void TForm1::MemoAdd(std::string_view text) {
+  std::string content = MemoText();
+  if (!content.empty() && !content.ends_with("\r\n")) content.append("\r\n");
+  content.append(text);
+  content.append("\r\n");
+  MemoSetText(content);
+}
+
+void TForm1::MemoSetText(std::string_view text) { Memo1->setPlainText(ForDisplay(text)); }
+
+QStringList TForm1::MemoDisplayLines() const {
+  QStringList lines;
+  const QTextDocument* doc = Memo1->document();
+  // The text area lays out only the blocks it has shown; lay out the others
+  // too, at its width, so that every paragraph is wrapped as it would show.
+  const auto* plain_layout = qobject_cast<QPlainTextDocumentLayout*>(doc->documentLayout());
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    if (plain_layout != nullptr) plain_layout->ensureBlockLayout(block);
+    const QString text = block.text();
+    const QTextLayout* layout = block.layout();
+    if (layout == nullptr || layout->lineCount() == 0) {
+      lines.append(text);
+      continue;
+    }
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      lines.append(text.mid(line.textStart(), line.textLength()));
+    }
+  }
+  if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+// ---- Status line -----------------------------------------------------------
+
+void TForm1::ShowMessage(const QString& text) {
+  Avisos->setText(text);
+  Avisos->adjustSize();
+  Avisos->move(231, 372);
+}
+
+void TForm1::RepaintNow(QWidget* button) {
+  Avisos->repaint();
+  if (button != nullptr) button->repaint();
+}
+
+void TForm1::Memo1Change() { ShowMessage(QString()); }
+
+// ---- Activation ------------------------------------------------------------
+
+void TForm1::FormActivate() {
+  move(114, 124);
+  text_state = TextState::kPlain;
+  working_folder = sigilero::EnsureWorkingFolder();
+  key_alphabet =
+      QString::fromLatin1(sigilero::kKeyAlphabet.data(), qsizetype(sigilero::kKeyAlphabet.size()));
+  Clave->resize(Clave->width(), 25);
+  Memo1->setFocus();
+}
+
+QString TForm1::BookFilePath() const { return sigilero::BookFilePath(working_folder); }
+
+// ---- Small controls --------------------------------------------------------
+
+void TForm1::BorrarClick() {
+  platform_.PlayCue(Cue::TC);
+  text_state = TextState::kPlain;
+  MemoClear();
+  ShowMessage(QString());
+  Clave->setText(QStringLiteral("  ?"));
+  Memo1->setFocus();
+  Clon_X->setText(settings_.default_clone);
+}
+
+void TForm1::ClaveClick() { Clave->selectAll(); }
+
+void TForm1::Clon_XClick() { Clon_X->selectAll(); }
+
+void TForm1::ClonXButtonClick() {
+  platform_.PlayCue(Cue::TC);
+  if (clone_edit == 0) {
+    clone_edit = 1;
+    Clon_X->setEnabled(true);
+  } else {
+    clone_edit = 0;
+    Clon_X->setEnabled(false);
+  }
+}
+
+void TForm1::Clon_XKeyUp(int key, Qt::KeyboardModifiers modifiers, quint32 native_scan_code) {
+  ShowMessage(QString());
+  // The digit keys of the main block pass; the keypad's digits do not. The
+  // key is what counts, not the character it typed (Shift+2 passes at the
+  // 2), so a real keyboard's digit row is also known by its scan code.
+  const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+  const bool digit_key =
+      (key >= Qt::Key_0 && key <= Qt::Key_9) || (native_scan_code >= 10 && native_scan_code <= 19);
+  if (digit_key && !keypad) return;
+  QString text = Clon_X->text();
+  text.chop(1);
+  Clon_X->setText(text);
+  ShowMessage(QStringLiteral(" Solo caracteres numéricos !!! "));
+}
+
+void TForm1::T_OClick() {
+  platform_.PlayCue(Cue::TC);
+  if (!settings_.maker_url.isEmpty()) platform_.OpenUrl(settings_.maker_url);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (watched == Clave) ClaveClick();
+    if (watched == Clon_X) Clon_XClick();
+  } else if (event->type() == QEvent::KeyRelease && watched == Clon_X) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->isAutoRepeat()) {
+      sigilero::RunGuarded(platform_, this, [&] {
+        Clon_XKeyUp(key->key(), key->modifiers(), key->nativeScanCode());
+      });
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- Cipher buttons --------------------------------------------------------
+
+namespace {
+
+// A handler meets a conversion error as the error report.
+void ThrowConversionError(const PassResult& result) {
+  if (result.kind == PassResult::Kind::kConversionError) throw std::runtime_error(result.message);
+}
+
+}  // namespace
+
+void TForm1::CifrarClick() { ThrowConversionError(RunPass(true, Cifrar)); }
+
+void TForm1::DescifrarClick() { ThrowConversionError(RunPass(false, Descifrar)); }
+
+PassResult TForm1::Encipher() { return RunPass(true, Cifrar); }
+
+PassResult TForm1::Decipher() { return RunPass(false, Descifrar); }
+
+PassResult TForm1::RunPass(bool encipher, QWidget* button) {
+  platform_.PlayCue(Cue::TC);
+  const std::string text = MemoText();
+  const std::string key = sigilero::ToCp1252(Clave->text());
+  const std::string clone = sigilero::ToCp1252(Clon_X->text());
+  const sigilero::PassInput input{text, key, clone, static_cast<int>(text_state)};
+  auto progress = [&] {
+    ShowMessage(FromUtf8(sigilero::msg::kProcessing));
+    RepaintNow(button);
+  };
+  const sigilero::PassOutcome out =
+      encipher ? sigilero::Encipher(input, progress) : sigilero::Decipher(input, progress);
+
+  if (out.key) Clave->setText(sigilero::ToQString(*out.key));
+  switch (out.kind) {
+    case sigilero::PassOutcome::Kind::kRefused:
+      ShowMessage(FromUtf8(out.message));
+      return {PassResult::Kind::kRefused, out.message};
+    case sigilero::PassOutcome::Kind::kConversionError:
+      return {PassResult::Kind::kConversionError, out.message};
+    case sigilero::PassOutcome::Kind::kDone:
+      break;
+  }
+  // The outcome's text already ends with the line break the text area adds.
+  MemoClear();
+  MemoSetText(out.text);
+  text_state = static_cast<TextState>(out.text_state);
+  ShowMessage(FromUtf8(encipher ? sigilero::msg::kEnciphered : sigilero::msg::kDeciphered));
+  platform_.PlayCue(Cue::TC);
+  return {PassResult::Kind::kDone, {}};
+}
+
+// ---- The key-book window's side --------------------------------------------
+
+std::unique_ptr<sigilero::BookHost::Loan> TForm1::LendWorkspace(const QString& clone,
+                                                                const QString& key) {
+  return std::make_unique<sigilero::MainWindowLoan>(*this, clone, key);
+}
+
+void TForm1::ReplaceWorkspaceBlock(std::string_view cp1252) {
+  MemoClear();
+  MemoAdd(cp1252);
+}
+
+void TForm1::TakeCloneAndKey(const QString& clone, const QString& key) {
+  Clon_X->setText(clone);
+  Clave->setText(key);
+  show();
+  raise();
+  activateWindow();
+}
+
+// ---- Key book and closing --------------------------------------------------
+
+void TForm1::LibroClavesClick() {
+  platform_.PlayCue(Cue::BN);
+  // Only an armed send is forgotten here; unsaved edits stay counted so
+  // that the close question still asks.
+  if (book_changed == BookChanged::kSendArmed) book_changed = BookChanged::kNo;
+  Form2->show();
+  Form2->raise();
+  Form2->activateWindow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool close = false;
+  sigilero::RunGuarded(platform_, this, [&] { close = FormCloseQuery(); });
+  if (close) {
+    if (Form2 != nullptr) Form2->close();
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool TForm1::FormCloseQuery() {
+  if (book_changed == BookChanged::kUnsaved && book_open &&
+      platform_.AskOkCancel(this, QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"),
+                            QStringLiteral("__Texto Libro de Agentes."))) {
+    Form2->SalvDatClick();  // a failed save throws: the window stays open
+  }
+  WriteCloseBackup();
+  return true;
+}

@@ -1,0 +1,112 @@
+// The main window: the text area, key and clone fields, status line and the
+// program-wide state that both windows read and write. The key-book window
+// reaches it only through BookHost.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "base/settings.h"
+#include "gui/key_book/book_host.h"
+#include "gui/platform/activation.h"
+#include "gui/platform/platform.h"
+#include "ui_MainSigilo.h"
+
+class TForm2;
+
+class TForm1 : public QWidget, public Ui::TForm1, public sigilero::BookHost {
+  Q_OBJECT
+
+ public:
+  TForm1(sigilero::Platform& platform, sigilero::Settings settings, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The key-book window, which the key-book button shows; it may be
+  // destroyed before this window.
+  void SetForm2(TForm2* form2);
+
+  // Program-wide state, read and written by the handlers of both windows.
+  bool book_open = false;  // once a key book was loaded or a new list started
+  sigilero::TextState text_state = sigilero::TextState::kPlain;
+  sigilero::BookChanged book_changed = sigilero::BookChanged::kNo;
+  QString key_alphabet;
+  QString working_folder;  // without trailing separator
+
+  // Scratch state of the main window's handlers.
+  int clone_edit = 0;  // 1 while the user has the clone field enabled
+
+  // Text area operations, in Windows-1252 with CR LF line breaks.
+  std::string MemoText() const;
+  void MemoClear();
+  void MemoAdd(std::string_view text);  // the area then holds text + CR LF
+  void MemoSetText(std::string_view text);
+  // The lines as the text area shows them (long lines wrapped count as
+  // several); a final empty line is not counted.
+  QStringList MemoDisplayLines() const;
+
+  // Writes a status-line message; Avisos sizes itself to its text.
+  void ShowMessage(const QString& text);
+
+  // BookHost.
+  QWidget* MainWindow() override { return this; }
+  sigilero::TextState CurrentTextState() const override { return text_state; }
+  void SetTextState(sigilero::TextState state) override { text_state = state; }
+  bool IsBookOpen() const override { return book_open; }
+  void SetBookOpen(bool open) override { book_open = open; }
+  sigilero::BookChanged BookChangedFlag() const override { return book_changed; }
+  void SetBookChanged(sigilero::BookChanged changed) override { book_changed = changed; }
+  QString KeyAlphabet() const override { return key_alphabet; }
+  QString BookFilePath() const override;
+  std::unique_ptr<Loan> LendWorkspace(const QString& clone, const QString& key) override;
+  std::string WorkspaceText() const override { return MemoText(); }
+  void SetWorkspaceText(std::string_view cp1252) override { MemoSetText(cp1252); }
+  void ReplaceWorkspaceBlock(std::string_view cp1252) override;
+  void FilterAscii() override { QuitarAcentosClick(); }
+  sigilero::PassResult Encipher() override;
+  sigilero::PassResult Decipher() override;
+  void TakeCloneAndKey(const QString& clone, const QString& key) override;
+
+ public slots:
+  void FormActivate();
+  void Memo1Change();
+  void BorrarClick();
+  void ClaveClick();
+  void Clon_XClick();
+  void ClonXButtonClick();
+  void T_OClick();
+  void CifrarClick();
+  void DescifrarClick();
+  void LibroClavesClick();
+  // Documents.
+  void TraerClick();
+  void SalvarClick();
+  void INFOClick();
+  void QuitarAcentosClick();
+  void ImprimirClick();
+
+ public:
+  void Clon_XKeyUp(int key, Qt::KeyboardModifiers modifiers, quint32 native_scan_code);
+  // The close question; false keeps the window open.
+  bool FormCloseQuery();
+  // Writes the backup file when the text area holds more than blanks.
+  void WriteCloseBackup();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void ConnectHandlers();
+  void RepaintNow(QWidget* button);
+  // Runs a pass with all of its effects and hands its outcome back.
+  sigilero::PassResult RunPass(bool encipher, QWidget* button);
+
+  sigilero::Platform& platform_;
+  sigilero::Settings settings_;
+  QPointer<TForm2> Form2;
+  std::unique_ptr<sigilero::ActivationWatcher> activation_;
+};

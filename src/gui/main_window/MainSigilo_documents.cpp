@@ -1,0 +1,103 @@
+// The main window's document handlers: load, save, information text, ASCII
+// filter and printing, and the backup file.
+#include <QDir>
+#include <QFileInfo>
+#include <string>
+#include <vector>
+
+#include "base/file_io.h"
+#include "base/program_facts.h"
+#include "base/utf8_view.h"
+#include "cipher/text_rules.h"
+#include "documents/ascii_filter.h"
+#include "documents/document_format.h"
+#include "documents/print_lines.h"
+#include "gui/key_book/M_LiAg.h"
+#include "gui/main_window/MainSigilo.h"
+#include "gui/platform/text_codec.h"
+
+using sigilero::Cue;
+
+namespace {
+
+const QString kPattern = QStringLiteral("*.txt");
+// The information text that ships inside the program, for a program started
+// where no information file lies.
+const QString kShippedInfo = QStringLiteral(":/INFO_S-R.txt");
+
+// Files named without a folder lie in the process's current directory.
+QString InCurrentDir(std::string_view name) {
+  return QDir::current().filePath(sigilero::FromUtf8(name));
+}
+
+}  // namespace
+
+void TForm1::TraerClick() {
+  platform_.PlayCue(Cue::BN);
+  const std::optional<QString> file = platform_.OpenFileName(this, working_folder, kPattern);
+  if (!file) return;
+  MemoSetText(sigilero::LoadDocumentText(sigilero::ReadWholeFile(*file)));
+  text_state = sigilero::TextState::kPlain;
+  Clave->setText(QStringLiteral("  ?"));
+  ShowMessage(QString());
+}
+
+void TForm1::SalvarClick() {
+  platform_.PlayCue(Cue::BN);
+  const std::optional<QString> file = platform_.SaveFileName(this, working_folder, kPattern);
+  if (!file) return;
+  sigilero::WriteWholeFile(*file, MemoText());
+  ShowMessage(QStringLiteral(" Recordar no olvidar la clave!!! "));
+}
+
+void TForm1::INFOClick() {
+  platform_.PlayCue(Cue::TC);
+  // The backup holds the user's text in the clear: owner only.
+  sigilero::WriteWholeFile(InCurrentDir(sigilero::kBackupFileName), MemoText(), true);
+  const QString local = InCurrentDir(sigilero::kInfoFileName);
+  const QString info = QFileInfo::exists(local) ? local : kShippedInfo;
+  MemoSetText(sigilero::LoadDocumentText(sigilero::ReadWholeFile(info)));
+  text_state = sigilero::TextState::kPlain;
+}
+
+void TForm1::WriteCloseBackup() {
+  const std::string text = MemoText();
+  if (sigilero::Trim(text).empty()) return;  // an earlier backup stays
+  sigilero::WriteWholeFile(InCurrentDir(sigilero::kBackupFileName), text, true);
+}
+
+void TForm1::QuitarAcentosClick() {
+  if (text_state == sigilero::TextState::kEnciphered) {
+    ShowMessage(QStringLiteral(" Es cifrado no se puede -Filtrar- ASCII !!! "));
+    return;
+  }
+  ShowMessage(QStringLiteral(" Filtrando Texto ASCII, acentos, eñes, etc. !!! "));
+  RepaintNow(QuitarAcentos);
+  platform_.PlayCue(Cue::TC);
+  const std::string text = MemoText();
+  const std::string_view trimmed = sigilero::Trim(text);
+  if (trimmed.empty()) {
+    ShowMessage(QStringLiteral(" No hay texto para proceder !!! "));
+    return;
+  }
+  const std::string filtered = sigilero::AsciiFilter(trimmed);
+  MemoClear();
+  MemoAdd(filtered);
+  ShowMessage(QStringLiteral(" Ya se ha Filtrado Texto ASCII !!! "));
+}
+
+void TForm1::ImprimirClick() {
+  platform_.PlayCue(Cue::TC);
+  if (sigilero::Trim(MemoText()).empty()) {
+    ShowMessage(QStringLiteral(" No hay texto para Imprimir !!! "));
+    return;
+  }
+  std::vector<std::string> display_lines;
+  for (const QString& line : MemoDisplayLines()) display_lines.push_back(sigilero::ToCp1252(line));
+  QStringList lines;
+  for (const std::string& line : sigilero::BuildPrintBuffer(display_lines)) {
+    lines.append(sigilero::ToQString(line));
+  }
+  if (Form2 != nullptr) Form2->FillPrintBuffer(lines);
+  platform_.Print(lines, windowTitle());
+}

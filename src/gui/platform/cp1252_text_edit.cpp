@@ -1,0 +1,40 @@
+#include "gui/platform/cp1252_text_edit.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+
+#include "gui/platform/text_codec.h"
+
+namespace sigilero {
+
+bool Cp1252TextEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasText();
+}
+
+void Cp1252TextEdit::insertFromMimeData(const QMimeData* source) {
+  if (source->hasText()) insertPlainText(Cp1252Only(source->text()));
+}
+
+void Cp1252TextEdit::keyPressEvent(QKeyEvent* event) {
+  const QString typed = event->text();
+  if (!typed.isEmpty() && typed.at(0).isPrint() && Cp1252Only(typed) != typed && !isReadOnly()) {
+    insertPlainText(Cp1252Only(typed));
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void Cp1252TextEdit::inputMethodEvent(QInputMethodEvent* event) {
+  const QString commit = Cp1252Only(event->commitString());
+  if (commit == event->commitString()) {
+    QPlainTextEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent clean(event->preeditString(), event->attributes());
+  clean.setCommitString(commit, event->replacementStart(), event->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&clean);
+}
+
+}  // namespace sigilero

@@ -1,0 +1,117 @@
+#include "gui/platform/qt_platform.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSoundEffect>
+#include <QUrl>
+#include <stdexcept>
+
+namespace sigilero {
+namespace {
+
+const char* CueResource(Cue cue) {
+  switch (cue) {
+    case Cue::TC:
+      return "qrc:/sounds/TC.wav";
+    case Cue::BN:
+      return "qrc:/sounds/BN.wav";
+    case Cue::DISP:
+      return "qrc:/sounds/DISP.wav";
+  }
+  return "";
+}
+
+std::optional<QString> RunDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                 const QString& folder, const QString& pattern) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist yet
+  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  dialog.setNameFilter(pattern);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setDirectory(folder);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform(QObject* parent) : QObject(parent) {
+  for (Cue cue : {Cue::TC, Cue::BN, Cue::DISP}) {
+    auto* effect = new QSoundEffect(this);
+    effect->setSource(QUrl(QString::fromLatin1(CueResource(cue))));
+    cues_[static_cast<size_t>(cue)] = effect;
+  }
+}
+
+QtPlatform::~QtPlatform() = default;
+
+void QtPlatform::PlayCue(Cue cue) {
+  // A cue that cannot play (no sound device) stays silent.
+  for (QSoundEffect* effect : cues_) {
+    if (effect->isPlaying()) effect->stop();
+  }
+  cues_[static_cast<size_t>(cue)]->play();
+}
+
+std::optional<QString> QtPlatform::OpenFileName(QWidget* parent, const QString& folder,
+                                                const QString& pattern) {
+  return RunDialog(parent, QFileDialog::AcceptOpen, folder, pattern);
+}
+
+std::optional<QString> QtPlatform::SaveFileName(QWidget* parent, const QString& folder,
+                                                const QString& pattern) {
+  return RunDialog(parent, QFileDialog::AcceptSave, folder, pattern);
+}
+
+bool QtPlatform::AskOkCancel(QWidget* parent, const QString& text, const QString& caption) {
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                  parent);
+  return box.exec() == QMessageBox::Ok;
+}
+
+void QtPlatform::ReportError(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+void QtPlatform::OpenUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+
+void QtPlatform::Print(const QStringList& lines, const QString& job_title) {
+  if (QPrinterInfo::defaultPrinter().isNull()) {
+    throw std::runtime_error("No hay impresora predeterminada.");
+  }
+  QPrinter printer(QPrinterInfo::defaultPrinter());
+  printer.setDocName(job_title);
+  PaintPages(printer, lines);
+}
+
+void PaintPages(QPagedPaintDevice& device, const QStringList& lines) {
+  QPainter painter;
+  if (!painter.begin(&device)) throw std::runtime_error("No se puede imprimir.");
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPointSize(11);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  const QFontMetrics metrics(font, &device);
+  const int line_height = metrics.lineSpacing();
+  const int page_height = painter.viewport().height();
+  int y = 0;
+  for (const QString& line : lines) {
+    if (y + line_height > page_height) {
+      if (!device.newPage()) throw std::runtime_error("No se puede imprimir la página.");
+      y = 0;
+    }
+    painter.drawText(0, y + metrics.ascent(), line);
+    y += line_height;
+  }
+  if (!painter.end()) throw std::runtime_error("No se puede imprimir.");
+}
+
+}  // namespace sigilero

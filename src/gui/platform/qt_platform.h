@@ -1,0 +1,40 @@
+// The platform services on Qt: Qt Multimedia, QFileDialog, QMessageBox,
+// QDesktopServices and Qt Print Support.
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <memory>
+
+#include "gui/platform/platform.h"
+
+class QSoundEffect;
+class QPagedPaintDevice;
+
+namespace sigilero {
+
+class QtPlatform : public QObject, public Platform {
+ public:
+  explicit QtPlatform(QObject* parent = nullptr);
+  ~QtPlatform() override;
+
+  void PlayCue(Cue cue) override;
+  std::optional<QString> OpenFileName(QWidget* parent, const QString& folder,
+                                      const QString& pattern) override;
+  std::optional<QString> SaveFileName(QWidget* parent, const QString& folder,
+                                      const QString& pattern) override;
+  bool AskOkCancel(QWidget* parent, const QString& text, const QString& caption) override;
+  void ReportError(QWidget* parent, const QString& title, const QString& text) override;
+  void OpenUrl(const QString& url) override;
+  void Print(const QStringList& lines, const QString& job_title) override;
+
+ private:
+  std::array<QSoundEffect*, 3> cues_{};
+};
+
+// Lays `lines` out from the top left of each page's printable area in
+// Courier New 11 pt (15 px on screen), starting a new page whenever one is
+// full.
+void PaintPages(QPagedPaintDevice& device, const QStringList& lines);
+
+}  // namespace sigilero

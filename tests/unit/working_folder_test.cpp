@@ -1,0 +1,155 @@
+// The working folder as the window finds it (in this process) and as
+// sigilero-cli finds it (run as its own process with a real environment):
+// the two must agree, or `book list` reads another book than the window saves.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "base/program_facts.h"
+#include "base/working_folder.h"
+#include "cipher/passes.h"
+#include "keybook/book_text.h"
+#include "keybook/entry_line.h"
+
+namespace sigilero {
+namespace {
+
+constexpr char kAccessKey[] = "LLAVE";
+constexpr char kListing[] = "1\tAna\t6038172945\tzzzzz\tprima\n";
+
+// A key-book file that opens with kAccessKey and the default book clone.
+QByteArray BookBytes() {
+  BookPages pages;
+  pages[0] = {BuildEntryLine("Ana", "6038172945", "zzzzz", "prima")};
+  const PassOutcome saved = Encipher(
+      {BuildBookText(kAccessKey, pages), kAccessKey, std::string(kBookClone), kTextDeciphered});
+  EXPECT_EQ(saved.kind, PassOutcome::Kind::kDone) << saved.message;
+  return QByteArray::fromStdString(saved.text);
+}
+
+class WorkingFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root_.isValid());
+    previous_dir_ = QDir::currentPath();
+    saved_env_ = {{"HOME", qgetenv("HOME")},
+                  {"PATH", qgetenv("PATH")},
+                  {"XDG_CONFIG_HOME", qgetenv("XDG_CONFIG_HOME")}};
+    for (const char* dir : {"program", "bin", "beside/bin", "home/Documents", "es/Documentos"}) {
+      QDir(root_.path()).mkpath(QString::fromLatin1(dir));
+    }
+    QDir::setCurrent(Path("program"));
+    qunsetenv("XDG_CONFIG_HOME");
+    qputenv("PATH", Path("bin").toLocal8Bit());
+  }
+
+  void TearDown() override {
+    QDir::setCurrent(previous_dir_);
+    for (const auto& [name, value] : saved_env_) {
+      if (value.isNull()) {
+        qunsetenv(name.c_str());
+      } else {
+        qputenv(name.c_str(), value);
+      }
+    }
+  }
+
+  QString Path(const char* relative) const {
+    return QDir::cleanPath(root_.filePath(QString::fromLatin1(relative)));
+  }
+
+  void PlaceBook(const char* folder) const {
+    QDir().mkpath(Path(folder));
+    QFile file(QDir(Path(folder)).filePath(QStringLiteral("Safety_Copy.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(BookBytes());
+  }
+
+  // sigilero-cli book list, without --file, in this process's environment.
+  struct Listed {
+    int code;
+    QString out;
+    QString err;
+  };
+  static Listed ListBook() {
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SIGILERO_ACCESS_KEY"), QString::fromLatin1(kAccessKey));
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(SIGILERO_CLI_PATH), {QStringLiteral("book"), QStringLiteral("list")});
+    EXPECT_TRUE(cli.waitForFinished(30000));
+    return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
+            QString::fromUtf8(cli.readAllStandardError())};
+  }
+
+  QTemporaryDir root_;
+  QString previous_dir_;
+  std::vector<std::pair<std::string, QByteArray>> saved_env_;
+};
+
+TEST_F(WorkingFolderTest, BothProgramsUseTheDesktopsOwnDocumentsFolder) {
+  // A Spanish desktop names its documents folder in user-dirs.dirs.
+  qputenv("HOME", Path("es").toLocal8Bit());
+  QDir().mkpath(Path("es/.config"));
+  QFile dirs(Path("es/.config/user-dirs.dirs"));
+  ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+  dirs.write("XDG_DESKTOP_DIR=\"$HOME/Escritorio\"\nXDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n");
+  dirs.close();
+  PlaceBook("es/Documentos/Sigilo_R");
+
+  EXPECT_EQ(FindWorkingFolder(), Path("es/Documentos/Sigilo_R"));
+  const Listed listed = ListBook();
+  EXPECT_EQ(listed.code, 0) << listed.err.toStdString();
+  EXPECT_EQ(listed.out, QString::fromLatin1(kListing));
+}
+
+TEST_F(WorkingFolderTest, SearchOrderIsTheSameForBoth) {
+  PlaceBook("beside/Sigilo_R");
+  PlaceBook("home/Documents/Sigilo_R");
+  struct Case {
+    const char* name;
+    QString path_list;
+    QString home;
+    QString expected;  // the working folder
+    int code;          // of book list
+  };
+  const std::vector<Case> cases = {
+      {"beside a PATH directory", Path("bin") + u':' + Path("beside/bin"),
+       QStringLiteral("/nonexistent"), Path("beside/Sigilo_R"), 0},
+      {"the documents folder", Path("bin"), Path("home"), Path("home/Documents/Sigilo_R"), 0},
+      {"no book in the fallback", Path("bin"), Path("program"), Path("program/Documents/Sigilo_R"),
+       66},
+  };
+  for (const Case& c : cases) {
+    qputenv("PATH", c.path_list.toLocal8Bit());
+    qputenv("HOME", c.home.toLocal8Bit());
+    EXPECT_EQ(FindWorkingFolder(), c.expected) << c.name;
+    const Listed listed = ListBook();
+    EXPECT_EQ(listed.code, c.code) << c.name << ": " << listed.err.toStdString();
+    EXPECT_EQ(listed.out, c.code == 0 ? QString::fromLatin1(kListing) : QString()) << c.name;
+  }
+
+  // The working folder beside the current directory comes first.
+  qputenv("HOME", Path("home").toLocal8Bit());
+  QDir().mkpath(Path("Sigilo_R"));
+  const QString beside = QDir(Path("Sigilo_R")).canonicalPath();
+  EXPECT_EQ(FindWorkingFolder(), beside);
+  const Listed empty = ListBook();
+  EXPECT_EQ(empty.code, 66);
+  EXPECT_EQ(empty.err, QStringLiteral("sigilero-cli: cannot read '%1'\n")
+                           .arg(beside + QStringLiteral("/Safety_Copy.txt")));
+}
+
+TEST_F(WorkingFolderTest, TheWindowCreatesTheFallbackFolder) {
+  qputenv("HOME", Path("home").toLocal8Bit());
+  const QString folder = EnsureWorkingFolder();
+  EXPECT_EQ(folder, Path("home/Documents/Sigilo_R"));
+  EXPECT_TRUE(QDir(folder).exists());
+  EXPECT_EQ(BookFilePath(folder), folder + QStringLiteral("/Safety_Copy.txt"));
+}
+
+}  // namespace
+}  // namespace sigilero
