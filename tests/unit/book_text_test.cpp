@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,77 @@ TEST(BookTextTest, RoundTripGivesEachPageSortedWithCaseIgnored) {
   expected[2] = {"Alfa", "alfa2", "beta", "gamma", "Zeta"};
   expected[4] = {"ana x", "ANA X", "Ana x"};
   expected[6] = {"Zeta", "zz", Utf8ToCp1252("Ño"), Utf8ToCp1252("ña")};
+  EXPECT_EQ(read.pages, expected);
+}
+
+// The order a page's lines come back in: ascending with ASCII letter case
+// ignored, equal lines in the order the file holds them.
+TEST(BookTextTest, EqualLinesKeepTheirFileOrder) {
+  struct Case {
+    const char* name;
+    Lines file_order;
+    Lines expected;
+  };
+  const std::vector<Case> cases = {
+      {"case-equal lines, descending",
+       {"b", "B", "a", "A", "b", "a"},
+       {"a", "A", "a", "b", "B", "b"}},
+      {"a prefix sorts first",
+       {"ANA X", "ana", "Ana x", "an", "ANA"},
+       {"an", "ana", "ANA", "ANA X", "Ana x"}},
+      {"[ \\ ] ^ _ ` sort between the folded letters",
+       {"Bx", "a", "_x", "[", "`", "Z", "\\"},
+       {"[", "\\", "_x", "`", "a", "Bx", "Z"}},
+      {"codes above 127 sort last and are never folded",
+       {Utf8ToCp1252("ñ"), Utf8ToCp1252("Ñ"), "z", Utf8ToCp1252("é"), Utf8ToCp1252("É"), "N"},
+       {"N", "z", Utf8ToCp1252("É"), Utf8ToCp1252("Ñ"), Utf8ToCp1252("é"), Utf8ToCp1252("ñ")}},
+      {"blanks and tabs inside count",
+       {"Ana\tb", "Ana b", "ANA B", "Ana", "ana  "},
+       {"Ana", "Ana\tb", "ana  ", "Ana b", "ANA B"}},
+  };
+  for (const Case& c : cases) {
+    std::string text = "K\r\n~~~\r\n~~~";  // page 1 stays empty
+    for (const std::string& line : c.file_order) text += "\r\n" + line;
+    const BookRead read = ReadBookText(text + "\r\n^^^^", "K");
+    ASSERT_TRUE(read.key_matches) << c.name;
+    EXPECT_EQ(read.pages[0], Lines{}) << c.name;
+    EXPECT_EQ(read.pages[1], c.expected) << c.name;
+  }
+}
+
+// A long book of lines that tie often, in every page, against the reading
+// that inserts each line after the lines it equals.
+TEST(BookTextTest, ManyTiesReadAsInsertionAfterEqualLines) {
+  // std::string compares its bytes as unsigned codes.
+  auto fold_less = [](std::string a, std::string b) {
+    for (std::string* s : {&a, &b}) {
+      for (char& c : *s) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      }
+    }
+    return a < b;
+  };
+  constexpr std::string_view kAlphabet = "aAbB_\xD1~^";  // '~' and '^' never first
+  uint32_t state = 12345;
+  auto next = [&state](uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % n;
+  };
+
+  std::string text = "K\r\n~~~";
+  BookPages expected;
+  for (size_t page = 0; page < expected.size(); ++page) {
+    for (int i = 0; i < 600; ++i) {
+      std::string line(1, kAlphabet[next(6)]);
+      for (uint32_t extra = next(3); extra > 0; --extra) line += kAlphabet[next(8)];
+      text += "\r\n" + line;
+      std::vector<std::string>& entries = expected[page];
+      entries.insert(std::upper_bound(entries.begin(), entries.end(), line, fold_less), line);
+    }
+    if (page + 1 < expected.size()) text += "\r\n~~~";
+  }
+  const BookRead read = ReadBookText(text + "\r\n^^^^", "K");
+  ASSERT_TRUE(read.key_matches);
   EXPECT_EQ(read.pages, expected);
 }
 
