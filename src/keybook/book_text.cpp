@@ -71,11 +71,12 @@ BookRead ReadBookText(std::string_view deciphered_text, std::string_view access_
       continue;
     }
     if (page > kBookPages) continue;
-    std::vector<std::string>& entries = read.pages[static_cast<size_t>(page - 1)];
-    const auto place = std::upper_bound(
-        entries.begin(), entries.end(), line,
-        [](std::string_view value, const std::string& entry) { return FoldedLess(value, entry); });
-    entries.insert(place, std::string(line));
+    read.pages[static_cast<size_t>(page - 1)].emplace_back(line);
+  }
+  // Stable, so equal lines stay in the file's order: the order the list
+  // control gives when each line is inserted after the lines it equals.
+  for (std::vector<std::string>& entries : read.pages) {
+    std::stable_sort(entries.begin(), entries.end(), FoldedLess);
   }
   return read;
 }
