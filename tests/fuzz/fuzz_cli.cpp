@@ -1,0 +1,162 @@
+// sigilero-cli's command line, run in-process on any argument vector and a
+// small standard input, with an empty environment. Arguments are drawn from
+// the program's own words (commands, options, keys, clones, and the paths of
+// a key-book file, a cipher text, a folder and a missing file made for the
+// run) or are free text; free text never holds "/", so the only files it
+// can name are plain names in the current folder.
+//
+// Whatever the arguments: an exit code that the program documents; on
+// success nothing on standard error, otherwise nothing on standard output
+// and a reason on standard error; one line of cipher text from encipher;
+// and from book list, the entries of the one key book that opens.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cipher/passes.h"
+#include "cli/cli.h"
+#include "documents/ascii_filter.h"
+#include "keybook/book_text.h"
+#include "keybook/entry_line.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+constexpr std::string_view kAccessKey = "AB3DE";
+constexpr std::string_view kBookClone = "5172093846";  // the default book clone
+constexpr std::string_view kKey = "Ab3dE";
+constexpr std::string_view kClone = "6038172945";  // the default clone
+
+constexpr std::array<std::string_view, 23> kWords = {
+    "encipher", "decipher",     "book",     "list",         "--key", "--clone",
+    "--utf8",   "--access-key", "--file",   "--book-clone", "-",     "--help",
+    "-h",       "--version",    kAccessKey, kBookClone,     kKey,    kClone,
+    "@book",    "@cipher",      "@folder",  "@missing",     ""};
+
+// Files made once for the whole run, in a fresh temporary folder.
+struct Fixture {
+  fs::path folder;
+  std::string book;     // a key book with access key kAccessKey
+  std::string cipher;   // a message enciphered with kKey and kClone
+  std::string missing;  // a path where nothing is
+  std::string listing;  // what book list prints for the key book
+};
+
+std::string Enciphered(std::string_view text, std::string_view key, std::string_view clone) {
+  const sigilero::PassOutcome outcome =
+      sigilero::Encipher({text, key, clone, sigilero::kTextDeciphered});
+  Check(outcome.kind == sigilero::PassOutcome::Kind::kDone);
+  return outcome.text;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Fixture MakeFixture() {
+  Fixture f;
+  std::string folder = (fs::temp_directory_path() / "sigilero-fuzz-cli-XXXXXX").string();
+  Check(mkdtemp(folder.data()) != nullptr);
+  f.folder = folder;
+  f.book = (f.folder / "Safety_Copy.txt").string();
+  f.cipher = (f.folder / "cipher.txt").string();
+  f.missing = (f.folder / "missing.txt").string();
+
+  sigilero::BookPages pages;
+  pages[0] = {sigilero::BuildEntryLine("Ana", "1234567890", "Ab3dE", "la de siempre"),
+              sigilero::BuildEntryLine("beto", "0987654321", "zZ9", "")};
+  pages[6] = {sigilero::BuildEntryLine("Zoe", "5555555555", "k", "ultima")};
+  const std::string text = sigilero::BuildBookText(kAccessKey, pages);
+  WriteFile(f.book, Enciphered(sigilero::AsciiFilter(text), kAccessKey, kBookClone));
+  f.listing =
+      "1\tAna\t1234567890\tAb3dE\tla de siempre\n"
+      "1\tbeto\t0987654321\tzZ9\t\n"
+      "7\tZoe\t5555555555\tk\tultima\n";
+  WriteFile(f.cipher, Enciphered("Mensaje de prueba\r\npara el descifrado", kKey, kClone));
+  return f;
+}
+
+const Fixture& TheFixture() {
+  static const Fixture fixture = [] {
+    Fixture f = MakeFixture();
+    std::atexit([] { fs::remove_all(TheFixture().folder); });
+    return f;
+  }();
+  return fixture;
+}
+
+std::string Expand(std::string_view word) {
+  const Fixture& f = TheFixture();
+  if (word == "@book") return f.book;
+  if (word == "@cipher") return f.cipher;
+  if (word == "@folder") return f.folder.string();
+  if (word == "@missing") return f.missing;
+  return std::string(word);
+}
+
+// One of the words, or free text without "/".
+std::string Piece(FuzzedDataProvider& provider) {
+  const auto pick = provider.ConsumeIntegral<uint8_t>();
+  if (pick < 2 * kWords.size()) return Expand(kWords[pick % kWords.size()]);
+  std::string text = provider.ConsumeRandomLengthString(24);
+  std::replace(text.begin(), text.end(), '/', '_');
+  return text;
+}
+
+bool IsDocumented(int code) {
+  namespace cli = sigilero::cli;
+  return code == cli::kOk || code == cli::kRefused || code == cli::kConversionError ||
+         code == cli::kUsage || code == cli::kUnreadable;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  TheFixture();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider provider(data, size);
+  std::vector<std::string> args(provider.ConsumeIntegralInRange<size_t>(0, 8));
+  for (std::string& arg : args) {
+    arg = Piece(provider);
+    if (provider.ConsumeBool()) arg += "=" + Piece(provider);
+  }
+  std::istringstream in(provider.ConsumeRemainingBytesAsString());
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = sigilero::cli::Run(args, in, out, err,
+                                      [](const char*) -> const char* { return nullptr; }, {});
+
+  Check(IsDocumented(code));
+  const std::string printed = out.str();
+  const std::string reported = err.str();
+  if (code != sigilero::cli::kOk) {
+    Check(printed.empty() && !reported.empty());
+    if (code == sigilero::cli::kUsage)
+      Check(reported.find("usage: sigilero-cli") != std::string::npos);
+    return 0;
+  }
+  Check(reported.empty() && !printed.empty());
+  if (args[0] == "encipher") {
+    Check(printed.find_first_of("\r\n") == printed.size() - 2 && printed.ends_with("\r\n"));
+  }
+  if (args[0] == "book") Check(printed == TheFixture().listing);
+  return 0;
+}

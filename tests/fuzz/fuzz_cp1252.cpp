@@ -1,0 +1,130 @@
+// The Windows-1252 <-> UTF-8 conversions and the ASCII filter, on the input
+// read both as Windows-1252 bytes and as UTF-8:
+// - every byte string survives Windows-1252 -> UTF-8 -> Windows-1252, and
+//   the UTF-8 in between is well formed;
+// - UTF-8 -> Windows-1252 keeps every ASCII character in its order, gives
+//   one byte per well-formed character, and gives well-formed UTF-8 of
+//   code-page characters back unchanged;
+// - the filter gives only codes below 128: the input's ASCII in its order
+//   and one plain letter for each of the nine accented ones.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cipher/cp1252.h"
+#include "documents/ascii_filter.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+unsigned Code(char c) { return static_cast<unsigned char>(c); }
+
+// Decodes the UTF-8 character at `i` (strict: no overlong forms, no
+// surrogates, nothing above U+10FFFF); returns its length, 0 when malformed.
+size_t DecodeUtf8(std::string_view s, size_t i, char32_t& cp) {
+  const unsigned lead = Code(s[i]);
+  size_t length = 0;
+  char32_t min = 0;
+  if (lead < 0x80) {
+    cp = lead;
+    return 1;
+  } else if (lead >= 0xC0 && lead < 0xE0) {
+    length = 2, cp = lead & 0x1F, min = 0x80;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    length = 3, cp = lead & 0x0F, min = 0x800;
+  } else if (lead >= 0xF0 && lead < 0xF8) {
+    length = 4, cp = lead & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + length > s.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    const unsigned next = Code(s[i + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return length;
+}
+
+bool IsWellFormedUtf8(std::string_view s) {
+  char32_t cp = 0;
+  for (size_t i = 0; i < s.size();) {
+    const size_t length = DecodeUtf8(s, i, cp);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+// The ASCII characters of `s` other than '?', in order.
+std::string AsciiOf(std::string_view s) {
+  std::string ascii;
+  for (char c : s) {
+    if (Code(c) < 0x80 && c != '?') ascii += c;
+  }
+  return ascii;
+}
+
+// Whether some byte of the code page stands for `cp`.
+bool InCodePage(char32_t cp) {
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    if (sigilero::Cp1252ToUnicode(static_cast<unsigned char>(byte)) == cp) return true;
+  }
+  return false;
+}
+
+void CheckCodePageText(std::string_view bytes) {
+  const std::string utf8 = sigilero::Cp1252ToUtf8(bytes);
+  Check(IsWellFormedUtf8(utf8));
+  Check(sigilero::Utf8ToCp1252(utf8) == bytes);
+}
+
+void CheckUtf8Text(std::string_view utf8) {
+  const std::string bytes = sigilero::Utf8ToCp1252(utf8);
+  Check(bytes.size() <= utf8.size());
+  Check(AsciiOf(bytes) == AsciiOf(utf8));
+  if (!IsWellFormedUtf8(utf8)) return;
+
+  size_t characters = 0;
+  bool all_in_code_page = true;
+  char32_t cp = 0;
+  for (size_t i = 0; i < utf8.size(); ++characters) {
+    i += DecodeUtf8(utf8, i, cp);
+    all_in_code_page = all_in_code_page && InCodePage(cp);
+  }
+  Check(bytes.size() == characters);
+  if (all_in_code_page) Check(sigilero::Cp1252ToUtf8(bytes) == utf8);
+}
+
+void CheckFilter(std::string_view bytes) {
+  static const std::string accented = sigilero::Utf8ToCp1252("áéíóúñÑçÇ");
+  static constexpr std::string_view kPlain = "aeiounNcC";
+  const std::string filtered = sigilero::AsciiFilter(bytes);
+
+  std::string expected;
+  for (char c : bytes) {
+    if (Code(c) < 0x80) {
+      expected += c;
+    } else if (const size_t at = accented.find(c); at != std::string::npos) {
+      expected += kPlain[at];
+    }
+  }
+  for (char c : filtered) Check(Code(c) < 0x80);
+  Check(filtered == expected);
+  Check(sigilero::AsciiFilter(filtered) == filtered);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  CheckCodePageText(input);
+  CheckUtf8Text(input);
+  CheckFilter(input);
+  return 0;
+}

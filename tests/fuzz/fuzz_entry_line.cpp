@@ -1,0 +1,120 @@
+// Entry lines: splitting any line, building one from four fields and
+// splitting it back, and an entry that the key-book window accepts coming
+// back from the book file (book text, ASCII filter, encipher, decipher,
+// reading) with the same fields.
+//
+// Input: one control byte, the four fields (each up to two characters past
+// its maximum length), then a line to split.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cipher/passes.h"
+#include "documents/ascii_filter.h"
+#include "keybook/book_text.h"
+#include "keybook/entry_line.h"
+
+namespace {
+
+using sigilero::EntryFields;
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string Trimmed(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
+bool HasControlCode(const EntryFields& entry) {
+  for (const std::string* field : {&entry.name, &entry.clone, &entry.key, &entry.remark}) {
+    for (char c : *field) {
+      if (static_cast<unsigned char>(c) < 32) return true;
+    }
+  }
+  return false;
+}
+
+// Any line: four trimmed fields no longer than their columns, taken from
+// the first 50 characters only.
+void CheckSplit(std::string_view line) {
+  const EntryFields fields = sigilero::SplitEntryLine(line);
+  for (const std::string* field : {&fields.name, &fields.clone, &fields.key, &fields.remark}) {
+    Check(*field == Trimmed(*field));
+  }
+  Check(fields.name.size() <= 10 && fields.clone.size() <= 11 && fields.key.size() <= 5 &&
+        fields.remark.size() <= 22);
+  if (line.size() > 50) Check(sigilero::SplitEntryLine(line.substr(0, 50)) == fields);
+}
+
+// What the key-book window accepts: BookCanCarry, no control codes, and a
+// name, clone and key that the ASCII filter does not shorten.
+bool WindowAccepts(const EntryFields& entry) {
+  if (!sigilero::BookCanCarry(entry) || HasControlCode(entry)) return false;
+  for (const std::string* field : {&entry.name, &entry.clone, &entry.key}) {
+    if (sigilero::AsciiFilter(*field).size() != field->size()) return false;
+  }
+  return true;
+}
+
+// The entry line saved on `page` of a book and loaded again, as the
+// key-book window saves and loads its file.
+void CheckBookFile(const EntryFields& entry, const std::string& line, size_t page) {
+  constexpr std::string_view kAccessKey = "AB3DE";
+  constexpr std::string_view kBookClone = "5172093846";
+  sigilero::BookPages pages;
+  pages[page].push_back(line);
+  const std::string filtered =
+      sigilero::AsciiFilter(Trimmed(sigilero::BuildBookText(kAccessKey, pages)));
+  const sigilero::PassOutcome enciphered =
+      sigilero::Encipher({filtered, kAccessKey, kBookClone, sigilero::kTextDeciphered});
+  Check(enciphered.kind == sigilero::PassOutcome::Kind::kDone);
+  const sigilero::PassOutcome deciphered =
+      sigilero::Decipher({enciphered.text, kAccessKey, kBookClone, sigilero::kTextEnciphered});
+  Check(deciphered.kind == sigilero::PassOutcome::Kind::kDone);
+
+  const sigilero::BookRead read = sigilero::ReadBookText(deciphered.text, kAccessKey);
+  Check(read.key_matches);
+  for (size_t other = 0; other < read.pages.size(); ++other) {
+    Check(read.pages[other].size() == (other == page ? 1u : 0u));
+  }
+  const EntryFields expected{
+      Trimmed(sigilero::AsciiFilter(entry.name)), Trimmed(sigilero::AsciiFilter(entry.clone)),
+      Trimmed(sigilero::AsciiFilter(entry.key)), Trimmed(sigilero::AsciiFilter(entry.remark))};
+  Check(sigilero::SplitEntryLine(read.pages[page][0]) == expected);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider provider(data, size);
+  const auto control = provider.ConsumeIntegral<uint8_t>();
+  EntryFields entry;
+  entry.name = provider.ConsumeRandomLengthString(sigilero::kEntryNameLength + 2);
+  entry.clone = provider.ConsumeRandomLengthString(sigilero::kEntryCloneLength + 2);
+  entry.key = provider.ConsumeRandomLengthString(sigilero::kEntryKeyLength + 2);
+  entry.remark = provider.ConsumeRandomLengthString(sigilero::kEntryRemarkLength + 2);
+  CheckSplit(provider.ConsumeRemainingBytesAsString());
+
+  const std::string line =
+      sigilero::BuildEntryLine(entry.name, entry.clone, entry.key, entry.remark);
+  Check(line.size() ==
+        53 + entry.name.size() + entry.clone.size() + entry.key.size() + entry.remark.size());
+  CheckSplit(line);
+  const bool fits = entry.name.size() <= sigilero::kEntryNameLength &&
+                    entry.clone.size() <= sigilero::kEntryCloneLength &&
+                    entry.key.size() <= sigilero::kEntryKeyLength &&
+                    entry.remark.size() <= sigilero::kEntryRemarkLength;
+  if (!fits) return 0;
+  Check(sigilero::SplitEntryLine(line) == EntryFields{Trimmed(entry.name), Trimmed(entry.clone),
+                                                      Trimmed(entry.key), Trimmed(entry.remark)});
+  if (WindowAccepts(entry)) CheckBookFile(entry, line, control % sigilero::kBookPages);
+  return 0;
+}
