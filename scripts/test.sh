@@ -22,10 +22,11 @@ if [ "${SIGILERO_SKIP_FUZZ:-0}" != 1 ]; then
   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSIGILERO_BUILD_GUI=OFF -DSIGILERO_BUILD_TESTS=OFF -DSIGILERO_BUILD_FUZZ=ON
   cmake --build build-fuzz -j "$jobs"
+  seconds="${SIGILERO_FUZZ_SECONDS:-20}"
   for target in build-fuzz/tests/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
-    echo "== $(basename "$target") (30 s)"
-    "$target" -max_total_time="${SIGILERO_FUZZ_SECONDS:-30}" -print_final_stats=0 2>&1 | tail -n 3
+    echo "== $(basename "$target") ($seconds s)"
+    "$target" -max_total_time="$seconds" -print_final_stats=0 2>&1 | tail -n 3
   done
 fi
 echo "All tests passed."

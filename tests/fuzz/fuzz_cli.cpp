@@ -1,9 +1,11 @@
 // sigilero-cli's command line, run in-process on any argument vector and a
-// small standard input, with an empty environment. Arguments are drawn from
-// the program's own words (commands, options, keys, clones, and the paths of
-// a key-book file, a cipher text, a folder and a missing file made for the
-// run) or are free text; free text never holds "/", so the only files it
-// can name are plain names in the current folder.
+// small standard input, with an empty environment. The input spells a
+// command and up to eight options, each option alone, with its value as the
+// next argument or after "=", or a value alone. Commands, options and values
+// come from the program's own words (keys, clones, and the paths of a
+// key-book file, a cipher text, a folder and a missing file made for the
+// run) or are free text; free text never holds "/", so the only files it can
+// name are plain names in the current folder.
 //
 // Whatever the arguments: an exit code that the program documents; on
 // success nothing on standard error, otherwise nothing on standard output
@@ -12,7 +14,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,11 +43,23 @@ constexpr std::string_view kBookClone = "5172093846";  // the default book clone
 constexpr std::string_view kKey = "Ab3dE";
 constexpr std::string_view kClone = "6038172945";  // the default clone
 
-constexpr std::array<std::string_view, 23> kWords = {
-    "encipher", "decipher",     "book",     "list",         "--key", "--clone",
-    "--utf8",   "--access-key", "--file",   "--book-clone", "-",     "--help",
-    "-h",       "--version",    kAccessKey, kBookClone,     kKey,    kClone,
-    "@book",    "@cipher",      "@folder",  "@missing",     ""};
+struct Option {
+  std::string_view name;  // empty: a value alone (an operand)
+  std::vector<std::string_view> values;
+};
+
+const std::vector<std::vector<std::string_view>> kCommands = {
+    {"encipher"}, {"decipher"}, {"book", "list"}, {"book"}, {"--help"}, {"-h"}, {"--version"}};
+
+const std::vector<Option> kOptions = {
+    {"--key", {kKey, kAccessKey, ""}},
+    {"--clone", {kClone, kBookClone}},
+    {"--utf8", {}},
+    {"--access-key", {kAccessKey, kKey}},
+    {"--book-clone", {kBookClone, kClone}},
+    {"--file", {"@book", "@cipher", "@folder", "@missing", ""}},
+    {"", {"@book", "@cipher", "@folder", "@missing", "-", ""}},
+};
 
 // Files made once for the whole run, in a fresh temporary folder.
 struct Fixture {
@@ -73,7 +86,7 @@ Fixture MakeFixture() {
   std::string folder = (fs::temp_directory_path() / "sigilero-fuzz-cli-XXXXXX").string();
   Check(mkdtemp(folder.data()) != nullptr);
   f.folder = folder;
-  f.book = (f.folder / "Safety_Copy.txt").string();
+  f.book = (f.folder / "book.txt").string();
   f.cipher = (f.folder / "cipher.txt").string();
   f.missing = (f.folder / "missing.txt").string();
 
@@ -109,13 +122,54 @@ std::string Expand(std::string_view word) {
   return std::string(word);
 }
 
-// One of the words, or free text without "/".
-std::string Piece(FuzzedDataProvider& provider) {
-  const auto pick = provider.ConsumeIntegral<uint8_t>();
-  if (pick < 2 * kWords.size()) return Expand(kWords[pick % kWords.size()]);
+// Free text without "/".
+std::string FreeText(FuzzedDataProvider& provider) {
   std::string text = provider.ConsumeRandomLengthString(24);
   std::replace(text.begin(), text.end(), '/', '_');
   return text;
+}
+
+// The entry `pick` of `words`, or free text when `pick` lies past them.
+std::string WordOrText(const std::vector<std::string_view>& words, size_t pick,
+                       FuzzedDataProvider& provider) {
+  return pick < words.size() ? Expand(words[pick]) : FreeText(provider);
+}
+
+std::vector<std::string> Arguments(FuzzedDataProvider& provider) {
+  std::vector<std::string> args;
+  const auto command = provider.ConsumeIntegralInRange<size_t>(0, kCommands.size());
+  if (command < kCommands.size()) {
+    args.assign(kCommands[command].begin(), kCommands[command].end());
+  } else {
+    args.push_back(FreeText(provider));
+  }
+  for (auto count = provider.ConsumeIntegralInRange(0, 8); count > 0; --count) {
+    const auto pick = provider.ConsumeIntegralInRange<size_t>(0, kOptions.size());
+    if (pick == kOptions.size()) {
+      args.push_back(FreeText(provider));
+      continue;
+    }
+    const Option& option = kOptions[pick];
+    const std::string name(option.name);
+    const std::string value = WordOrText(
+        option.values, provider.ConsumeIntegralInRange<size_t>(0, option.values.size()), provider);
+    switch (provider.ConsumeIntegralInRange(0, 3)) {
+      case 0:
+        args.push_back(name);
+        args.push_back(value);
+        break;
+      case 1:
+        args.push_back(name + "=" + value);
+        break;
+      case 2:
+        args.push_back(name);
+        break;
+      default:
+        args.push_back(value);
+        break;
+    }
+  }
+  return args;
 }
 
 bool IsDocumented(int code) {
@@ -133,11 +187,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider provider(data, size);
-  std::vector<std::string> args(provider.ConsumeIntegralInRange<size_t>(0, 8));
-  for (std::string& arg : args) {
-    arg = Piece(provider);
-    if (provider.ConsumeBool()) arg += "=" + Piece(provider);
-  }
+  const std::vector<std::string> args = Arguments(provider);
   std::istringstream in(provider.ConsumeRemainingBytesAsString());
   std::ostringstream out;
   std::ostringstream err;
