@@ -10,7 +10,8 @@
 // Whatever the arguments: an exit code that the program documents; on
 // success nothing on standard error, otherwise nothing on standard output
 // and a reason on standard error; one line of cipher text from encipher;
-// and from book list, the entries of the one key book that opens.
+// from book list, the entries of the one key book that opens, or the wrong
+// access key's message.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/program_facts.h"
 #include "cipher/passes.h"
 #include "cli/cli.h"
 #include "documents/ascii_filter.h"
@@ -39,9 +41,9 @@ void Check(bool condition) {
 }
 
 constexpr std::string_view kAccessKey = "AB3DE";
-constexpr std::string_view kBookClone = "5172093846";  // the default book clone
 constexpr std::string_view kKey = "Ab3dE";
-constexpr std::string_view kClone = "6038172945";  // the default clone
+constexpr std::string_view kBookClone = sigilero::kBookClone;
+constexpr std::string_view kClone = sigilero::kDefaultClone;
 
 struct Option {
   std::string_view name;  // empty: a value alone (an operand)
@@ -187,18 +189,34 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider provider(data, size);
+  // Where the window keeps its key book: unknown, nowhere, or the book made
+  // for the run.
+  sigilero::cli::Defaults defaults;
+  switch (provider.ConsumeIntegralInRange(0, 2)) {
+    case 0:
+      break;
+    case 1:
+      defaults.book_file = [] { return std::string(); };
+      break;
+    default:
+      defaults.book_file = [] { return TheFixture().book; };
+      break;
+  }
   const std::vector<std::string> args = Arguments(provider);
   std::istringstream in(provider.ConsumeRemainingBytesAsString());
   std::ostringstream out;
   std::ostringstream err;
-  const int code = sigilero::cli::Run(args, in, out, err,
-                                      [](const char*) -> const char* { return nullptr; }, {});
+  const int code = sigilero::cli::Run(
+      args, in, out, err, [](const char*) -> const char* { return nullptr; }, defaults);
 
   Check(IsDocumented(code));
   const std::string printed = out.str();
   const std::string reported = err.str();
   if (code != sigilero::cli::kOk) {
     Check(printed.empty() && !reported.empty());
+    if (args[0] == "book" && code == sigilero::cli::kRefused) {
+      Check(reported == std::string(sigilero::kWrongAccessKey) + "\n");
+    }
     if (code == sigilero::cli::kUsage)
       Check(reported.find("usage: sigilero-cli") != std::string::npos);
     return 0;
