@@ -24,7 +24,7 @@ if [ "${SIGILERO_SKIP_FUZZ:-0}" != 1 ]; then
   cmake --build build-fuzz -j "$jobs"
   seconds="${SIGILERO_FUZZ_SECONDS:-20}"
   for target in build-fuzz/tests/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
+    [ -f "$target" ] && [ -x "$target" ] || continue
     echo "== $(basename "$target") ($seconds s)"
     "$target" -max_total_time="$seconds" -print_final_stats=0 2>&1 | tail -n 3
   done

@@ -3,9 +3,10 @@
 // command and up to eight options, each option alone, with its value as the
 // next argument or after "=", or a value alone. Commands, options and values
 // come from the program's own words (keys, clones, and the paths of a
-// key-book file, a cipher text, a folder and a missing file made for the
-// run) or are free text; free text never holds "/", so the only files it can
-// name are plain names in the current folder.
+// key-book file, a cipher text, a folder and a missing file, made in the
+// folder cli_fuzz_files beside the target) or are free text; free text never
+// holds "/", so the only files it can name are plain names in the current
+// folder.
 //
 // Whatever the arguments: an exit code that the program documents; on
 // success nothing on standard error, otherwise nothing on standard output
@@ -13,11 +14,11 @@
 // from book list, the entries of the one key book that opens, or the wrong
 // access key's message.
 #include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,7 +64,7 @@ const std::vector<Option> kOptions = {
     {"", {"@book", "@cipher", "@folder", "@missing", "-", ""}},
 };
 
-// Files made once for the whole run, in a fresh temporary folder.
+// Files made once for the whole run, in a folder beside the fuzz target.
 struct Fixture {
   fs::path folder;
   std::string book;     // a key book with access key kAccessKey
@@ -72,6 +73,8 @@ struct Fixture {
   std::string listing;  // what book list prints for the key book
 };
 
+Fixture fixture;
+
 std::string Enciphered(std::string_view text, std::string_view key, std::string_view clone) {
   const sigilero::PassOutcome outcome =
       sigilero::Encipher({text, key, clone, sigilero::kTextDeciphered});
@@ -79,48 +82,39 @@ std::string Enciphered(std::string_view text, std::string_view key, std::string_
   return outcome.text;
 }
 
+// Written under another name and renamed, so that runs in parallel never
+// read a half-written file.
 void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  const std::string temporary = path + "." + std::to_string(getpid());
+  std::ofstream(temporary, std::ios::binary) << bytes;
+  fs::rename(temporary, path);
 }
 
-Fixture MakeFixture() {
-  Fixture f;
-  std::string folder = (fs::temp_directory_path() / "sigilero-fuzz-cli-XXXXXX").string();
-  Check(mkdtemp(folder.data()) != nullptr);
-  f.folder = folder;
-  f.book = (f.folder / "book.txt").string();
-  f.cipher = (f.folder / "cipher.txt").string();
-  f.missing = (f.folder / "missing.txt").string();
+void MakeFixture(const fs::path& folder) {
+  fs::create_directories(folder);
+  fixture.folder = folder;
+  fixture.book = (folder / "book.txt").string();
+  fixture.cipher = (folder / "cipher.txt").string();
+  fixture.missing = (folder / "missing.txt").string();
 
   sigilero::BookPages pages;
   pages[0] = {sigilero::BuildEntryLine("Ana", "1234567890", "Ab3dE", "la de siempre"),
               sigilero::BuildEntryLine("beto", "0987654321", "zZ9", "")};
   pages[6] = {sigilero::BuildEntryLine("Zoe", "5555555555", "k", "ultima")};
   const std::string text = sigilero::BuildBookText(kAccessKey, pages);
-  WriteFile(f.book, Enciphered(sigilero::AsciiFilter(text), kAccessKey, kBookClone));
-  f.listing =
+  WriteFile(fixture.book, Enciphered(sigilero::AsciiFilter(text), kAccessKey, kBookClone));
+  fixture.listing =
       "1\tAna\t1234567890\tAb3dE\tla de siempre\n"
       "1\tbeto\t0987654321\tzZ9\t\n"
       "7\tZoe\t5555555555\tk\tultima\n";
-  WriteFile(f.cipher, Enciphered("Mensaje de prueba\r\npara el descifrado", kKey, kClone));
-  return f;
-}
-
-const Fixture& TheFixture() {
-  static const Fixture fixture = [] {
-    Fixture f = MakeFixture();
-    std::atexit([] { fs::remove_all(TheFixture().folder); });
-    return f;
-  }();
-  return fixture;
+  WriteFile(fixture.cipher, Enciphered("Mensaje de prueba\r\npara el descifrado", kKey, kClone));
 }
 
 std::string Expand(std::string_view word) {
-  const Fixture& f = TheFixture();
-  if (word == "@book") return f.book;
-  if (word == "@cipher") return f.cipher;
-  if (word == "@folder") return f.folder.string();
-  if (word == "@missing") return f.missing;
+  if (word == "@book") return fixture.book;
+  if (word == "@cipher") return fixture.cipher;
+  if (word == "@folder") return fixture.folder.string();
+  if (word == "@missing") return fixture.missing;
   return std::string(word);
 }
 
@@ -182,8 +176,8 @@ bool IsDocumented(int code) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  TheFixture();
+extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
+  MakeFixture(fs::absolute((*argv)[0]).parent_path() / "cli_fuzz_files");
   return 0;
 }
 
@@ -199,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       defaults.book_file = [] { return std::string(); };
       break;
     default:
-      defaults.book_file = [] { return TheFixture().book; };
+      defaults.book_file = [] { return fixture.book; };
       break;
   }
   const std::vector<std::string> args = Arguments(provider);
@@ -225,6 +219,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (args[0] == "encipher") {
     Check(printed.find_first_of("\r\n") == printed.size() - 2 && printed.ends_with("\r\n"));
   }
-  if (args[0] == "book") Check(printed == TheFixture().listing);
+  if (args[0] == "book") Check(printed == fixture.listing);
   return 0;
 }
