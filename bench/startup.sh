@@ -42,8 +42,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# On a machine that others share, the display server and the programs run at
+# the highest priority allowed (nice -20 for root), so that other work
+# disturbs the figures less; both sides get the same.
+priority=()
+if nice -n -20 true 2>/dev/null; then priority=(nice -n -20); fi
+
 # A display of our own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+"${priority[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -64,7 +70,7 @@ cd "$work/program"
 # system), in milliseconds.
 time_one() {
   local TIMEFORMAT='%3R %3U %3S' times
-  if ! times=$({ time timeout 60 "$1" >/dev/null 2>>"$work/programs.log"; } 2>&1); then
+  if ! times=$({ time "${priority[@]}" timeout 60 "$1" >/dev/null 2>>"$work/programs.log"; } 2>&1); then
     tail -n 20 "$work/programs.log" >&2
     echo "startup.sh: '$1' did not end after its first paint" >&2
     exit 1
@@ -90,7 +96,7 @@ for ((i = 0; i < runs; i++)); do
   fi
 done
 
-echo "Shown and painted on Xvfb $DISPLAY, $runs runs each, alternately (ms):"
+echo "Shown and painted on Xvfb $DISPLAY, $runs runs each, alternately${priority:+, at nice -20} (ms):"
 printf '  %-15s %8s %8s   %s\n' "" "wall" "cpu" "wall of each run"
 for name in sigilero minimal; do
   printf '  %-15s %8s %8s   %s\n' "$name" "$(median 1 <"$work/$name.ms")" \
