@@ -61,7 +61,8 @@ done
 # program reads default settings and writes nothing of the user's.
 mkdir -p "$work/home" "$work/runtime" "$work/program" "$work/Sigilo_R"
 chmod 700 "$work/runtime"
-export DISPLAY=":$(tr -d '\n' <"$work/display")" QT_QPA_PLATFORM=xcb
+DISPLAY=":$(tr -d '\n' <"$work/display")"
+export DISPLAY QT_QPA_PLATFORM=xcb
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
 export SIGILERO_EXIT_AFTER_FIRST_PAINT=1
 cd "$work/program"

@@ -96,9 +96,9 @@ for program in sigilero sigilero-cli; do
   [ ! -s "$work/man.err" ] || { cat "$work/man.err" >&2; fail "$program(1) has warnings"; }
   grep -q "EXIT STATUS" "$work/page.txt" || fail "$program(1) did not render"
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --help >"$work/help.txt"
-  for option in $(grep -Eo -- '--[a-z0-9][a-z0-9-]*' "$work/help.txt" | sort -u); do
+  while read -r option; do
     grep -Fq -- "$option" "$work/page.txt" || fail "$program(1) does not describe $option"
-  done
+  done < <(grep -Eo -- '--[a-z0-9][a-z0-9-]*' "$work/help.txt" | sort -u)
 done
 
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/sigilero" --version)" = \
