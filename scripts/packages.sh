@@ -1,22 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need,
-# and only those that are missing (quick when everything is there).
+# Installs the Debian packages that are missing, and only those (quick when
+# everything is there).
+#
+#   scripts/packages.sh run    what building and running the program needs
+#                              (and building its Debian package)
+#   scripts/packages.sh test   that, plus what the tests, the sanitizer and
+#                              fuzz builds, the package check and the
+#                              benchmarks need (the default)
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake ninja-build pkg-config
-  clang libclang-rt-dev clang-format
-  libgtest-dev libgmock-dev libbenchmark-dev
+RUN_PACKAGES=(
+  build-essential cmake ninja-build pkg-config dpkg-dev
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
   fonts-liberation fonts-liberation2 fontconfig
-  poppler-utils python3 openssl time
+)
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev                         # unit and window tests
+  poppler-utils                                     # printed-page test (pdftotext)
+  clang libclang-rt-dev clang-format                # fuzz targets, formatting
+  desktop-file-utils appstream man-db               # package check
+  libbenchmark-dev python3 openssl time xvfb        # benchmarks
 )
 
+case "${1:-test}" in
+  run) wanted=("${RUN_PACKAGES[@]}") ;;
+  test) wanted=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *)
+    echo "usage: scripts/packages.sh [run|test]" >&2
+    exit 64
+    ;;
+esac
+
+# One query for all of them; packages never installed are not listed at all.
+installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null |
+  awk '$2 == "installed" { print $1 }' || true)
 missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+for p in "${wanted[@]}"; do
+  grep -qxF "$p" <<<"$installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
   SUDO=""

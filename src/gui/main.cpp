@@ -2,16 +2,26 @@
 // runs until the main window closes.
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "base/settings.h"
 #include "gui/key_book/M_LiAg.h"
 #include "gui/main_window/MainSigilo.h"
+#include "gui/platform/exit_after_first_paint.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/qt_platform.h"
 #include "gui/platform/resources_init.h"
+#include "gui/start_options.h"
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so that they need no display.
+  if (const std::optional<std::string> answer = sigilero::StartOptionAnswer(argc, argv)) {
+    std::fputs(answer->c_str(), stdout);
+    return 0;
+  }
   QApplication app(argc, argv);
   SigileroInitResources();
   sigilero::SetProgramNames();
@@ -22,6 +32,7 @@ int main(int argc, char** argv) {
     TForm1 form1(platform, settings);
     TForm2 form2(form1, platform, settings);
     form1.SetForm2(&form2);
+    sigilero::ExitAfterFirstPaintIfAsked(form1);
     form1.show();
     form1.activateWindow();
     return QApplication::exec();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "documents/document_format.h"
+#include "gui/main_window/info_text.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/qt_platform.h"
 #include "gui_fixture.h"
@@ -248,6 +249,39 @@ TEST_F(DocumentsTest, AnInfoFileInTheCurrentDirectoryWins) {
   EXPECT_EQ(Memo(), QStringLiteral("Ayuda local\r\n"));
   EXPECT_EQ(ReadFile(Backup()), Bytes("mi texto"));
 }
+
+struct InfoPlaceCase {
+  const char* name;
+  bool in_current;    // INFO_S-R.txt in the current directory
+  bool in_installed;  // INFO_S-R.txt among the installed data
+  const char* found;  // "current", "installed" or the built-in path
+};
+
+class InfoPlaceTest : public ::testing::TestWithParam<InfoPlaceCase> {};
+
+TEST_P(InfoPlaceTest, CurrentDirectoryThenInstalledCopyThenBuiltInCopy) {
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const QString current = temp.filePath(QStringLiteral("current"));
+  const QString installed = temp.filePath(QStringLiteral("share/sigilero"));
+  ASSERT_TRUE(QDir().mkpath(current) && QDir().mkpath(installed));
+  const QString name = QStringLiteral("INFO_S-R.txt");
+  if (GetParam().in_current) WriteFile(QDir(current).filePath(name), Bytes("local"));
+  if (GetParam().in_installed) WriteFile(QDir(installed).filePath(name), Bytes("installed"));
+  const QString found = QString::fromLatin1(GetParam().found);
+  const QString expected = found == QStringLiteral("current")     ? QDir(current).filePath(name)
+                           : found == QStringLiteral("installed") ? QDir(installed).filePath(name)
+                                                                  : found;
+  EXPECT_EQ(InfoTextPath(current, installed), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, InfoPlaceTest,
+                         ::testing::Values(InfoPlaceCase{"Both", true, true, "current"},
+                                           InfoPlaceCase{"CurrentOnly", true, false, "current"},
+                                           InfoPlaceCase{"InstalledOnly", false, true, "installed"},
+                                           InfoPlaceCase{"Neither", false, false,
+                                                         ":/INFO_S-R.txt"}),
+                         CaseName<InfoPlaceCase>);
 
 TEST_F(DocumentsTest, InfoTwiceLeavesTheInformationTextInTheBackup) {
   Prepare(QStringLiteral("mi texto"));

@@ -1,7 +1,6 @@
 // The main window's document handlers: load, save, information text, ASCII
 // filter and printing, and the backup file.
 #include <QDir>
-#include <QFileInfo>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "documents/print_lines.h"
 #include "gui/key_book/M_LiAg.h"
 #include "gui/main_window/MainSigilo.h"
+#include "gui/main_window/info_text.h"
 #include "gui/platform/text_codec.h"
 
 using sigilero::Cue;
@@ -21,9 +21,6 @@ using sigilero::Cue;
 namespace {
 
 const QString kPattern = QStringLiteral("*.txt");
-// The information text that ships inside the program, for a program started
-// where no information file lies.
-const QString kShippedInfo = QStringLiteral(":/INFO_S-R.txt");
 
 // Files named without a folder lie in the process's current directory.
 QString InCurrentDir(std::string_view name) {
@@ -54,8 +51,7 @@ void TForm1::INFOClick() {
   platform_.PlayCue(Cue::TC);
   // The backup holds the user's text in the clear: owner only.
   sigilero::WriteWholeFile(InCurrentDir(sigilero::kBackupFileName), MemoText(), true);
-  const QString local = InCurrentDir(sigilero::kInfoFileName);
-  const QString info = QFileInfo::exists(local) ? local : kShippedInfo;
+  const QString info = sigilero::InfoTextPath(QDir::currentPath(), sigilero::InstalledDataDir());
   MemoSetText(sigilero::LoadDocumentText(sigilero::ReadWholeFile(info)));
   text_state = sigilero::TextState::kPlain;
 }

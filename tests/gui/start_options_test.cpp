@@ -1,0 +1,56 @@
+// sigilero --help and --version: answered and ended before any window, so
+// that they work without a display.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <vector>
+
+namespace sigilero::testing {
+namespace {
+
+struct OptionCase {
+  const char* name;
+  const char* option;
+  const char* exact;                  // the whole output, or nullptr
+  std::vector<const char*> mentions;  // what the output must name
+};
+
+class StartOptionsTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(StartOptionsTest, PrintsAndExitsWithoutADisplay) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    environment.remove(QString::fromLatin1(name));
+  }
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(SIGILERO_PROGRAM), {QString::fromLatin1(GetParam().option)});
+  ASSERT_TRUE(program.waitForFinished(30000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(program.readAllStandardError(), QByteArray());
+  const QString out = QString::fromUtf8(program.readAllStandardOutput());
+  if (GetParam().exact) {
+    EXPECT_EQ(out, QString::fromUtf8(GetParam().exact));
+  }
+  for (const char* mention : GetParam().mentions) {
+    EXPECT_TRUE(out.contains(QString::fromUtf8(mention))) << mention << " in:\n"
+                                                          << out.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, StartOptionsTest,
+    ::testing::Values(OptionCase{"Version", "--version", "sigilero " SIGILERO_VERSION "\n", {}},
+                      OptionCase{"Help",
+                                 "--help",
+                                 nullptr,
+                                 {"sigilero " SIGILERO_VERSION "\n", "usage: sigilero", "Sigilo_R",
+                                  "~/.config/Sigilero/Sigilero.conf", "defaultClone",
+                                  "sigilero-cli --help"}}),
+    [](const ::testing::TestParamInfo<OptionCase>& param_info) { return param_info.param.name; });
+
+}  // namespace
+}  // namespace sigilero::testing
