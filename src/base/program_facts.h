@@ -22,6 +22,9 @@ inline constexpr std::string_view kMakerUrlKey = "makerUrl";  // default: the bu
 
 // The key-book file in the working folder.
 inline constexpr std::string_view kBookFileName = "Safety_Copy.txt";
+// Earlier versions of it kept beside it: Safety_Copy.1.txt (the newest) to
+// Safety_Copy.5.txt.
+inline constexpr int kBookVersionsKept = 5;
 // In the process's current directory.
 inline constexpr std::string_view kBackupFileName = "Copy_S-y.txt";
 inline constexpr std::string_view kInfoFileName = "INFO_S-R.txt";

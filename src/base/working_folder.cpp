@@ -1,6 +1,10 @@
 #include "base/working_folder.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "base/program_facts.h"
@@ -30,7 +34,13 @@ QString FindWorkingFolder() {
 
 QString EnsureWorkingFolder() {
   const QString folder = FindWorkingFolder();
-  if (!QDir(folder).exists()) QDir().mkpath(folder);
+  if (!QDir(folder).exists()) {
+    // The documents folder as the desktop would make it; ours holds the key
+    // book and the user's documents: owner only, whatever the umask.
+    QDir().mkpath(QFileInfo(folder).path());
+    const QByteArray native = QFile::encodeName(folder);
+    if (mkdir(native.constData(), 0700) == 0) chmod(native.constData(), 0700);
+  }
   return folder;
 }
 

@@ -13,7 +13,8 @@ namespace sigilero {
 QString FindWorkingFolder();
 
 // FindWorkingFolder(), creating the documents-folder fallback when it is
-// missing, so that the window's dialogs and saves have a folder to go to.
+// missing (owner only: it holds the key book), so that the window's dialogs
+// and saves have a folder to go to.
 QString EnsureWorkingFolder();
 
 // The key-book file in `working_folder`.

@@ -2,6 +2,7 @@
 // sigilero-cli finds it (run as its own process with a real environment):
 // the two must agree, or `book list` reads another book than the window saves.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,11 @@ namespace {
 
 constexpr char kAccessKey[] = "LLAVE";
 constexpr char kListing[] = "1\tAna\t6038172945\tzzzzz\tprima\n";
+
+unsigned Mode(const QString& path) {
+  struct stat info {};
+  return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777u : 0u;
+}
 
 // A key-book file that opens with kAccessKey and the default book clone.
 QByteArray BookBytes() {
@@ -145,9 +151,15 @@ TEST_F(WorkingFolderTest, SearchOrderIsTheSameForBoth) {
 
 TEST_F(WorkingFolderTest, TheWindowCreatesTheFallbackFolder) {
   qputenv("HOME", Path("home").toLocal8Bit());
+  QDir(Path("home/Documents")).removeRecursively();
+  const mode_t umask_before = umask(022);  // the usual one, which leaves folders readable by all
   const QString folder = EnsureWorkingFolder();
+  umask(umask_before);
   EXPECT_EQ(folder, Path("home/Documents/Sigilo_R"));
   EXPECT_TRUE(QDir(folder).exists());
+  // It holds the key book: owner only. The documents folder is the desktop's.
+  EXPECT_EQ(Mode(folder), 0700u);
+  EXPECT_EQ(Mode(Path("home/Documents")), 0755u);
   EXPECT_EQ(BookFilePath(folder), folder + QStringLiteral("/Safety_Copy.txt"));
 }
 

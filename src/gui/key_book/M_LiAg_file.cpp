@@ -48,7 +48,10 @@ void TForm2::SalvDatClick() {
       host_.FilterAscii();
       const PassResult pass = host_.Encipher();
       if (pass.kind == PassResult::Kind::kDone) {
-        sigilero::WriteWholeFile(host_.BookFilePath(), host_.WorkspaceText(), true);
+        // The book it replaces is kept first; if that fails, nothing is written.
+        sigilero::KeepEarlierVersions(host_.BookFilePath(), sigilero::kBookVersionsKept);
+        sigilero::WriteWholeFile(host_.BookFilePath(), host_.WorkspaceText(),
+                                 sigilero::FileKind::kPrivate);
       } else {
         // The encipher pass refused the book or failed; its message says why.
         not_saved = std::string(sigilero::Trim(pass.message));

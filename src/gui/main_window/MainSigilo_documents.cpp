@@ -49,8 +49,10 @@ void TForm1::SalvarClick() {
 
 void TForm1::INFOClick() {
   platform_.PlayCue(Cue::TC);
-  // The backup holds the user's text in the clear: owner only.
-  sigilero::WriteWholeFile(InCurrentDir(sigilero::kBackupFileName), MemoText(), true);
+  // The backup holds the user's text in the clear: owner only, and never
+  // through another user's link planted in a shared current directory.
+  sigilero::WriteWholeFile(InCurrentDir(sigilero::kBackupFileName), MemoText(),
+                           sigilero::FileKind::kPrivate);
   const QString info = sigilero::InfoTextPath(QDir::currentPath(), sigilero::InstalledDataDir());
   MemoSetText(sigilero::LoadDocumentText(sigilero::ReadWholeFile(info)));
   text_state = sigilero::TextState::kPlain;
@@ -59,7 +61,8 @@ void TForm1::INFOClick() {
 void TForm1::WriteCloseBackup() {
   const std::string text = MemoText();
   if (sigilero::Trim(text).empty()) return;  // an earlier backup stays
-  sigilero::WriteWholeFile(InCurrentDir(sigilero::kBackupFileName), text, true);
+  sigilero::WriteWholeFile(InCurrentDir(sigilero::kBackupFileName), text,
+                           sigilero::FileKind::kPrivate);
 }
 
 void TForm1::QuitarAcentosClick() {

@@ -1,0 +1,415 @@
+// Whole-file reads and atomic writes under faults and hostile folders: the
+// Spanish reasons of failures, links of other users, leftovers of killed
+// writes, and the earlier versions kept of the key book.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+
+#include "base/file_io.h"
+#include "base/program_facts.h"
+#include "base/utf8_view.h"
+#include "cipher/passes.h"
+#include "keybook/book_text.h"
+#include "keybook/entry_line.h"
+
+namespace sigilero {
+namespace {
+
+constexpr uid_t kOtherUser = 65534;  // nobody
+constexpr uid_t kThirdUser = 65533;
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+void Put(const QString& path, const QByteArray& bytes, mode_t mode = 0644) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  ASSERT_EQ(file.write(bytes), bytes.size());
+  file.close();
+  ASSERT_EQ(chmod(Native(path).constData(), mode), 0);
+}
+
+QByteArray Get(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The permission bits, as in "ls -l".
+unsigned Mode(const QString& path) {
+  struct stat info {};
+  return stat(Native(path).constData(), &info) == 0 ? info.st_mode & 07777u : 0u;
+}
+
+void Link(const QString& target, const QString& link, uid_t owner = geteuid()) {
+  ASSERT_EQ(symlink(Native(target).constData(), Native(link).constData()), 0);
+  ASSERT_EQ(lchown(Native(link).constData(), owner, owner), 0);
+}
+
+QString LinkTarget(const QString& link) { return QFile(link).symLinkTarget(); }
+
+// What a call threw, or "" when it returned.
+std::string Thrown(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return {};
+}
+
+// The process acts as another user for a while (the tests run as root: a
+// root process passes every permission check).
+class ActAs {
+ public:
+  explicit ActAs(uid_t user) { EXPECT_EQ(seteuid(user), 0); }
+  ~ActAs() { EXPECT_EQ(seteuid(0), 0); }
+  ActAs(const ActAs&) = delete;
+  ActAs& operator=(const ActAs&) = delete;
+};
+
+// Files may grow to `limit` bytes only.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);  // an over-long write fails instead
+    rlimit lower = previous_;
+    lower.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    signal(SIGXFSZ, old_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+class FileIoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root_.isValid());
+    // Other users may look in, so that the tests can act as one.
+    ASSERT_EQ(chmod(Native(root_.path()).constData(), 0755), 0);
+  }
+
+ public:  // for the fault table's calls
+  QString Path(const QString& relative) const { return root_.filePath(relative); }
+  QString Path(const char* relative) const { return Path(QString::fromUtf8(relative)); }
+  QStringList Listing(const char* folder = ".") const {
+    return QDir(Path(folder))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  }
+  static bool IsRoot() { return geteuid() == 0; }
+
+  QTemporaryDir root_;
+};
+
+// ---- Reasons of failures -----------------------------------------------------
+
+// Who makes the failing call.
+enum class Caller { kUser, kAnotherUser };
+
+struct FaultCase {
+  const char* name;
+  Caller caller;
+  std::function<void(FileIoTest&)> plant;  // the fault, in the fixture's folder "f"
+  std::function<void(FileIoTest&)> call;
+  const char* message;             // "%1" stands for the folder "f"
+  const char* survivor = nullptr;  // a file that must keep "antes"
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
+class FaultTest : public FileIoTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FaultTest, NamesTheFileAndTheCauseAndLeavesNothingBehind) {
+  const FaultCase& c = GetParam();
+  if (c.caller == Caller::kAnotherUser && !IsRoot()) {
+    GTEST_SKIP() << "needs root to act as another user";
+  }
+  QDir(root_.path()).mkpath(QStringLiteral("f"));
+  ASSERT_EQ(chmod(Native(Path("f")).constData(), 0755), 0);
+  c.plant(*this);
+  const QStringList before = Listing("f");
+  const std::string thrown = Thrown([&] {
+    std::optional<ActAs> other;
+    if (c.caller == Caller::kAnotherUser) other.emplace(kOtherUser);
+    c.call(*this);
+  });
+  QString expected = QString::fromUtf8(c.message);
+  expected.replace(QStringLiteral("%1"), QDir(Path("f")).absolutePath());
+  EXPECT_EQ(QString::fromStdString(thrown), expected);
+  if (c.survivor != nullptr) {
+    EXPECT_EQ(Get(Path("f/") + QString::fromUtf8(c.survivor)), "antes");
+  }
+  EXPECT_EQ(Listing("f"), before) << "a temporary file stayed";
+}
+
+QString In(FileIoTest& t, const char* name) { return t.Path("f/") + QString::fromUtf8(name); }
+
+const FaultCase kFaults[] = {
+    {"FullDisk", Caller::kUser, [](FileIoTest&) {},
+     [](FileIoTest&) { WriteWholeFile(QStringLiteral("/dev/full"), "texto"); },
+     "No se puede escribir el archivo \"/dev/full\": No queda espacio en el disco."},
+    {"FileTooLargeForTheLimit", Caller::kUser,
+     [](FileIoTest& t) { Put(In(t, "nota.txt"), "antes"); },
+     [](FileIoTest& t) {
+       const FileSizeLimit limit(1000);
+       WriteWholeFile(In(t, "nota.txt"), std::string(5000, 'x'));
+     },
+     "No se puede escribir el archivo \"%1/nota.txt\": El archivo supera el tamaño máximo "
+     "permitido.",
+     "nota.txt"},
+    {"FolderWhereAFileIsExpected", Caller::kUser,
+     [](FileIoTest& t) { QDir().mkpath(In(t, "carpeta")); },
+     [](FileIoTest& t) { WriteWholeFile(In(t, "carpeta"), "texto", FileKind::kPrivate); },
+     "No se puede escribir el archivo \"%1/carpeta\": Es una carpeta, no un archivo."},
+    {"FileWhereAFolderIsExpected", Caller::kUser,
+     [](FileIoTest& t) { Put(In(t, "nota.txt"), "antes"); },
+     [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt/otra.txt"), "texto"); },
+     "No se puede crear el archivo \"%1/nota.txt/otra.txt\": Una parte de la ruta es un "
+     "archivo, no una carpeta.",
+     "nota.txt"},
+    {"MissingFolder", Caller::kUser, [](FileIoTest&) {},
+     [](FileIoTest& t) { WriteWholeFile(In(t, "falta/nota.txt"), "texto"); },
+     "No se puede crear el archivo \"%1/falta/nota.txt\": La carpeta no existe."},
+    {"ReadMissingFile", Caller::kUser, [](FileIoTest&) {},
+     [](FileIoTest& t) { ReadWholeFile(In(t, "no_existe.txt")); },
+     "No se puede abrir el archivo \"%1/no_existe.txt\": El archivo no existe."},
+    {"ReadFolder", Caller::kUser, [](FileIoTest& t) { QDir().mkpath(In(t, "carpeta")); },
+     [](FileIoTest& t) { ReadWholeFile(In(t, "carpeta")); },
+     "No se puede abrir el archivo \"%1/carpeta\": Es una carpeta, no un archivo."},
+    {"CreateInAFolderOfAnotherUser", Caller::kAnotherUser, [](FileIoTest&) {},
+     [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt"), "texto"); },
+     "No se puede crear el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o a "
+     "su carpeta."},
+    {"ReplaceAFileTheUserMayNotWrite", Caller::kAnotherUser,
+     [](FileIoTest& t) {
+       Put(In(t, "nota.txt"), "antes", 0644);
+       chmod(Native(t.Path("f")).constData(), 0777);  // the folder would let a rename replace it
+     },
+     [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt"), "texto"); },
+     "No se puede escribir el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o "
+     "a su carpeta.",
+     "nota.txt"},
+    {"ReadAFileTheUserMayNotRead", Caller::kAnotherUser,
+     [](FileIoTest& t) { Put(In(t, "nota.txt"), "antes", 0600); },
+     [](FileIoTest& t) { ReadWholeFile(In(t, "nota.txt")); },
+     "No se puede abrir el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o a "
+     "su carpeta.",
+     "nota.txt"},
+    {"ReplaceAnotherUsersFileInASharedFolder", Caller::kAnotherUser,
+     [](FileIoTest& t) {
+       // As in /tmp: anyone may write the folder and the file, but only the
+       // file's owner may replace it.
+       Put(In(t, "Copy_S-y.txt"), "antes", 0666);
+       chown(Native(In(t, "Copy_S-y.txt")).constData(), kThirdUser, kThirdUser);
+       chmod(Native(t.Path("f")).constData(), 01777);
+     },
+     [](FileIoTest& t) { WriteWholeFile(In(t, "Copy_S-y.txt"), "texto", FileKind::kPrivate); },
+     "No se puede escribir el archivo \"%1/Copy_S-y.txt\": Operación no permitida: el archivo "
+     "está protegido o es de otro usuario.",
+     "Copy_S-y.txt"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(kFaults),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// ---- Links -----------------------------------------------------------------
+
+TEST_F(FileIoTest, AnotherUsersLinkIsRefusedForTheProgramsOwnFiles) {
+  if (!IsRoot()) {
+    GTEST_SKIP() << "only root can give a link to another user";
+  }
+  QDir(root_.path()).mkpath(QStringLiteral("victim"));
+  Put(Path("victim/notes.txt"), "de la víctima");
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    const char* refused;  // the link named in the message
+  };
+  const std::vector<Case> cases = {
+      {"link to a file", [&] { Link(Path("victim/notes.txt"), Path("Copy_S-y.txt"), kOtherUser); },
+       "Copy_S-y.txt"},
+      {"dangling link", [&] { Link(Path("victim/nuevo.txt"), Path("Copy_S-y.txt"), kOtherUser); },
+       "Copy_S-y.txt"},
+      {"own link to another user's link",
+       [&] {
+         Link(Path("victim/notes.txt"), Path("victim/enlace"), kOtherUser);
+         Link(QStringLiteral("victim/enlace"), Path("Copy_S-y.txt"));
+       },
+       "victim/enlace"},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(Path("Copy_S-y.txt"));
+    QFile::remove(Path("victim/enlace"));
+    c.plant();
+    const QStringList before = Listing();
+    const QStringList victim_before = Listing("victim");
+    const QString expected = QStringLiteral(
+                                 "No se escribe «%1»: es un enlace simbólico de otro "
+                                 "usuario.")
+                                 .arg(Path(c.refused));
+    EXPECT_EQ(QString::fromStdString(Thrown(
+                  [&] { WriteWholeFile(Path("Copy_S-y.txt"), "secreto", FileKind::kPrivate); })),
+              expected)
+        << c.name;
+    EXPECT_EQ(QString::fromStdString(Thrown([&] { KeepEarlierVersions(Path("Copy_S-y.txt"), 5); })),
+              expected)
+        << c.name;
+    EXPECT_EQ(Get(Path("victim/notes.txt")), "de la víctima") << c.name;
+    EXPECT_EQ(Listing(), before) << c.name;
+    EXPECT_EQ(Listing("victim"), victim_before) << c.name;
+    EXPECT_FALSE(LinkTarget(Path("Copy_S-y.txt")).isEmpty()) << c.name;
+  }
+
+  // A document the user names follows any link, as editors do.
+  WriteWholeFile(Path("Copy_S-y.txt"), "elegido");
+  EXPECT_EQ(Get(Path("victim/notes.txt")), "elegido");
+  EXPECT_FALSE(LinkTarget(Path("Copy_S-y.txt")).isEmpty());
+}
+
+TEST_F(FileIoTest, TheUsersOwnLinkIsFollowedAndKept) {
+  QDir(root_.path()).mkpath(QStringLiteral("work"));
+  QDir(root_.path()).mkpath(QStringLiteral("sync"));
+  const QString book = Path("work/Safety_Copy.txt");
+  for (const char* target : {"../sync/libro.txt", "../sync/nuevo.txt"}) {  // the second dangles
+    SCOPED_TRACE(target);
+    QFile::remove(book);
+    Put(Path("sync/libro.txt"), "antes", 0644);
+    Link(QString::fromUtf8(target), book);
+    const QString resolved = QDir::cleanPath(Path("work/") + QString::fromUtf8(target));
+    WriteWholeFile(book, "después", FileKind::kPrivate);
+    EXPECT_EQ(Get(resolved), "después");
+    EXPECT_EQ(Mode(resolved), 0600u);
+    EXPECT_EQ(LinkTarget(book), resolved);
+    EXPECT_EQ(Listing("work"), QStringList{QStringLiteral("Safety_Copy.txt")});
+  }
+  EXPECT_EQ(Listing("sync"),
+            (QStringList{QStringLiteral("libro.txt"), QStringLiteral("nuevo.txt")}));
+}
+
+// ---- Leftovers of killed writes --------------------------------------------
+
+TEST_F(FileIoTest, AWriteRemovesTheLeftoversOfEarlierWritesOfTheSameFile) {
+  const QString book = Path("Safety_Copy.txt");
+  Put(book, "antes", 0600);
+  const QStringList leftovers = {"Safety_Copy.txt.sigilero-AbC12z",
+                                 "Safety_Copy.txt.sigilero-zzzzzz"};
+  QStringList kept = {
+      "Safety_Copy.txt.backup",           // a copy the user made
+      "Safety_Copy.txt.AbCdEf",           // not our name
+      "Safety_Copy.txt.sigilero-AbC12",   // too short
+      "Safety_Copy.txt.sigilero-AbC1.z",  // not a letter or digit
+      "Otro.txt.sigilero-AbC12z",         // another file's
+  };
+  for (const QString& name : leftovers + kept) Put(Path(name), "copia entera", 0600);
+  QDir().mkpath(Path("Safety_Copy.txt.sigilero-Carpet"));
+  Link(book, Path("Safety_Copy.txt.sigilero-Enlace"));
+  kept << "Safety_Copy.txt.sigilero-Carpet"
+       << "Safety_Copy.txt.sigilero-Enlace";
+  if (IsRoot()) {
+    Put(Path("Safety_Copy.txt.sigilero-DeOtro"), "ajeno", 0600);
+    ASSERT_EQ(
+        chown(Native(Path("Safety_Copy.txt.sigilero-DeOtro")).constData(), kOtherUser, kOtherUser),
+        0);
+    kept << "Safety_Copy.txt.sigilero-DeOtro";
+  }
+
+  WriteWholeFile(book, "después", FileKind::kPrivate);
+  EXPECT_EQ(Get(book), "después");
+  kept << "Safety_Copy.txt";
+  kept.sort();
+  EXPECT_EQ(Listing(), kept);
+}
+
+// ---- Earlier versions ------------------------------------------------------
+
+// What a save of the key book does.
+void Save(const QString& book, const QByteArray& bytes) {
+  KeepEarlierVersions(book, kBookVersionsKept);
+  WriteWholeFile(book, bytes.toStdString(), FileKind::kPrivate);
+}
+
+TEST_F(FileIoTest, EachSaveKeepsTheFileItReplaces) {
+  const QString book = Path("Safety_Copy.txt");
+  Save(book, "v0");  // nothing to keep yet
+  EXPECT_EQ(Listing(), QStringList{QStringLiteral("Safety_Copy.txt")});
+  ASSERT_EQ(chmod(Native(book).constData(), 0644), 0);  // as an older program left it
+  for (const char* version : {"v1", "v2", "v3", "v4", "v5", "v6"}) Save(book, version);
+
+  EXPECT_EQ(Get(book), "v6");
+  for (int copy = 1; copy <= 5; ++copy) {
+    const QString name = Path(QStringLiteral("Safety_Copy.%1.txt").arg(copy));
+    EXPECT_EQ(Get(name), QStringLiteral("v%1").arg(6 - copy).toLatin1()) << copy;
+    EXPECT_EQ(Mode(name), 0600u) << copy;
+  }
+  EXPECT_EQ(Listing().size(), 6) << Listing().join(u' ').toStdString();  // v0 is dropped
+}
+
+TEST_F(FileIoTest, ACopyThatCannotBeKeptStopsWithEveryFileAsItWas) {
+  const QString book = Path("Safety_Copy.txt");
+  Put(book, "libro", 0600);
+  Put(Path("Safety_Copy.1.txt"), "uno", 0600);
+  Put(Path("Safety_Copy.4.txt"), "cuatro", 0600);
+  QDir().mkpath(Path("Safety_Copy.5.txt/dentro"));  // .4 cannot move up
+  const QStringList before = Listing();
+
+  EXPECT_EQ(QString::fromStdString(Thrown([&] { KeepEarlierVersions(book, 5); })),
+            QStringLiteral("No se puede escribir el archivo \"%1\": Es una carpeta, no un archivo.")
+                .arg(Path("Safety_Copy.5.txt")));
+  EXPECT_EQ(Listing(), before);
+  EXPECT_EQ(Get(book), "libro");
+  EXPECT_EQ(Get(Path("Safety_Copy.1.txt")), "uno");
+  EXPECT_EQ(Get(Path("Safety_Copy.4.txt")), "cuatro");
+
+  // A name without an extension gets the number at its end.
+  Put(Path("libro"), "sin extensión", 0600);
+  KeepEarlierVersions(Path("libro"), 2);
+  EXPECT_EQ(Get(Path("libro.1")), "sin extensión");
+}
+
+// A key-book file holding one entry named `name`, under the default access
+// key and book clone.
+QByteArray BookWith(const char* name) {
+  BookPages pages;
+  pages[0] = {BuildEntryLine(name, "6038172945", "zzzzz", "")};
+  const PassOutcome saved =
+      Encipher({BuildBookText(std::string(kDefaultAccessKey), pages),
+                std::string(kDefaultAccessKey), std::string(kBookClone), kTextDeciphered});
+  EXPECT_EQ(saved.kind, PassOutcome::Kind::kDone) << saved.message;
+  return QByteArray::fromStdString(saved.text);
+}
+
+TEST_F(FileIoTest, SigileroCliListsAnEarlierVersion) {
+  const QString book = Path("Safety_Copy.txt");
+  for (const char* name : {"Ana", "Berta", "Carmen"}) Save(book, BookWith(name));
+  QProcess cli;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("SIGILERO_ACCESS_KEY"), FromUtf8(kDefaultAccessKey));
+  cli.setProcessEnvironment(env);
+  cli.start(QStringLiteral(SIGILERO_CLI_PATH),
+            {QStringLiteral("book"), QStringLiteral("list"), QStringLiteral("--file"),
+             Path("Safety_Copy.2.txt")});
+  ASSERT_TRUE(cli.waitForFinished(30000));
+  EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  EXPECT_EQ(cli.readAllStandardOutput(), "1\tAna\t6038172945\tzzzzz\t\n");
+}
+
+}  // namespace
+}  // namespace sigilero
