@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QPdfWriter>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "documents/document_format.h"
+#include "full_device.h"
 #include "gui/main_window/info_text.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/qt_platform.h"
@@ -74,6 +76,12 @@ class DocumentsTest : public WindowsTest {
   }
 
   std::vector<Cue> Cues(std::initializer_list<Cue> cues) const { return cues; }
+
+  QStringList Errors() const {
+    QStringList texts;
+    for (const FakePlatform::Error& e : platform_.errors) texts << e.text;
+    return texts;
+  }
 };
 
 // ---- Load and save ---------------------------------------------------------
@@ -222,6 +230,39 @@ TEST_F(DocumentsTest, AWriteThatFailsHalfwayLeavesThePreviousFile) {
   ExpectUnchanged(QString(5000, QLatin1Char('x')));
 }
 
+TEST_F(DocumentsTest, ErrorReportsNameTheCauseInSpanish) {
+  QDir(WorkDir()).mkpath(QStringLiteral("carpeta"));
+  struct Case {
+    const char* name;
+    QAbstractButton* button;
+    QString file;
+    QString error;
+  };
+  const QString full = FullDevice(temp_.path());
+  const std::vector<Case> cases = {
+      {"full disk", form1_->Salvar, full,
+       QStringLiteral("No se puede escribir el archivo \"%1\": No queda espacio en el disco.")
+           .arg(full)},
+      {"folder as the target", form1_->Salvar, InWork(QStringLiteral("carpeta")),
+       QStringLiteral("No se puede escribir el archivo \"%1\": Es una carpeta, no un archivo.")
+           .arg(InWork(QStringLiteral("carpeta")))},
+      {"missing file", form1_->Traer, InWork(QStringLiteral("no_existe.txt")),
+       QStringLiteral("No se puede abrir el archivo \"%1\": El archivo no existe.")
+           .arg(InWork(QStringLiteral("no_existe.txt")))},
+  };
+  for (const Case& c : cases) {
+    if (c.file.isEmpty()) continue;  // no device node for a full disk
+    Prepare(QStringLiteral("texto"));
+    platform_.files.push_back(c.file);
+    Click(c.button);
+    ASSERT_EQ(platform_.errors.size(), 1u) << c.name;
+    EXPECT_EQ(platform_.errors[0].text, c.error) << c.name;
+    ExpectUnchanged(QStringLiteral("texto"));
+  }
+  EXPECT_EQ(QDir(WorkDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("carpeta")});
+}
+
 // ---- Information text and backup -------------------------------------------
 
 QString ShippedInfo() {
@@ -298,6 +339,50 @@ TEST_F(DocumentsTest, TheBackupIsReadableByItsOwnerOnly) {
   Click(form1_->INFO);
   EXPECT_EQ(ReadFile(Backup()), Bytes("secreto"));
   EXPECT_EQ(Mode(Backup()), 0600u);
+}
+
+// A file named Copy_S-y.txt that another user planted in a folder that
+// others may write (a program started in /tmp): a link to the user's notes.
+TEST_F(DocumentsTest, TheBackupIsNeverWrittenThroughAnotherUsersLink) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "only root can give a link to another user";
+  }
+  const QString notes = temp_.filePath(QStringLiteral("notes.txt"));
+  WriteFile(notes, Bytes("notas de la víctima"));
+  const QByteArray link = QFile::encodeName(Backup());
+  ASSERT_EQ(symlink(QFile::encodeName(notes).constData(), link.constData()), 0);
+  ASSERT_EQ(lchown(link.constData(), 65534, 65534), 0);
+  const QStringList refused = {
+      QStringLiteral("No se escribe «%1»: es un enlace simbólico de otro usuario.").arg(Backup())};
+
+  Prepare(QStringLiteral("secreto"));
+  Click(form1_->INFO);
+  EXPECT_EQ(Errors(), refused);
+  ExpectUnchanged(QStringLiteral("secreto"));
+  platform_.Reset();
+  EXPECT_FALSE(form1_->close());  // the close-time backup is refused the same way
+  EXPECT_EQ(Errors(), refused);
+  EXPECT_EQ(ReadFile(notes), Bytes("notas de la víctima"));
+  EXPECT_EQ(QFile::symLinkTarget(Backup()), notes);
+  EXPECT_EQ(QDir(ProgramDir()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("Copy_S-y.txt")});
+
+  // A document the user names in the dialog follows the link, as editors do.
+  platform_.files.push_back(Backup());
+  Click(form1_->Salvar);
+  EXPECT_EQ(ReadFile(notes), Bytes("secreto"));
+}
+
+TEST_F(DocumentsTest, TheBackupFollowsTheUsersOwnLink) {
+  const QString kept = InWork(QStringLiteral("respaldo.txt"));
+  WriteFile(kept, Bytes("copia de antes"));
+  ASSERT_EQ(symlink("../Sigilo_R/respaldo.txt", QFile::encodeName(Backup()).constData()), 0);
+  Prepare(QStringLiteral("secreto"));
+  Click(form1_->INFO);
+  EXPECT_TRUE(platform_.errors.empty());
+  EXPECT_EQ(ReadFile(kept), Bytes("secreto"));
+  EXPECT_EQ(Mode(kept), 0600u);
+  EXPECT_EQ(QFile::symLinkTarget(Backup()), kept);
 }
 
 struct CloseCase {

@@ -1,6 +1,7 @@
 // The key-book window: its edit buttons and flags, the access button, the
 // book file's save and load through the main window, and the close question.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -145,8 +146,13 @@ class KeyBookTest : public WindowsTest {
   }
 
   QString BookFile() const { return QDir(WorkDir()).filePath(QStringLiteral("Safety_Copy.txt")); }
-  QByteArray FileBytes() const {
-    QFile file(BookFile());
+  // An earlier version kept beside the book.
+  QString BookCopy(int number) const {
+    return QDir(WorkDir()).filePath(QStringLiteral("Safety_Copy.%1.txt").arg(number));
+  }
+  QByteArray FileBytes() const { return FileBytes(BookFile()); }
+  static QByteArray FileBytes(const QString& path) {
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
   }
   // A key-book file holding `text` enciphered as the save does it.
@@ -647,6 +653,87 @@ TEST_F(KeyBookTest, ASaveThatWritesNothingKeepsTheEditsCounted) {
     EXPECT_FALSE(form1_->close()) << c.name;
     EXPECT_TRUE(form1_->isVisible()) << c.name;
     EXPECT_EQ(platform_.errors.size(), 2u) << c.name;
+  }
+}
+
+TEST_F(KeyBookTest, EachSaveKeepsTheBookItReplaces) {
+  OpenNewBook();
+  QList<QByteArray> saved;
+  for (const char* name : {"Ana", "Berta", "Carmen"}) {
+    Add(1, {QString::fromUtf8(name), {}, {}, {}});
+    Click(form2_->SpeedButton2);
+    ASSERT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+    saved << FileBytes();
+  }
+  // The first save had no book to keep.
+  EXPECT_EQ(FileBytes(BookCopy(1)), saved[1]);
+  EXPECT_EQ(FileBytes(BookCopy(2)), saved[0]);
+  EXPECT_FALSE(QFile::exists(BookCopy(3)));
+  for (int copy : {1, 2}) {
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(BookCopy(copy)).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777u, 0600u) << copy;
+  }
+
+  // Nothing changed: nothing is written, so nothing is kept either.
+  Click(form2_->SpeedButton2);
+  EXPECT_EQ(FileBytes(), saved[2]);
+  EXPECT_EQ(FileBytes(BookCopy(1)), saved[1]);
+  EXPECT_FALSE(QFile::exists(BookCopy(3)));
+}
+
+TEST_F(KeyBookTest, ABookThatCannotBeReplacedSafelyStaysAsItWas) {
+  const QString victim = temp_.filePath(QStringLiteral("victim.txt"));
+  struct Case {
+    const char* name;
+    bool needs_root;
+    std::function<void()> plant;
+    QString error;
+    bool has_copy4 = false;  // planted as a copy of the book
+  };
+  const std::vector<Case> cases = {
+      {"the earlier version cannot be kept", false,
+       [this] {
+         QFile::copy(BookFile(), BookCopy(4));
+         QDir().mkpath(BookCopy(5) + QStringLiteral("/dentro"));  // .4 cannot move up
+       },
+       QStringLiteral("El libro no se ha salvado: No se puede escribir el archivo \"%1\": Es "
+                      "una carpeta, no un archivo.")
+           .arg(BookCopy(5)),
+       true},
+      // Planted where others may write: a link that would make the save
+      // replace a file of the user's.
+      {"the book is another user's link", true,
+       [&] {
+         QFile::rename(BookFile(), victim);
+         const QByteArray link = QFile::encodeName(BookFile());
+         ASSERT_EQ(symlink(QFile::encodeName(victim).constData(), link.constData()), 0);
+         ASSERT_EQ(lchown(link.constData(), 65534, 65534), 0);
+       },
+       QStringLiteral("El libro no se ha salvado: No se escribe «%1»: es un enlace simbólico de "
+                      "otro usuario.")
+           .arg(BookFile())},
+  };
+  for (const Case& c : cases) {
+    if (c.needs_root && geteuid() != 0) continue;  // only root can give a link away
+    const QString work = WorkDir();
+    QDir(work).removeRecursively();
+    QDir().mkpath(work);
+    Restart();
+    WriteBook("47213\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^");
+    const QByteArray stored = FileBytes();
+    c.plant();
+    OpenNewBook();
+    Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+    platform_.Reset();
+    Click(form2_->SpeedButton2);
+    EXPECT_EQ(Errors(), QStringList{c.error}) << c.name;
+    EXPECT_EQ(form1_->book_changed, BookChanged::kUnsaved) << c.name;
+    EXPECT_EQ(FileBytes(), stored) << c.name;
+    EXPECT_FALSE(QFile::exists(BookCopy(1))) << c.name;
+    EXPECT_EQ(FileBytes(BookCopy(4)), c.has_copy4 ? stored : QByteArray("<missing>")) << c.name;
+    EXPECT_TRUE(QDir(work).entryList({QStringLiteral("*.sigilero-*")}, QDir::AllEntries).isEmpty())
+        << c.name;
   }
 }
 

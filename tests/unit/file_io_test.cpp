@@ -20,6 +20,7 @@
 #include "base/program_facts.h"
 #include "base/utf8_view.h"
 #include "cipher/passes.h"
+#include "full_device.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 
@@ -163,9 +164,6 @@ TEST_P(FaultTest, NamesTheFileAndTheCauseAndLeavesNothingBehind) {
 QString In(FileIoTest& t, const char* name) { return t.Path("f/") + QString::fromUtf8(name); }
 
 const FaultCase kFaults[] = {
-    {"FullDisk", Caller::kUser, [](FileIoTest&) {},
-     [](FileIoTest&) { WriteWholeFile(QStringLiteral("/dev/full"), "texto"); },
-     "No se puede escribir el archivo \"/dev/full\": No queda espacio en el disco."},
     {"FileTooLargeForTheLimit", Caller::kUser,
      [](FileIoTest& t) { Put(In(t, "nota.txt"), "antes"); },
      [](FileIoTest& t) {
@@ -229,6 +227,19 @@ const FaultCase kFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(FileIoTest, AFullDiskIsNamedAndTheDeviceWrittenInto) {
+  const QString full = testing::FullDevice(root_.path());
+  if (full.isEmpty()) {
+    GTEST_SKIP() << "no device node for a full disk";
+  }
+  EXPECT_EQ(QString::fromStdString(Thrown([&] { WriteWholeFile(full, "texto"); })),
+            QStringLiteral("No se puede escribir el archivo \"%1\": No queda espacio en el disco.")
+                .arg(full));
+  struct stat info {};
+  ASSERT_EQ(lstat(Native(full).constData(), &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
 
 // ---- Links -----------------------------------------------------------------
 
