@@ -305,6 +305,7 @@ std::string ReadWholeFile(const QString& path) {
 }
 
 void WriteWholeFile(const QString& path, std::string_view bytes, FileKind kind) {
+  if (path.isEmpty()) Fail({kCreateFailed, path}, ENOENT);
   const Target target = Resolve(path, kind);
   const Report report{target.info ? kWriteFailed : kCreateFailed, path};
   if (target.info) {
