@@ -46,6 +46,10 @@ bool ShiftsBack(Byte digit, Byte code) { return Down(digit, Up(digit, code)) == 
 // of memory rather than of the arithmetic.
 using V16 = Byte __attribute__((vector_size(16)));
 constexpr size_t kLanes = 16;
+// The same sixteen bytes as two 64-bit halves, taken out of a register one
+// at a time rather than through memory (which would stall on the wide
+// store).
+using V2 = uint64_t __attribute__((vector_size(16)));
 
 V16 Load(const Byte* p) {
   V16 v;
@@ -63,12 +67,22 @@ V16 Bytes(Mask mask) {
 }
 
 bool Any(V16 v) {
-  const auto halves = std::bit_cast<std::array<uint64_t, 2>>(v);
+  const auto halves = std::bit_cast<V2>(v);
   return (halves[0] | halves[1]) != 0;
 }
 
+// The lanes in the opposite order, built from shuffles of whole words and
+// double words and a byte swap within words, which every vector unit has
+// (a shuffle of single bytes is not in SSE2).
 V16 Reversed(V16 v) {
-  return __builtin_shufflevector(v, v, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  using V4 = uint32_t __attribute__((vector_size(16)));
+  using V8 = uint16_t __attribute__((vector_size(16)));
+  auto dwords = std::bit_cast<V4>(v);
+  dwords = __builtin_shufflevector(dwords, dwords, 3, 2, 1, 0);
+  auto words = std::bit_cast<V8>(dwords);
+  words = __builtin_shufflevector(words, words, 1, 0, 3, 2, 5, 4, 7, 6);
+  words = (words << 8) | (words >> 8);
+  return std::bit_cast<V16>(words);
 }
 
 // All ones in the lanes whose code the shift leaves alone.
@@ -135,6 +149,17 @@ struct MirroredCursors {
   size_t back_offset;
 };
 
+// The lanes of a mask of whole lanes as the bits of a number, lane 0 in bit
+// 0: each half's lanes are gathered into eight bits by a multiplication.
+unsigned LaneBits(V16 mask) {
+  const auto halves = std::bit_cast<V2>(mask);
+  constexpr uint64_t kLaneBit = 0x8040201008040201;
+  constexpr uint64_t kGather = 0x0101010101010101;
+  const uint64_t low = ((halves[0] & kLaneBit) * kGather) >> 56;
+  const uint64_t high = ((halves[1] & kLaneBit) * kGather) >> 56;
+  return static_cast<unsigned>(low | high << 8);
+}
+
 // Walks the message in reading order and writes its working characters (a
 // line break as "|", other control codes left out) over it from the start;
 // the working text is these characters read backwards. Returns how many.
@@ -151,17 +176,47 @@ size_t WorkingCharsInPlace(Byte* p, size_t n, LineBreaks line_breaks) {
     }
     after_cr = c == kCarriageReturn;
   };
-  while (in + kLanes <= n) {
+
+  // Block by block, without a branch that depends on the text (one taken
+  // at every line break would be guessed wrong at every line break). The
+  // bytes a block needs, itself, the sixteen one further on and the sixteen
+  // one before, are read before anything is written; what is written starts
+  // at or before the block and is a block long, so no byte is overwritten
+  // before it is read.
+  const V16 lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  const V16 mark = Splat(kLineMark);
+  V16 before = {};  // lane i: the byte before lane i of the block
+  for (; in + kLanes < n; in += kLanes) {
     const V16 block = Load(p + in);
-    if (!Any(ControlLanes(block))) {
-      Store(p + out, block);  // out <= in: nothing unread is overwritten
-      in += kLanes;
-      out += kLanes;
-      after_cr = false;
+    const V16 next = Load(p + in + 1);
+    const V16 before_next = Load(p + in + kLanes - 1);
+    // Control codes become "|". The lanes to drop are every control code
+    // but a line break's: CR, and in a document file's bytes an LF that no
+    // CR comes before.
+    const V16 control = ControlLanes(block);
+    V16 kept_control = Bytes(block == Splat(kCarriageReturn));
+    if (lone_lf_breaks) {
+      kept_control |= Bytes(block == Splat(kLineFeed)) & ~Bytes(before == Splat(kCarriageReturn));
+    }
+    const unsigned dropped = LaneBits(control & ~kept_control);
+    if ((dropped & (dropped - 1)) != 0) {  // two or more: one by one
+      after_cr = before[0] == kCarriageReturn;
+      for (size_t k = 0; k < kLanes; ++k) step(p[in + k]);
+      before = before_next;
       continue;
     }
-    for (const size_t end = in + kLanes; in < end; ++in) step(p[in]);
+    // At most one lane dropped: from it on, the lanes take the bytes one
+    // further on.
+    const V16 next_control = ControlLanes(next);
+    const V16 written = (block & ~control) | (mark & control);
+    const V16 written_next = (next & ~next_control) | (mark & next_control);
+    const auto first_dropped = static_cast<Byte>(std::countr_zero(dropped | 1u << kLanes));
+    const V16 before_drop = Bytes(lanes < Splat(first_dropped));
+    Store(p + out, (written & before_drop) | (written_next & ~before_drop));
+    out += kLanes - (dropped != 0 ? 1 : 0);
+    before = before_next;
   }
+  after_cr = before[0] == kCarriageReturn;
   for (; in < n; ++in) step(p[in]);
   return out;
 }
@@ -201,8 +256,15 @@ bool CipherInPlace(Byte* p, size_t length, const DigitRun& digits) {
       const V16 kept_back = UnshiftedLanes(working_back);
       V16 front = working_front + (digits.Sixteen(at.front_offset) & ~kept_front);
       V16 back = working_back + (digits.Sixteen(at.back_offset) & ~kept_back);
-      lost |= UnshiftedLanes(front) & ~kept_front;
-      lost |= UnshiftedLanes(back) & ~kept_back;
+      // A shift lands on a code left alone only at 225 or above; ordinary
+      // text hardly ever gets there from a shifted code, so the full test
+      // is seldom needed.
+      const V16 lowest_kept = Splat(225);
+      if (Any((Bytes(front >= lowest_kept) & ~kept_front) |
+              (Bytes(back >= lowest_kept) & ~kept_back))) {
+        lost |= UnshiftedLanes(front) & ~kept_front;
+        lost |= UnshiftedLanes(back) & ~kept_back;
+      }
       if (odd) ExchangeLowHalves(front, back);
       Store(p + a, front);
       Store(p + b, back);
