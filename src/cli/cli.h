@@ -40,7 +40,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
 // The program: runs its command line on the process's own standard
 // descriptors and environment, with the settings that `load_defaults` reads
-// (called once, only when a command needs them). No exception leaves it.
+// (called inside, so that a failure there is reported like any other). No
+// exception leaves it.
 int RunProcess(int argc, const char* const* argv, const std::function<Defaults()>& load_defaults);
 
 }  // namespace sigilero::cli
