@@ -179,14 +179,15 @@ size_t WorkingCharsInPlace(Byte* p, size_t n, LineBreaks line_breaks) {
 
   // Block by block, without a branch that depends on the text (one taken
   // at every line break would be guessed wrong at every line break). The
-  // bytes a block needs, itself, the sixteen one further on and the sixteen
-  // one before, are read before anything is written; what is written starts
-  // at or before the block and is a block long, so no byte is overwritten
-  // before it is read.
+  // bytes a block needs, itself, the sixteen one further on and, for the
+  // next block, the sixteen before that one, are read before anything is
+  // written (all within the text: the last block or two go one by one);
+  // what is written starts at or before the block and is a block long, so
+  // no byte is overwritten before it is read.
   const V16 lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   const V16 mark = Splat(kLineMark);
   V16 before = {};  // lane i: the byte before lane i of the block
-  for (; in + kLanes < n; in += kLanes) {
+  for (; in + 2 * kLanes <= n; in += kLanes) {
     const V16 block = Load(p + in);
     const V16 next = Load(p + in + 1);
     const V16 before_next = Load(p + in + kLanes - 1);

@@ -3,6 +3,8 @@
 // standard input, and a memory limit smaller than the text.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,7 +86,7 @@ class CliProcessTest : public testing::Test {
       case Fd::kClosed:
         return -1;
       case Fd::kDevFull:
-        return open("/dev/full", O_WRONLY | O_CLOEXEC);
+        return open(FullDevice().c_str(), O_WRONLY | O_CLOEXEC);
       case Fd::kDirectory:
         return open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       case Fd::kDevZero:
@@ -140,6 +142,20 @@ class CliProcessTest : public testing::Test {
     if (out == Fd::kFile) outcome.out = ReadBack(dir_ / "fd1");
     if (err == Fd::kFile) outcome.err = ReadBack(dir_ / "fd2");
     return outcome;
+  }
+
+  // The full device: /dev/full, unless something has put a file in its
+  // place (a program that saves through a temporary file and a rename
+  // does, when it runs as root), then a node of our own for the same device.
+  fs::path FullDevice() {
+    const dev_t kFull = makedev(1, 7);
+    struct stat info {};
+    if (stat("/dev/full", &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == kFull) {
+      return "/dev/full";
+    }
+    const fs::path own = dir_ / "full";
+    if (!fs::exists(own)) mknod(own.c_str(), S_IFCHR | 0600, kFull);
+    return own;
   }
 
   // A sparse file of 4 GiB: larger than the memory limit, costing no disk.
