@@ -380,15 +380,37 @@ size_t LineMarksToBreaks(std::string_view marked, char* out) {
       to[o++] = c;
     }
   };
-  while (i + kLanes <= n) {
+  // Block by block, without a branch that depends on the text unless a
+  // block holds three marks or more. A block is written whole with a CR for
+  // each mark, then from each of up to two marks on, one place further per
+  // mark before it, with an LF for that mark and a CR for a later one. Every
+  // store ends within the output, since at least a block of text follows.
+  const V16 first_lane = {0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const V16 cr = Splat(kCarriageReturn);
+  const V16 lf_first = (Splat(kLineFeed) & first_lane) | (cr & ~first_lane);
+  for (; i + 2 * kLanes <= n; i += kLanes) {
     const V16 block = Load(in + i);
-    if (!Any(Bytes(block == Splat(kLineMark)))) {
-      Store(to + o, block);
-      i += kLanes;
-      o += kLanes;
+    const V16 marks = Bytes(block == Splat(kLineMark));
+    const unsigned marked_lanes = LaneBits(marks);
+    const unsigned after_first = marked_lanes & (marked_lanes - 1);
+    if ((after_first & (after_first - 1)) != 0) {
+      for (size_t k = 0; k < kLanes; ++k) step(in[i + k]);
       continue;
     }
-    for (const size_t end = i + kLanes; i < end; ++i) step(in[i]);
+    Store(to + o, (block & ~marks) | (cr & marks));
+    // A missing mark repeats the store before it.
+    size_t from = 0;
+    size_t at = 0;
+    for (size_t earlier = 0; earlier < 2; ++earlier) {
+      const unsigned lanes_left = earlier == 0 ? marked_lanes : after_first;
+      const auto lane = static_cast<size_t>(std::countr_zero(lanes_left | 1u << kLanes));
+      from = lanes_left != 0 ? lane : from;
+      at = lanes_left != 0 ? lane + 1 + earlier : at;
+      const V16 rest = Load(in + i + from);
+      const V16 rest_marks = Bytes(rest == Splat(kLineMark));
+      Store(to + o + at, (rest & ~rest_marks) | (lf_first & rest_marks));
+    }
+    o += kLanes + (marked_lanes != 0 ? 1 : 0) + (after_first != 0 ? 1 : 0);
   }
   for (; i < n; ++i) step(in[i]);
   return o;
