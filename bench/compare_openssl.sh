@@ -72,10 +72,6 @@ for ((i = 0; i < reps; i++)); do
   timed ossl_dec "$work/aes-plain.txt" \
     openssl enc -d -aes-128-ctr -K "$aes_key" -iv "$aes_iv" -in "$work/aes.bin"
 done
-for name in enc ossl_enc dec ossl_dec; do
-  declare "${name}_s=$(median "$name" 1)" "${name}_cpu=$(median "$name" 2)" \
-    "${name}_kib=$(median "$name" 3)"
-done
 
 # Both round trips must give the text back (the decipher pass adds CR LF).
 if ! cmp -s <(cat "$text"; printf '\r\n') "$work/message.txt"; then
@@ -87,10 +83,13 @@ if ! cmp -s "$text" "$work/aes-plain.txt"; then
   exit 1
 fi
 
-# row PASS SECONDS CPU KIB OPENSSL_SECONDS OPENSSL_CPU OPENSSL_KIB
+# row PASS NAME: the medians of sigilero-cli's NAME and openssl's ossl_NAME.
 row() {
-  awk -v pass="$1" -v s="$2" -v cpu="$3" -v kib="$4" -v os="$5" -v ocpu="$6" -v okib="$7" \
-    -v bytes="$text_bytes" 'BEGIN {
+  local s cpu kib os ocpu okib
+  s=$(median "$2" 1) cpu=$(median "$2" 2) kib=$(median "$2" 3)
+  os=$(median "ossl_$2" 1) ocpu=$(median "ossl_$2" 2) okib=$(median "ossl_$2" 3)
+  awk -v pass="$1" -v s="$s" -v cpu="$cpu" -v kib="$kib" -v os="$os" -v ocpu="$ocpu" \
+    -v okib="$okib" -v bytes="$text_bytes" 'BEGIN {
     ratio = os > 0 ? s / os : 0
     cpu_ratio = ocpu > 0 ? cpu / ocpu : 0
     mem = kib * 1024 / bytes
@@ -108,7 +107,7 @@ printf '%-9s %8s %8s %6s   %8s %8s %6s   %8s %6s %8s %6s  %s\n' "" "elapsed" "" 
   "cpu" "" "" "peak" "" "peak" "" ""
 printf '%-9s %8s %8s %6s   %8s %8s %6s   %8s %6s %8s %6s  %s\n' pass "sigilero" "openssl" \
   ratio "sigilero" "openssl" ratio "sgl MiB" "x text" "ossl MiB" "x text" goal
-row encipher "$enc_s" "$enc_cpu" "$enc_kib" "$ossl_enc_s" "$ossl_enc_cpu" "$ossl_enc_kib"
-row decipher "$dec_s" "$dec_cpu" "$dec_kib" "$ossl_dec_s" "$ossl_dec_cpu" "$ossl_dec_kib"
+row encipher enc
+row decipher dec
 echo "(seconds; cpu is user + system. Goal: elapsed ratio <= 1.00 and sigilero's peak"
 echo " memory <= 1.25 x text.)"

@@ -15,24 +15,33 @@ namespace sigilero::cli {
 namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
-constexpr size_t kFirstCapacity = size_t{1} << 20;
+// Below this a buffer gets ordinary pages: a huge page would cost more to
+// clear than a small text costs to read.
+constexpr size_t kHugeFrom = 2 * kHugePage;
+constexpr size_t kFirstCapacity = size_t{1} << 16;
 
 size_t RoundUp(size_t n, size_t to) {
   if (n > SIZE_MAX - to) throw std::bad_alloc();
   return (n + to - 1) / to * to;
 }
 
+void* Map(size_t length) {
+  void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  return p;
+}
+
 // `length` bytes of fresh pages starting on a huge-page boundary.
 char* MapAligned(size_t length) {
   const size_t mapped = length + kHugePage;
-  void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
+  void* p = Map(mapped);
   const auto start = reinterpret_cast<uintptr_t>(p);
   const uintptr_t aligned = RoundUp(start, kHugePage);
   if (aligned > start) munmap(p, aligned - start);
   const uintptr_t end = start + mapped;
-  if (end > aligned + length)
+  if (end > aligned + length) {
     munmap(reinterpret_cast<void*>(aligned + length), end - aligned - length);
+  }
   return reinterpret_cast<char*>(aligned);
 }
 
@@ -44,17 +53,19 @@ PageBuffer::~PageBuffer() {
 
 void PageBuffer::Reserve(size_t capacity) {
   if (capacity <= capacity_) return;
-  const size_t length = RoundUp(capacity, kHugePage);
+  const bool huge = capacity >= kHugeFrom;
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t length = RoundUp(capacity, huge ? kHugePage : page);
   char* p = nullptr;
   if (data_ == nullptr) {
-    p = MapAligned(length);
+    p = huge ? MapAligned(length) : static_cast<char*>(Map(length));
   } else {
     void* moved = mremap(data_, capacity_, length, MREMAP_MAYMOVE);
     if (moved == MAP_FAILED) throw std::bad_alloc();
     p = static_cast<char*>(moved);
   }
   // Advice only: where the system has no huge pages the buffer still works.
-  madvise(p, length, MADV_HUGEPAGE);
+  if (huge) madvise(p, length, MADV_HUGEPAGE);
   data_ = p;
   capacity_ = length;
 }
