@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # Times sigilero-cli's encipher and decipher passes against openssl AES-128-CTR
-# on the same 64 MiB Spanish text, as whole processes: elapsed seconds and peak
-# resident memory, best of a few runs each. Builds nothing.
+# on the same 64 MiB Spanish text, as whole processes: elapsed seconds, CPU
+# seconds and peak resident memory, the median of a few rounds in which the
+# four commands take turns (so that a busy machine slows all of them alike).
+# Builds nothing.
 #
-# usage: bench/compare_openssl.sh [SIGILERO_CLI] [REPETITIONS]
+# usage: bench/compare_openssl.sh [SIGILERO_CLI] [ROUNDS]
 #   SIGILERO_CLI  default build/src/cli/sigilero-cli
-#   REPETITIONS   default 3
+#   ROUNDS        default 5
 # Environment: SIZE (default 64M), WORKDIR (default a temporary directory,
 # removed afterwards unless given).
 #
-# Goal: each pass at most as slow as openssl (ratio <= 1.0) and a peak memory
-# at most 4 times the text.
+# Goal: each pass at most as slow as openssl (elapsed ratio <= 1.0) and a peak
+# memory at most 1.25 times the text.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 cli=${1:-build/src/cli/sigilero-cli}
-reps=${2:-3}
+reps=${2:-5}
 size=${SIZE:-64M}
 
 for tool in "$cli" /usr/bin/time openssl python3; do
@@ -42,38 +44,34 @@ export SIGILERO_KEY=Ab3dE SIGILERO_CLONE=6038172945
 aes_key=000102030405060708090a0b0c0d0e0f
 aes_iv=f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff
 
-# best NAME OUTPUT COMMAND...: runs COMMAND with standard output to OUTPUT
-# REPETITIONS times and sets best_s, best_cpu and best_kib to the lowest
-# elapsed time, the lowest user + system time and the lowest peak RSS seen.
-best() {
+# timed NAME OUTPUT COMMAND...: runs COMMAND once with standard output to
+# OUTPUT and appends its elapsed seconds, user + system seconds and peak RSS
+# in KiB to $work/NAME.times.
+timed() {
   local name=$1 output=$2
   shift 2
-  best_s="" best_cpu="" best_kib=""
-  local i seconds kib user system
-  for ((i = 0; i < reps; i++)); do
-    if ! /usr/bin/time -f "%e %M %U %S" -o "$work/time.txt" "$@" >"$output"; then
-      echo "compare_openssl.sh: $name failed" >&2
-      exit 1
-    fi
-    read -r seconds kib user system <"$work/time.txt"
-    best_s=$(awk -v a="$seconds" -v b="$best_s" 'BEGIN { print (b == "" || a < b) ? a : b }')
-    best_cpu=$(awk -v a="$user" -v s="$system" -v b="$best_cpu" \
-      'BEGIN { c = a + s; print (b == "" || c < b) ? c : b }')
-    if [ -z "$best_kib" ] || [ "$kib" -lt "$best_kib" ]; then best_kib=$kib; fi
-  done
+  if ! /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$@" >"$output"; then
+    echo "compare_openssl.sh: $name failed" >&2
+    exit 1
+  fi
+  awk '{ print $1, $2 + $3, $4 }' "$work/time.txt" >>"$work/$name.times"
 }
 
-echo "Timing, best of $reps ..."
-best "sigilero-cli encipher" "$work/cipher.txt" "$cli" encipher "$text"
-enc_s=$best_s enc_cpu=$best_cpu enc_kib=$best_kib
-best "sigilero-cli decipher" "$work/message.txt" "$cli" decipher "$work/cipher.txt"
-dec_s=$best_s dec_cpu=$best_cpu dec_kib=$best_kib
-best "openssl encrypt" "$work/aes.bin" \
-  openssl enc -aes-128-ctr -K "$aes_key" -iv "$aes_iv" -in "$text"
-ossl_enc_s=$best_s ossl_enc_cpu=$best_cpu ossl_enc_kib=$best_kib
-best "openssl decrypt" "$work/aes-plain.txt" \
-  openssl enc -d -aes-128-ctr -K "$aes_key" -iv "$aes_iv" -in "$work/aes.bin"
-ossl_dec_s=$best_s ossl_dec_cpu=$best_cpu ossl_dec_kib=$best_kib
+# median NAME COLUMN: the median of a column of $work/NAME.times.
+median() {
+  awk -v c="$2" '{ print $c }' "$work/$1.times" | sort -g |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+rm -f "$work"/*.times
+echo "Timing, median of $reps rounds ..."
+for ((i = 0; i < reps; i++)); do
+  timed enc "$work/cipher.txt" "$cli" encipher "$text"
+  timed ossl_enc "$work/aes.bin" openssl enc -aes-128-ctr -K "$aes_key" -iv "$aes_iv" -in "$text"
+  timed dec "$work/message.txt" "$cli" decipher "$work/cipher.txt"
+  timed ossl_dec "$work/aes-plain.txt" \
+    openssl enc -d -aes-128-ctr -K "$aes_key" -iv "$aes_iv" -in "$work/aes.bin"
+done
 
 # Both round trips must give the text back (the decipher pass adds CR LF).
 if ! cmp -s <(cat "$text"; printf '\r\n') "$work/message.txt"; then
@@ -85,14 +83,17 @@ if ! cmp -s "$text" "$work/aes-plain.txt"; then
   exit 1
 fi
 
-# row PASS SECONDS CPU KIB OPENSSL_SECONDS OPENSSL_CPU OPENSSL_KIB
+# row PASS NAME: the medians of sigilero-cli's NAME and openssl's ossl_NAME.
 row() {
-  awk -v pass="$1" -v s="$2" -v cpu="$3" -v kib="$4" -v os="$5" -v ocpu="$6" -v okib="$7" \
-    -v bytes="$text_bytes" 'BEGIN {
+  local s cpu kib os ocpu okib
+  s=$(median "$2" 1) cpu=$(median "$2" 2) kib=$(median "$2" 3)
+  os=$(median "ossl_$2" 1) ocpu=$(median "ossl_$2" 2) okib=$(median "ossl_$2" 3)
+  awk -v pass="$1" -v s="$s" -v cpu="$cpu" -v kib="$kib" -v os="$os" -v ocpu="$ocpu" \
+    -v okib="$okib" -v bytes="$text_bytes" 'BEGIN {
     ratio = os > 0 ? s / os : 0
     cpu_ratio = ocpu > 0 ? cpu / ocpu : 0
     mem = kib * 1024 / bytes
-    verdict = (ratio <= 1.0 && mem <= 4.0) ? "yes" : "NO"
+    verdict = (ratio <= 1.0 && mem <= 1.25) ? "yes" : "NO"
     printf "%-9s %8.2f %8.2f %6.2f   %8.2f %8.2f %6.2f   %8.1f %6.2f %8.1f %6.2f  %s\n", pass,
       s, os, ratio, cpu, ocpu, cpu_ratio, kib / 1024, mem, okib / 1024, okib * 1024 / bytes,
       verdict
@@ -100,13 +101,13 @@ row() {
 }
 
 echo
-printf 'Text: %s bytes (%.1f MiB), %s, best of %s\n' "$text_bytes" \
+printf 'Text: %s bytes (%.1f MiB), %s, median of %s rounds\n' "$text_bytes" \
   "$(awk -v b="$text_bytes" 'BEGIN { print b / 1048576 }')" "$cli" "$reps"
 printf '%-9s %8s %8s %6s   %8s %8s %6s   %8s %6s %8s %6s  %s\n' "" "elapsed" "" "" \
   "cpu" "" "" "peak" "" "peak" "" ""
 printf '%-9s %8s %8s %6s   %8s %8s %6s   %8s %6s %8s %6s  %s\n' pass "sigilero" "openssl" \
   ratio "sigilero" "openssl" ratio "sgl MiB" "x text" "ossl MiB" "x text" goal
-row encipher "$enc_s" "$enc_cpu" "$enc_kib" "$ossl_enc_s" "$ossl_enc_cpu" "$ossl_enc_kib"
-row decipher "$dec_s" "$dec_cpu" "$dec_kib" "$ossl_dec_s" "$ossl_dec_cpu" "$ossl_dec_kib"
+row encipher enc
+row decipher dec
 echo "(seconds; cpu is user + system. Goal: elapsed ratio <= 1.00 and sigilero's peak"
-echo " memory <= 4.00 x text.)"
+echo " memory <= 1.25 x text.)"

@@ -1,5 +1,8 @@
 // Throughput of the encipher and decipher passes on Spanish text of 1 KiB,
-// 1 MiB and 64 MiB, next to a memcpy of the same size in the same run.
+// 1 MiB and 64 MiB, next to a memcpy of the same size in the same run: the
+// passes as the window calls them (on a fresh copy of the text each time)
+// and as sigilero-cli calls them (in place, in a buffer that is reused; each
+// round copies the text in first, so it is one memcpy slower than the pass).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -140,6 +143,46 @@ void BM_Decipher(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+// The passes in place: the text is copied into the same buffer each round
+// and the pass works there.
+void BM_EncipherInPlace(benchmark::State& state) {
+  const auto size = static_cast<size_t>(state.range(0));
+  const std::string& text = PlainText(size);
+  std::string buffer(size, '\0');
+  for (auto _ : state) {
+    std::memcpy(buffer.data(), text.data(), size);
+    const sigilero::InPlaceOutcome out = sigilero::EncipherInPlace(
+        {buffer, kKey, kClone, sigilero::kTextPlain}, sigilero::LineBreaks::kDocumentFile);
+    if (out.outcome.kind != sigilero::PassOutcome::Kind::kDone) {
+      state.SkipWithError("the encipher pass refused the text");
+      break;
+    }
+    benchmark::DoNotOptimize(out.result.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+void BM_DecipherInPlace(benchmark::State& state) {
+  const auto size = static_cast<size_t>(state.range(0));
+  const std::string& cipher = CipherText(size);
+  if (cipher.empty()) {
+    state.SkipWithError("the encipher pass refused the text");
+    return;
+  }
+  std::string buffer(cipher.size(), '\0');
+  for (auto _ : state) {
+    std::memcpy(buffer.data(), cipher.data(), cipher.size());
+    const sigilero::InPlaceOutcome out =
+        sigilero::DecipherInPlace({buffer, kKey, kClone, sigilero::kTextEnciphered});
+    if (out.outcome.kind != sigilero::PassOutcome::Kind::kDone) {
+      state.SkipWithError("the decipher pass refused the text");
+      break;
+    }
+    benchmark::DoNotOptimize(out.result.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
 // A plain copy of the same number of bytes, for scale.
 void BM_Memcpy(benchmark::State& state) {
   const auto size = static_cast<size_t>(state.range(0));
@@ -165,5 +208,9 @@ BENCHMARK(BM_Encipher)->Apply(Sizes);
 BENCHMARK(BM_Encipher)->Arg(64 * kMiB)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decipher)->Apply(Sizes);
 BENCHMARK(BM_Decipher)->Arg(64 * kMiB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncipherInPlace)->Apply(Sizes);
+BENCHMARK(BM_EncipherInPlace)->Arg(64 * kMiB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecipherInPlace)->Apply(Sizes);
+BENCHMARK(BM_DecipherInPlace)->Arg(64 * kMiB)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Apply(Sizes);
 BENCHMARK(BM_Memcpy)->Arg(64 * kMiB)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -73,29 +73,35 @@ void Mirror(std::span<BitSlot> slots) {
   }
 }
 
+void MirrorPair(char& lo, char& hi, bool odd_length) {
+  // Codes of 32 and more have eight digits, and their pairs reduce to plain
+  // nibble swaps: exchanged once for an odd length, and twice (first from
+  // the lower slot, then from the upper) for an even length, which puts
+  // both back.
+  const unsigned a = Code(lo);
+  const unsigned b = Code(hi);
+  if (a >= 32 && b >= 32) {
+    if (odd_length) {
+      lo = FromCode((a & 0xF0u) | (b & 0x0Fu));
+      hi = FromCode((b & 0xF0u) | (a & 0x0Fu));
+    }
+    return;
+  }
+  BitSlot slot_lo = Binary(a);
+  BitSlot slot_hi = Binary(b);
+  Exchange(slot_lo, slot_hi);
+  if (!odd_length) Exchange(slot_hi, slot_lo);
+  lo = FromCode(static_cast<unsigned>(Decimal(slot_lo)) & 0xFFu);
+  hi = FromCode(static_cast<unsigned>(Decimal(slot_hi)) & 0xFFu);
+}
+
 void BitStage(std::string& text) {
   // Mirror touches slots i and N - i only, so each mirrored pair is worked
-  // out on its own: exchanged once for an odd length, and twice (first from
-  // the lower slot, then from the upper) for an even length. Codes of 32 and
-  // more have eight digits, and their pairs reduce to plain nibble swaps.
+  // out on its own.
   const size_t length = text.size();
   const bool odd = length % 2 == 1;
   for (size_t lo = 0, hi = length - 1; length > 1 && lo < hi; ++lo, --hi) {
-    const unsigned a = Code(text[lo]);
-    const unsigned b = Code(text[hi]);
-    if (a >= 32 && b >= 32) {
-      if (odd) {
-        text[lo] = FromCode((a & 0xF0u) | (b & 0x0Fu));
-        text[hi] = FromCode((b & 0xF0u) | (a & 0x0Fu));
-      }
-      continue;
-    }
-    BitSlot slot_lo = Binary(a);
-    BitSlot slot_hi = Binary(b);
-    Exchange(slot_lo, slot_hi);
-    if (!odd) Exchange(slot_hi, slot_lo);
-    text[lo] = FromCode(static_cast<unsigned>(Decimal(slot_lo)) & 0xFFu);
-    text[hi] = FromCode(static_cast<unsigned>(Decimal(slot_hi)) & 0xFFu);
+    MirrorPair(text[lo], text[hi], odd);
   }
 }
 

@@ -38,4 +38,10 @@ void Mirror(std::span<BitSlot> slots);
 // Mirror, and the low 8 bits of Decimal of every slot.
 void BitStage(std::string& text);
 
+// The stage's effect on one mirrored pair of a text: `lo` at a position
+// before the middle and `hi` at its mirror, in a text of odd or even length.
+// BitStage is this for every pair, the middle character of an odd length
+// left alone.
+void MirrorPair(char& lo, char& hi, bool odd_length);
+
 }  // namespace sigilero

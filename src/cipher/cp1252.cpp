@@ -42,9 +42,12 @@ char EncodeCp1252(char32_t code_point) {
   return '?';
 }
 
-std::string Utf8ToCp1252(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+namespace {
+
+// Calls `put` with the Windows-1252 byte of each character of `utf8`, after
+// reading all of that character's bytes.
+template <typename Put>
+void DecodeUtf8(std::string_view utf8, Put&& put) {
   size_t i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
@@ -59,7 +62,7 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     } else if (lead >= 0xF0 && lead <= 0xF4) {
       extra = 3, cp = lead & 0x07u;
     } else {
-      out.push_back('?');
+      put('?');
       ++i;
       continue;
     }
@@ -70,14 +73,30 @@ std::string Utf8ToCp1252(std::string_view utf8) {
       cp = (cp << 6) | (cont & 0x3Fu);
     }
     if (k <= extra) {  // truncated or broken sequence: one '?' for the lead byte
-      out.push_back('?');
+      put('?');
       ++i;
       continue;
     }
     const bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-    out.push_back(overlong ? '?' : EncodeCp1252(cp));
+    put(overlong ? '?' : EncodeCp1252(cp));
     i += extra + 1;
   }
+}
+
+}  // namespace
+
+std::string Utf8ToCp1252(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  DecodeUtf8(utf8, [&](char c) { out.push_back(c); });
+  return out;
+}
+
+size_t Utf8ToCp1252InPlace(std::span<char> text) {
+  // Every character gives one byte for at least one it is made of, so each
+  // byte is written where a byte already read was.
+  size_t out = 0;
+  DecodeUtf8({text.data(), text.size()}, [&](char c) { text[out++] = c; });
   return out;
 }
 

@@ -4,8 +4,10 @@
 // state.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,6 +46,41 @@ using ProgressHook = std::function<void()>;
 
 PassOutcome Encipher(const PassInput& input, const ProgressHook& on_progress = {});
 PassOutcome Decipher(const PassInput& input, const ProgressHook& on_progress = {});
+
+// How the encipher pass finds the line breaks of its text: as the text area
+// holds them (a CR stands for a line break; an LF is dropped like any other
+// control character), or as the bytes of a document file before it is
+// loaded (each CR LF pair, lone CR and lone LF is one line break, since
+// loading makes every one of them a CR LF pair).
+enum class LineBreaks { kTextArea, kDocumentFile };
+
+// A pass on a buffer that the caller owns, for texts too large to copy: the
+// pass reads the text from `text` and writes its result over it.
+struct BufferPass {
+  std::span<char> text;
+  std::string_view key;
+  std::string_view clone;
+  int text_state = kTextPlain;
+};
+
+// What a pass on a buffer gives: the outcome, whose `text` stays empty, and
+// on kDone the part of the buffer that holds the result: the cipher text,
+// or the message with a "|" for each of its line breaks (LineMarksToBreaks
+// writes it as the text area shows it). Once the checks have passed, the
+// buffer's other bytes are scratch, whatever the outcome.
+struct InPlaceOutcome {
+  PassOutcome outcome;
+  std::span<char> result;
+};
+
+InPlaceOutcome EncipherInPlace(const BufferPass& pass, LineBreaks line_breaks,
+                               const ProgressHook& on_progress = {});
+InPlaceOutcome DecipherInPlace(const BufferPass& pass, const ProgressHook& on_progress = {});
+
+// Writes a deciphered message held with "|" for its line breaks as the text
+// area shows it, each "|" a CR LF pair, into `out`, which has room for
+// marked.size() bytes plus one for each "|". Returns the bytes written.
+size_t LineMarksToBreaks(std::string_view marked, char* out);
 
 // The pass bodies on their own, for a stream already built (its digits end
 // with "*"). EncipherText takes the trimmed message and gives the cipher

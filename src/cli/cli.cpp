@@ -1,23 +1,25 @@
 #include "cli/cli.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <filesystem>
-#include <iostream>
+#include <cstdlib>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
+#include "cli/cli_io.h"
 #include "documents/document_format.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
 namespace {
+
+constexpr std::string_view kNoMemoryText = "sigilero-cli: the text does not fit in memory\n";
 
 constexpr std::string_view kUsageText =
     "usage: sigilero-cli encipher|decipher [--key KEY] [--clone CLONE] [--utf8] [FILE]\n"
@@ -46,7 +48,9 @@ constexpr std::string_view kHelpText =
     "                      folder Sigilo_R, found as the program finds it)\n"
     "\n"
     "Exit codes: 0 done, 1 refused (the reason on standard error; a wrong access\n"
-    "key for book list), 2 conversion error, 64 bad usage, 66 unreadable file.\n"
+    "key for book list), 2 conversion error, 64 bad usage, 66 unreadable input,\n"
+    "70 internal error, 71 the text does not fit in memory, 74 the output cannot\n"
+    "be written (a closed pipe ends the program by SIGPIPE as usual).\n"
     "Options are visible to other local users (in the process list); the\n"
     "environment variables are not.\n";
 
@@ -120,80 +124,48 @@ std::optional<BookOptions> ParseBookList(const std::vector<std::string>& args) {
   return options;
 }
 
-// The whole content of a file or stream, read into one buffer (sized from
-// the file's length where there is one).
-class InputBytes {
- public:
-  InputBytes() = default;
-  InputBytes(const InputBytes&) = delete;
-  InputBytes& operator=(const InputBytes&) = delete;
-  ~InputBytes() { Release(); }
-
-  // Reads the file at `path`; false when it cannot be opened or read (a
-  // directory cannot).
-  bool ReadFile(const std::string& path) {
-    Release();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ReadDescriptor(fd);
-    close(fd);
-    return ok;
-  }
-
-  // Reads the stream to its end; false on a read error.
-  bool ReadStream(std::istream& stream) {
-    Release();
-    constexpr size_t kChunk = 1 << 16;
-    size_t got = 0;
-    do {
-      const size_t used = owned_.size();
-      owned_.resize(used + kChunk);
-      const std::streamsize n =
-          stream.rdbuf()->sgetn(owned_.data() + used, static_cast<std::streamsize>(kChunk));
-      got = n > 0 ? static_cast<size_t>(n) : 0;
-      owned_.resize(used + got);
-    } while (got == kChunk);
-    return !stream.bad();
-  }
-
-  std::string_view View() const { return owned_; }
-
-  // Replaces the content with `bytes`.
-  void Assign(std::string bytes) {
-    Release();
-    owned_ = std::move(bytes);
-  }
-
-  void Release() { std::string().swap(owned_); }
-
- private:
-  bool ReadDescriptor(int fd) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) return false;
-    // Read, not mapped: a mapped file that another program shortens while
-    // we work would end the process with a bus error.
-    if (S_ISREG(info.st_mode) && info.st_size > 0)
-      owned_.reserve(static_cast<size_t>(info.st_size) + 1);
-    constexpr size_t kChunk = 1 << 16;
-    size_t used = 0;
-    while (true) {
-      // Fill what is reserved before growing, so a file read in one go is
-      // never copied.
-      if (used == owned_.size()) {
-        owned_.resize(used < owned_.capacity() ? owned_.capacity() : used + kChunk);
-      }
-      const ssize_t got = read(fd, owned_.data() + used, owned_.size() - used);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        owned_.resize(used);
-        return got == 0;
-      }
-      used += static_cast<size_t>(got);
-    }
-  }
-
-  std::string owned_;
+// Where a command reads standard input and writes its output and messages.
+struct Io {
+  std::function<bool(PageBuffer&)> read_input;  // false on a read error
+  Output& out;
+  Output& err;
 };
+
+// Writes `message` on standard error and gives `code`, or kCannotWrite when
+// the message cannot be written.
+int Complain(Io& io, std::string_view message, int code) {
+  return io.err.Write(message) ? code : kCannotWrite;
+}
+
+// Reports that standard output failed.
+int CannotWrite(Io& io) {
+  io.err.Write("sigilero-cli: cannot write the output: ");
+  io.err.Write(io.out.Reason());
+  io.err.Write("\n");
+  return kCannotWrite;
+}
+
+// Reads the file at `path` whole; false when it cannot be opened or read (a
+// directory cannot).
+bool ReadFile(const std::string& path, PageBuffer& buffer) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ReadAll(fd, buffer);
+  close(fd);
+  return ok;
+}
+
+// Reads the pass's text from FILE or standard input; 0, or the exit code of
+// the failure after its message.
+int ReadText(const std::optional<std::string>& file, Io& io, PageBuffer& text) {
+  if (file && *file != "-") {
+    if (!ReadFile(*file, text))
+      return Complain(io, "sigilero-cli: cannot read '" + *file + "'\n", kUnreadable);
+  } else if (!io.read_input(text)) {
+    return Complain(io, "sigilero-cli: cannot read standard input\n", kUnreadable);
+  }
+  return 0;
+}
 
 // Whether LoadDocumentText would give `bytes` back unchanged: every CR is
 // followed by an LF and every LF follows a CR.
@@ -207,10 +179,12 @@ bool IsLoadedText(std::string_view bytes) {
   return true;
 }
 
-// The bytes as a document is loaded into the text area; already loaded text
-// (CR LF line breaks only) stays where it is, without a copy.
-void LoadDocument(InputBytes& input) {
-  if (!IsLoadedText(input.View())) input.Assign(LoadDocumentText(input.View()));
+// The bytes as a document is loaded into the text area: where they are when
+// loading leaves them as they are (CR LF line breaks only), else in `loaded`.
+std::span<char> LoadDocument(PageBuffer& bytes, std::string& loaded) {
+  if (IsLoadedText(bytes.view())) return bytes.span();
+  loaded = LoadDocumentText(bytes.view());
+  return loaded;
 }
 
 // The option, else the environment variable, read as UTF-8 and converted.
@@ -221,119 +195,163 @@ std::string KeyMaterial(const std::optional<std::string>& option, const char* va
   return std::string(fallback);
 }
 
-int RunPass(const PassOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
-            EnvLookup env, const Defaults& defaults) {
-  InputBytes text;
-  if (options.file && *options.file != "-") {
-    if (!text.ReadFile(*options.file)) {
-      err << "sigilero-cli: cannot read '" << *options.file << "'\n";
-      return kUnreadable;
-    }
-  } else if (!text.ReadStream(in)) {
-    err << "sigilero-cli: cannot read standard input\n";
-    return kUnreadable;
+// Writes a pass's result with the text area's closing CR LF, as UTF-8 when
+// asked; a deciphered message comes with "|" for its line breaks. Large
+// results go out piece by piece, never copied whole.
+bool WriteResult(Output& out, std::string_view result, bool line_marks, bool utf8) {
+  if (!line_marks && !utf8) return out.Write(result) && out.Write("\r\n");
+  constexpr size_t kPiece = size_t{1} << 18;
+  std::string widened(line_marks ? 2 * kPiece : 0, '\0');
+  for (size_t at = 0; at < result.size(); at += kPiece) {
+    std::string_view piece = result.substr(at, kPiece);
+    if (line_marks) piece = {widened.data(), LineMarksToBreaks(piece, widened.data())};
+    if (!(utf8 ? out.Write(Cp1252ToUtf8(piece)) : out.Write(piece))) return false;
   }
-  if (options.utf8) text.Assign(Utf8ToCp1252(text.View()));
-  LoadDocument(text);
+  return out.Write("\r\n");
+}
+
+int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
+  PageBuffer text;
+  if (const int failed = ReadText(options.file, io, text)) return failed;
+  if (options.utf8) text.Resize(Utf8ToCp1252InPlace(text.span()));
 
   const std::string key = KeyMaterial(options.key, "SIGILERO_KEY", "", env);
   const std::string clone = KeyMaterial(options.clone, "SIGILERO_CLONE", defaults.clone, env);
-  const PassInput input{text.View(), key, clone, kTextPlain};
-  const PassOutcome outcome = options.command == "encipher" ? Encipher(input) : Decipher(input);
-  text.Release();
+  const bool encipher = options.command == "encipher";
+  // The encipher pass reads the file's line breaks as loading would make
+  // them; the decipher pass needs the loaded text, which is the file's own
+  // bytes unless a line break in it is not CR LF.
+  std::string loaded;
+  const InPlaceOutcome done =
+      encipher ? EncipherInPlace({text.span(), key, clone, kTextPlain}, LineBreaks::kDocumentFile)
+               : DecipherInPlace({LoadDocument(text, loaded), key, clone, kTextPlain});
 
-  switch (outcome.kind) {
+  switch (done.outcome.kind) {
     case PassOutcome::Kind::kRefused:
-      err << outcome.message << "\n";
-      return kRefused;
+      return Complain(io, done.outcome.message + "\n", kRefused);
     case PassOutcome::Kind::kConversionError:
-      err << outcome.message << "\n";
-      return kConversionError;
+      return Complain(io, done.outcome.message + "\n", kConversionError);
     case PassOutcome::Kind::kDone:
       break;
   }
-  if (options.utf8) {
-    out << Cp1252ToUtf8(outcome.text);
-  } else {
-    out.write(outcome.text.data(), static_cast<std::streamsize>(outcome.text.size()));
-  }
-  out.flush();
-  return kOk;
+  const std::string_view result(done.result.data(), done.result.size());
+  return WriteResult(io.out, result, !encipher, options.utf8) ? kOk : CannotWrite(io);
 }
 
 // Lists a key-book file's entries, reading it as the window loads the book.
-int RunBookList(const BookOptions& options, std::ostream& out, std::ostream& err, EnvLookup env,
-                const Defaults& defaults) {
+int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
   const char* env_key = env ? env("SIGILERO_ACCESS_KEY") : nullptr;
   if (!options.access_key && !env_key) {
-    err << "sigilero-cli: the access key is needed (--access-key or SIGILERO_ACCESS_KEY)\n"
-        << kUsageText;
-    return kUsage;
+    return Complain(io,
+                    "sigilero-cli: the access key is needed (--access-key or "
+                    "SIGILERO_ACCESS_KEY)\n" +
+                        std::string(kUsageText),
+                    kUsage);
   }
   std::optional<std::string> file = options.file;
   if (!file && defaults.book_file) {
     if (std::string found = defaults.book_file(); !found.empty()) file = std::move(found);
   }
   if (!file) {
-    err << "sigilero-cli: no working folder Sigilo_R found; give the key-book file with --file "
-           "PATH\n";
-    return kUnreadable;
+    return Complain(io,
+                    "sigilero-cli: no working folder Sigilo_R found; give the key-book file with "
+                    "--file PATH\n",
+                    kUnreadable);
   }
   const std::string access_key = KeyMaterial(options.access_key, "SIGILERO_ACCESS_KEY", "", env);
   const std::string book_clone =
       options.book_clone ? Utf8ToCp1252(*options.book_clone) : defaults.book_clone;
 
-  InputBytes text;
-  if (!text.ReadFile(*file)) {
-    err << "sigilero-cli: cannot read '" << *file << "'\n";
-    return kUnreadable;
-  }
-  LoadDocument(text);
+  PageBuffer bytes;
+  if (const int failed = ReadText(file, io, bytes)) return failed;
+  std::string loaded;
+  const std::span<char> text = LoadDocument(bytes, loaded);
 
   // A refused or failed pass leaves no first line to match.
-  const PassOutcome outcome = Decipher({text.View(), access_key, book_clone, kTextEnciphered});
-  text.Release();
+  const PassOutcome outcome =
+      Decipher({{text.data(), text.size()}, access_key, book_clone, kTextEnciphered});
   const BookRead book = ReadBookText(
       outcome.kind == PassOutcome::Kind::kDone ? std::string_view(outcome.text) : "", access_key);
-  if (!book.key_matches) {
-    err << kWrongAccessKey << "\n";
-    return kRefused;
-  }
+  if (!book.key_matches) return Complain(io, std::string(kWrongAccessKey) + "\n", kRefused);
+  std::string listing;
   for (int page = 1; page <= kBookPages; ++page) {
     for (const std::string& line : book.pages[static_cast<size_t>(page - 1)]) {
       const EntryFields entry = SplitEntryLine(line);
-      out << page << '\t' << Cp1252ToUtf8(entry.name) << '\t' << Cp1252ToUtf8(entry.clone) << '\t'
-          << Cp1252ToUtf8(entry.key) << '\t' << Cp1252ToUtf8(entry.remark) << '\n';
+      listing += std::to_string(page) + '\t' + Cp1252ToUtf8(entry.name) + '\t' +
+                 Cp1252ToUtf8(entry.clone) + '\t' + Cp1252ToUtf8(entry.key) + '\t' +
+                 Cp1252ToUtf8(entry.remark) + '\n';
     }
   }
-  out.flush();
-  return kOk;
+  return io.out.Write(listing) ? kOk : CannotWrite(io);
+}
+
+int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,
+               const Defaults& defaults) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    return io.out.Write(std::string(kUsageText) + "\n" + std::string(kHelpText)) ? kOk
+                                                                                 : CannotWrite(io);
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    return io.out.Write("sigilero-cli " SIGILERO_VERSION "\n") ? kOk : CannotWrite(io);
+  }
+  if (!args.empty() && (args[0] == "encipher" || args[0] == "decipher")) {
+    if (const std::optional<PassOptions> options = ParsePass(args)) {
+      return RunPass(*options, io, env, defaults);
+    }
+  }
+  if (args.size() >= 2 && args[0] == "book" && args[1] == "list") {
+    if (const std::optional<BookOptions> options = ParseBookList(args)) {
+      return RunBookList(*options, io, env, defaults);
+    }
+  }
+  return Complain(io, kUsageText, kUsage);
+}
+
+// Runs a command line with every failure turned into its exit code: running
+// out of memory, anything else thrown, and output that cannot be written,
+// down to the final close.
+int RunGuarded(const std::vector<std::string>& args, Io& io, EnvLookup env,
+               const std::function<Defaults()>& load_defaults) {
+  int code = kOk;
+  try {
+    code = RunCommand(args, io, env, load_defaults());
+  } catch (const std::bad_alloc&) {
+    code = Complain(io, kNoMemoryText, kNoMemory);
+  } catch (const std::length_error&) {
+    code = Complain(io, kNoMemoryText, kNoMemory);
+  } catch (const std::exception& error) {
+    io.err.Write("sigilero-cli: ");
+    io.err.Write(error.what());
+    code = Complain(io, "\n", kInternalError);
+  } catch (...) {
+    code = Complain(io, "sigilero-cli: internal error\n", kInternalError);
+  }
+  if (code != kCannotWrite && !io.out.Finish()) code = CannotWrite(io);
+  if (!io.err.Finish()) code = kCannotWrite;
+  return code;
 }
 
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, EnvLookup env, const Defaults& defaults) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    out << kUsageText << "\n" << kHelpText;
-    return kOk;
+  StreamOutput out_stream(out);
+  StreamOutput err_stream(err);
+  Io io{[&in](PageBuffer& buffer) { return ReadAll(in, buffer); }, out_stream, err_stream};
+  return RunGuarded(args, io, env, [&defaults] { return defaults; });
+}
+
+int RunProcess(int argc, const char* const* argv, const std::function<Defaults()>& load_defaults) {
+  DescriptorOutput out(STDOUT_FILENO);
+  DescriptorOutput err(STDERR_FILENO);
+  Io io{[](PageBuffer& buffer) { return ReadAll(STDIN_FILENO, buffer); }, out, err};
+  try {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return RunGuarded(
+        args, io, [](const char* name) -> const char* { return std::getenv(name); }, load_defaults);
+  } catch (const std::bad_alloc&) {
+    return Complain(io, kNoMemoryText, kNoMemory);
   }
-  if (args.size() == 1 && args[0] == "--version") {
-    out << "sigilero-cli " << SIGILERO_VERSION << "\n";
-    return kOk;
-  }
-  if (!args.empty() && (args[0] == "encipher" || args[0] == "decipher")) {
-    if (const std::optional<PassOptions> options = ParsePass(args)) {
-      return RunPass(*options, in, out, err, env, defaults);
-    }
-  }
-  if (args.size() >= 2 && args[0] == "book" && args[1] == "list") {
-    if (const std::optional<BookOptions> options = ParseBookList(args)) {
-      return RunBookList(*options, out, err, env, defaults);
-    }
-  }
-  err << kUsageText;
-  return kUsage;
 }
 
 }  // namespace sigilero::cli

@@ -16,6 +16,9 @@ inline constexpr int kRefused = 1;
 inline constexpr int kConversionError = 2;
 inline constexpr int kUsage = 64;
 inline constexpr int kUnreadable = 66;
+inline constexpr int kInternalError = 70;
+inline constexpr int kNoMemory = 71;
+inline constexpr int kCannotWrite = 74;
 
 // Looks up an environment variable; empty optional-like result as nullptr.
 using EnvLookup = const char* (*)(const char*);
@@ -31,8 +34,14 @@ struct Defaults {
 
 // Runs the command line `args` (without the program name) and returns the
 // exit code. Standard input, output and error are passed in so that tests
-// can run it in-process.
+// can run it in-process. No exception leaves it.
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, EnvLookup env, const Defaults& defaults = {});
+
+// The program: runs its command line on the process's own standard
+// descriptors and environment, with the settings that `load_defaults` reads
+// (called inside, so that a failure there is reported like any other). No
+// exception leaves it.
+int RunProcess(int argc, const char* const* argv, const std::function<Defaults()>& load_defaults);
 
 }  // namespace sigilero::cli

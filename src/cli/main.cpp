@@ -1,9 +1,6 @@
 #include <QFile>
 #include <QString>
-#include <cstdlib>
-#include <iostream>
 #include <string>
-#include <vector>
 
 #include "base/settings.h"
 #include "base/working_folder.h"
@@ -30,10 +27,4 @@ sigilero::cli::Defaults LoadDefaults() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  return sigilero::cli::Run(
-      args, std::cin, std::cout, std::cerr,
-      [](const char* name) -> const char* { return std::getenv(name); }, LoadDefaults());
-}
+int main(int argc, char** argv) { return sigilero::cli::RunProcess(argc, argv, LoadDefaults); }

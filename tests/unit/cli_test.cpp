@@ -135,6 +135,27 @@ TEST(CliTest, UsageAndUnreadableFile) {
   EXPECT_EQ(RunCli({"--version"}, "").out.rfind("sigilero-cli ", 0), 0u);
 }
 
+// The in-process form reports a stream that fails like a descriptor that
+// does: a read error exits 66, an output that cannot be written 74.
+TEST(CliTest, FailingStreamsGiveTheirExitCodes) {
+  std::istringstream bad_in("Un texto de prueba");
+  bad_in.setstate(std::ios::badbit);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(cli::Run({"encipher", "--key", "Ab3dE"}, bad_in, out, err, nullptr), kUnreadable);
+  EXPECT_EQ(err.str(), "sigilero-cli: cannot read standard input\n");
+
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"encipher", "--key", "Ab3dE"}, {"--help"}}) {
+    std::istringstream in("Un texto de prueba");
+    std::ostringstream failed_out;
+    failed_out.setstate(std::ios::badbit);
+    std::ostringstream messages;
+    EXPECT_EQ(cli::Run(args, in, failed_out, messages, nullptr), kCannotWrite) << args[0];
+    EXPECT_EQ(messages.str(), "sigilero-cli: cannot write the output: Input/output error\n");
+  }
+}
+
 TEST(CliTest, ReadsAFileAsADocument) {
   const auto path = std::filesystem::temp_directory_path() / "sigilero_cli_test.txt";
   {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
+#include "cipher/bit_stage.h"
+#include "cipher/build_config.h"
 #include "cipher/cp1252.h"
+#include "cipher/key_schedule.h"
 #include "cipher/messages.h"
 #include "cipher/passes.h"
 #include "cipher/text_rules.h"
+#include "documents/document_format.h"
 
 namespace sigilero {
 namespace {
@@ -209,6 +215,183 @@ TEST(DecipherTest, AnyTextDeciphersWithoutError) {
   for (int c = 0; c < 256; ++c) text.push_back(static_cast<char>(c));
   const PassOutcome out = Dec("x" + text + "x");
   EXPECT_EQ(out.kind, Kind::kDone);
+}
+
+// The passes worked step by step as the cipher is defined, one character
+// and one digit string at a time: the reference that the passes, which work
+// on whole blocks of a buffer, must match byte for byte.
+namespace reference {
+
+// The stream's digits read as the passes read them: from the first, back to
+// the first where "*" follows.
+class StreamReader {
+ public:
+  explicit StreamReader(std::string_view stream) : stream_(stream) {}
+  int Next() {
+    const int digit = StrToInt(stream_.substr(index_, 1));
+    if (stream_[++index_] == '*') index_ = 0;
+    return digit;
+  }
+
+ private:
+  std::string_view stream_;
+  size_t index_ = 0;
+};
+
+std::string BitStageBySlots(const std::string& text) {
+  std::vector<BitSlot> slots;
+  for (char c : text) slots.push_back(Binary(Code(c)));
+  Mirror(slots);
+  std::string out;
+  for (const BitSlot& slot : slots) out.push_back(FromCode(Decimal(slot.Digits()) & 0xFF));
+  return out;
+}
+
+bool IsAccentedVowel(unsigned c) {
+  return c == 225 || c == 233 || c == 237 || c == 243 || c == 250;
+}
+
+std::string EncipherText(std::string_view message, std::string_view stream) {
+  std::string working;
+  for (size_t i = message.size(); i-- > 0;) {
+    if (message[i] == '\r') {
+      working += '|';
+    } else if (Code(message[i]) >= 32) {
+      working += message[i];
+    }
+  }
+  StreamReader digits(stream);
+  std::string shifted;
+  for (char c : working) {
+    const int d = digits.Next();
+    int p = static_cast<int>(Code(c));
+    if (p + 10 < 256 || Code(c) == 250) p += d;
+    if (IsAccentedVowel(Code(c))) p -= d;
+    shifted.push_back(Code(c) == 241 ? c : FromCode(static_cast<unsigned>(p) & 0xFF));
+  }
+  std::string cipher = BitStageBySlots(shifted);
+  if (!cipher.empty() && cipher[0] == ' ') cipher[0] = FromCode(185);
+  return cipher;
+}
+
+std::string DecipherText(std::string_view cipher, std::string_view stream) {
+  std::string text(cipher);
+  if (!text.empty() && Code(text[0]) == 185) text[0] = ' ';
+  StreamReader digits(stream);
+  std::string working;
+  for (char c : BitStageBySlots(text)) {
+    const int d = digits.Next();
+    int v = static_cast<int>(Code(c));
+    if (v + 10 <= 255 || Code(c) == 250) v -= d;
+    if (IsAccentedVowel(Code(c))) v += d;
+    working.push_back(Code(c) == 241 ? c : FromCode(static_cast<unsigned>(v) & 0xFF));
+  }
+  std::string message;
+  for (size_t i = working.size(); i-- > 0;)
+    message += working[i] == '|' ? "\r\n" : working.substr(i, 1);
+  return message;
+}
+
+}  // namespace reference
+
+// Texts that reach every path: letters, the codes the shift leaves alone and
+// those it can shift onto them, "|", line breaks, other control codes, the
+// marker code and blanks.
+std::string RandomText(std::mt19937& rng, size_t length) {
+  static const std::string kPool = W("aZ09 |\r\n\t\x01~áéíóúñÑüàõÜ¿¡") + "\xb9\xd8\xe0\xf5\xf6\xff";
+  std::string text;
+  for (size_t i = 0; i < length; ++i) {
+    text.push_back(rng() % 4 == 0 ? static_cast<char>(rng() % 256) : kPool[rng() % kPool.size()]);
+  }
+  return text;
+}
+
+// Lengths on both sides of the sixteen-byte blocks, odd and even.
+std::vector<size_t> Lengths() {
+  std::vector<size_t> lengths;
+  for (size_t n = 0; n <= 80; ++n) lengths.push_back(n);
+  for (size_t n : {95u, 96u, 97u, 127u, 128u, 129u, 255u, 256u, 1001u, 4096u}) lengths.push_back(n);
+  return lengths;
+}
+
+TEST(PassBodiesTest, MatchTheStepByStepPassesForAnyTextAndStream) {
+  std::mt19937 rng(13);
+  const std::vector<std::string> streams = {
+      "1930280168*", "7*", "30*", "12345*", "98765432*", "0000000000*", "12345678901234567890123*"};
+  for (const std::string& stream : streams) {
+    for (size_t length : Lengths()) {
+      const std::string text = RandomText(rng, length);
+      ASSERT_EQ(EncipherText(text, stream), reference::EncipherText(text, stream))
+          << stream << " " << length;
+      ASSERT_EQ(DecipherText(text, stream), reference::DecipherText(text, stream))
+          << stream << " " << length;
+    }
+  }
+}
+
+// The encipher pass hands out a cipher text exactly when the decipher pass,
+// step by step, gives the message back as it shows a deciphered text.
+TEST(EncipherTest, RefusesExactlyWhatTheStepByStepDecipherWouldNotGiveBack) {
+  std::mt19937 rng(17);
+  int refused = 0;
+  int done = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string key;
+    for (int i = 0; i < 5; ++i) key.push_back(kKeyAlphabet[rng() % 62]);
+    std::string clone;
+    for (int i = 0; i < 10; ++i) clone.push_back(static_cast<char>('0' + rng() % 10));
+    std::string message = "x" + RandomText(rng, 10 + rng() % 90) + "y";
+    if (round % 2 == 0) {  // mostly text without the codes that cannot come back
+      for (char& c : message) {
+        if (Code(c) > 200 && !reference::IsAccentedVowel(Code(c))) c = 'e';
+      }
+    }
+    const PassOutcome out = Enc(message, key, clone);
+    if (out.kind == Kind::kConversionError) continue;
+    const std::string stream = ShiftStream(key, clone);
+    std::string shown;  // the message as a deciphered text shows it
+    for (char c : Trim(message)) {
+      if (c == '\r' || c == '|') {
+        shown += "\r\n";
+      } else if (Code(c) >= 32) {
+        shown += c;
+      }
+    }
+    const std::string cipher = reference::EncipherText(Trim(message), stream);
+    const bool gives_back = reference::DecipherText(Trim(cipher), stream) == shown;
+    if (gives_back) {
+      ++done;
+      ASSERT_EQ(out.kind, Kind::kDone) << round << ": " << out.message;
+      ASSERT_EQ(out.text, cipher + "\r\n") << round;
+    } else {
+      ++refused;
+      ASSERT_EQ(out.kind, Kind::kRefused) << round;
+      ASSERT_EQ(out.message, msg::kWouldNotReadBack) << round;
+    }
+  }
+  EXPECT_GT(done, 100);
+  EXPECT_GT(refused, 100);
+}
+
+// A document file's bytes enciphered where they lie give what the text
+// loaded from them gives.
+TEST(EncipherInPlaceTest, DocumentFileBytesEncipherAsTheirLoadedText) {
+  std::mt19937 rng(19);
+  std::vector<std::string> files = {"ab\ncdefgh",        "ab\r\ncdefg",    "a\rbcdefgh",
+                                    "\n\nabc\rdefg\n\n", "abcd\r\r\nefgh", "ab\n\rcdefgh",
+                                    "abc\r\tdef\ngh"};
+  for (int i = 0; i < 300; ++i) files.push_back(RandomText(rng, rng() % 200));
+  for (const std::string& file : files) {
+    const PassOutcome loaded = Enc(LoadDocumentText(file));
+    std::string buffer = file;
+    const InPlaceOutcome in_place =
+        EncipherInPlace({buffer, kKey, kClone, kTextPlain}, LineBreaks::kDocumentFile);
+    ASSERT_EQ(in_place.outcome.kind, loaded.kind) << file;
+    ASSERT_EQ(in_place.outcome.message, loaded.message) << file;
+    if (loaded.kind != Kind::kDone) continue;
+    EXPECT_EQ(std::string(in_place.result.data(), in_place.result.size()) + "\r\n", loaded.text)
+        << file;
+  }
 }
 
 }  // namespace

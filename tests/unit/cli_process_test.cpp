@@ -1,0 +1,282 @@
+// sigilero-cli run as a process on real descriptors that fail: a full
+// device, a closed descriptor, a pipe nobody reads, a directory for
+// standard input, and a memory limit smaller than the text.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cipher/passes.h"
+#include "keybook/book_text.h"
+#include "keybook/entry_line.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// What one of the child's standard descriptors is.
+enum class Fd {
+  kFile,        // a file of the test: the input given, or the output read back
+  kClosed,      // not open at all
+  kDevFull,     // /dev/full: every write fails with ENOSPC
+  kDirectory,   // a directory opened for reading
+  kDevZero,     // /dev/zero: endless input
+  kHugeFile,    // a sparse file of 4 GiB
+  kUnreadPipe,  // a pipe whose reading end is closed
+};
+
+struct Outcome {
+  int code = -1;    // the exit code, or -1 when a signal ended the process
+  int signal = 0;   // the signal that ended it
+  std::string out;  // standard output, when it went to a file
+  std::string err;  // standard error, when it went to a file
+};
+
+std::string ReadBack(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+class CliProcessTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "sigilero_cli_process_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The descriptor to give the child as `target` (0, 1 or 2), or -1 for a
+  // closed one. Opened close-on-exec: the child keeps only its duplicate.
+  int Open(Fd kind, int target, const std::string& input) {
+    const std::string name = "fd" + std::to_string(target);
+    switch (kind) {
+      case Fd::kFile:
+        if (target == 0) {
+          std::ofstream(dir_ / name, std::ios::binary) << input;
+          return open((dir_ / name).c_str(), O_RDONLY | O_CLOEXEC);
+        }
+        return open((dir_ / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      case Fd::kClosed:
+        return -1;
+      case Fd::kDevFull:
+        return open(FullDevice().c_str(), O_WRONLY | O_CLOEXEC);
+      case Fd::kDirectory:
+        return open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      case Fd::kDevZero:
+        return open("/dev/zero", O_RDONLY | O_CLOEXEC);
+      case Fd::kHugeFile:
+        return open(HugeFile().c_str(), O_RDONLY | O_CLOEXEC);
+      case Fd::kUnreadPipe: {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+        close(ends[0]);
+        return ends[1];
+      }
+    }
+    return -1;
+  }
+
+  // Runs sigilero-cli with `args` and the three descriptors; a non-zero
+  // `memory_limit` caps the child's address space (bytes).
+  Outcome Run(const std::vector<std::string>& args, Fd in, Fd out, Fd err = Fd::kFile,
+              const std::string& input = "", rlim_t memory_limit = 0) {
+    const int fds[3] = {Open(in, 0, input), Open(out, 1, ""), Open(err, 2, "")};
+    std::vector<std::string> strings = {SIGILERO_CLI_PATH};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+      for (int target = 0; target < 3; ++target) {
+        if (fds[target] < 0) {
+          close(target);
+        } else if (dup2(fds[target], target) < 0) {
+          _exit(125);
+        }
+      }
+      if (memory_limit != 0) {
+        const rlimit limit{memory_limit, memory_limit};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+      }
+      signal(SIGPIPE, SIG_DFL);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    for (int fd : fds) {
+      if (fd >= 0) close(fd);
+    }
+    Outcome outcome;
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    if (WIFEXITED(status)) outcome.code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+    if (out == Fd::kFile) outcome.out = ReadBack(dir_ / "fd1");
+    if (err == Fd::kFile) outcome.err = ReadBack(dir_ / "fd2");
+    return outcome;
+  }
+
+  // The full device: /dev/full, unless something has put a file in its
+  // place (a program that saves through a temporary file and a rename
+  // does, when it runs as root), then a node of our own for the same device.
+  fs::path FullDevice() {
+    const dev_t kFull = makedev(1, 7);
+    struct stat info {};
+    if (stat("/dev/full", &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == kFull) {
+      return "/dev/full";
+    }
+    const fs::path own = dir_ / "full";
+    if (!fs::exists(own)) mknod(own.c_str(), S_IFCHR | 0600, kFull);
+    return own;
+  }
+
+  // A sparse file of 4 GiB: larger than the memory limit, costing no disk.
+  fs::path HugeFile() {
+    const fs::path path = dir_ / "huge.txt";
+    if (!fs::exists(path)) {
+      std::ofstream(path) << "";
+      fs::resize_file(path, std::uintmax_t{4} << 30);
+    }
+    return path;
+  }
+
+  // A key-book file whose access key is Llave7, under the default book clone.
+  std::string BookFile() {
+    sigilero::BookPages pages;
+    pages[0] = {sigilero::BuildEntryLine("Ana", "6038172945", "zzzzz", "")};
+    const sigilero::PassOutcome saved =
+        sigilero::Encipher({sigilero::BuildBookText("Llave7", pages), "Llave7", "5172093846",
+                            sigilero::kTextDeciphered});
+    const fs::path path = dir_ / "Safety_Copy.txt";
+    std::ofstream(path, std::ios::binary) << saved.text;
+    return path.string();
+  }
+
+  fs::path dir_;
+};
+
+const std::vector<std::string> kEncipher = {"encipher", "--key", "Ab3dE", "--clone", "6038172945"};
+const std::vector<std::string> kDecipher = {"decipher", "--key", "Ab3dE", "--clone", "6038172945"};
+const std::string kMessage = "Nos vemos en la estaci\xf3n a las ocho.\r\n";
+
+// Output that cannot be written is reported and exits 74, whichever command
+// wrote it; only a pipe without a reader ends the program by SIGPIPE, as a
+// Unix filter does.
+TEST_F(CliProcessTest, OutputThatCannotBeWrittenExits74) {
+  const std::string cipher = sigilero::Encipher({kMessage, "Ab3dE", "6038172945", 0}).text;
+  const std::string no_space = "sigilero-cli: cannot write the output: No space left on device\n";
+  const std::string closed = "sigilero-cli: cannot write the output: Bad file descriptor\n";
+  const std::vector<std::string> utf8 = {"encipher", "--utf8",  "--key",
+                                         "Ab3dE",    "--clone", "6038172945"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    Fd out;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"encipher onto a full device", kEncipher, kMessage, Fd::kDevFull, no_space},
+      {"encipher with standard output closed", kEncipher, kMessage, Fd::kClosed, closed},
+      {"decipher onto a full device", kDecipher, cipher, Fd::kDevFull, no_space},
+      {"UTF-8 onto a full device", utf8, kMessage, Fd::kDevFull, no_space},
+      {"help onto a full device", {"--help"}, "", Fd::kDevFull, no_space},
+      {"version with standard output closed", {"--version"}, "", Fd::kClosed, closed},
+      {"book list onto a full device",
+       {"book", "list", "--access-key", "Llave7", "--book-clone", "5172093846", "--file",
+        BookFile()},
+       "",
+       Fd::kDevFull,
+       no_space},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = Run(c.args, Fd::kFile, c.out, Fd::kFile, c.input);
+    EXPECT_EQ(r.code, 74) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+  }
+
+  const Outcome pipe = Run(kEncipher, Fd::kFile, Fd::kUnreadPipe, Fd::kFile, kMessage);
+  EXPECT_EQ(pipe.signal, SIGPIPE);
+  EXPECT_EQ(pipe.err, "");
+
+  // The same run onto a file works.
+  const Outcome written = Run(kEncipher, Fd::kFile, Fd::kFile, Fd::kFile, kMessage);
+  EXPECT_EQ(written.code, 0) << written.err;
+  EXPECT_EQ(written.out, cipher);
+}
+
+// A message that cannot be written on standard error is a failure too.
+TEST_F(CliProcessTest, StandardErrorThatCannotBeWrittenExits74) {
+  for (Fd err : {Fd::kDevFull, Fd::kClosed}) {
+    EXPECT_EQ(Run(kEncipher, Fd::kFile, Fd::kFile, err, "corto").code, 74);       // refused
+    EXPECT_EQ(Run({"encipher", "--bogus"}, Fd::kFile, Fd::kFile, err).code, 74);  // usage
+  }
+  // With both gone there is nowhere to say it, but the exit code still does.
+  EXPECT_EQ(Run(kEncipher, Fd::kFile, Fd::kDevFull, Fd::kDevFull, kMessage).code, 74);
+}
+
+TEST_F(CliProcessTest, StandardInputThatCannotBeReadExits66) {
+  for (Fd in : {Fd::kDirectory, Fd::kClosed}) {
+    for (const auto& args : {kEncipher, kDecipher}) {
+      const Outcome r = Run(args, in, Fd::kFile);
+      EXPECT_EQ(r.code, 66) << args[0];
+      EXPECT_EQ(r.err, "sigilero-cli: cannot read standard input\n") << args[0];
+      EXPECT_EQ(r.out, "");
+    }
+  }
+}
+
+// A text larger than the memory the process may have: from an endless
+// stream, from a huge file on standard input and from a huge file named.
+TEST_F(CliProcessTest, TextLargerThanTheMemoryLimitExits71) {
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
+  constexpr rlim_t kLimit = rlim_t{512} << 20;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    Fd in;
+  };
+  std::vector<std::string> named = kDecipher;
+  named.push_back(HugeFile().string());
+  const std::vector<Case> cases = {
+      {"endless standard input", kEncipher, Fd::kDevZero},
+      {"huge file on standard input", kDecipher, Fd::kHugeFile},
+      {"huge file named", named, Fd::kFile},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = Run(c.args, c.in, Fd::kFile, Fd::kFile, "", kLimit);
+    EXPECT_EQ(r.code, 71) << c.name << " (signal " << r.signal << ")";
+    EXPECT_EQ(r.err, "sigilero-cli: the text does not fit in memory\n") << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+  }
+}
+
+}  // namespace
