@@ -40,7 +40,8 @@ constexpr std::string_view kHelpText =
     "  book list      list the entries of a key-book file, one a line:\n"
     "                 page, name, clone, key and remark separated by tabs (UTF-8)\n"
     "\n"
-    "  --access-key KEY    the key book's access key (else $SIGILERO_ACCESS_KEY;\n"
+    "  --access-key KEY    the key book's access key, letters taken in upper case\n"
+    "                      as the window takes them (else $SIGILERO_ACCESS_KEY;\n"
     "                      one of the two is needed)\n"
     "  --book-clone CLONE  the key book's clone (else the settings' book clone,\n"
     "                      5172093846 unless changed)\n"
@@ -258,7 +259,11 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
                     "--file PATH\n",
                     kUnreadable);
   }
-  const std::string access_key = KeyMaterial(options.access_key, "SIGILERO_ACCESS_KEY", "", env);
+  // The window's access field turns letters to upper case as they are typed.
+  std::string access_key = KeyMaterial(options.access_key, "SIGILERO_ACCESS_KEY", "", env);
+  for (char& c : access_key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   const std::string book_clone =
       options.book_clone ? Utf8ToCp1252(*options.book_clone) : defaults.book_clone;
 
@@ -267,9 +272,12 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
   std::string loaded;
   const std::span<char> text = LoadDocument(bytes, loaded);
 
-  // A refused or failed pass leaves no first line to match.
   const PassOutcome outcome =
       Decipher({{text.data(), text.size()}, access_key, book_clone, kTextEnciphered});
+  if (outcome.kind == PassOutcome::Kind::kConversionError) {
+    return Complain(io, outcome.message + "\n", kConversionError);
+  }
+  // A refused pass leaves no first line to match.
   const BookRead book = ReadBookText(
       outcome.kind == PassOutcome::Kind::kDone ? std::string_view(outcome.text) : "", access_key);
   if (!book.key_matches) return Complain(io, std::string(kWrongAccessKey) + "\n", kRefused);

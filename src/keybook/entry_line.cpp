@@ -46,4 +46,13 @@ bool BookCanCarry(const EntryFields& entry) {
   return true;
 }
 
+bool HoldsControlCharacters(const EntryFields& entry) {
+  for (const std::string* field : {&entry.name, &entry.clone, &entry.key, &entry.remark}) {
+    if (std::any_of(field->begin(), field->end(), [](char c) { return Code(c) < 32; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace sigilero

@@ -38,4 +38,9 @@ EntryFields SplitEntryLine(std::string_view line);
 // "^", and no field may hold "|".
 bool BookCanCarry(const EntryFields& entry);
 
+// Whether a field holds a control character (code 0 to 31): the book file
+// would break the entry at a line break, and a tab moves the columns of the
+// fields after it.
+bool HoldsControlCharacters(const EntryFields& entry);
+
 }  // namespace sigilero

@@ -1,6 +1,7 @@
 // A recording stand-in for the platform services: it keeps every cue,
-// question, error report, address and print job, and answers the dialogs
-// and questions with what the test queued.
+// question, prompt, error report, address and print job, and answers the
+// dialogs, questions and prompts with what the test queued. Its clipboard is
+// a plain text.
 #pragma once
 
 #include <QString>
@@ -29,6 +30,10 @@ class FakePlatform : public Platform {
     QString text;
     QString caption;
   };
+  struct Prompt {
+    QString caption;
+    QString label;
+  };
 
   void PlayCue(Cue cue) override { cues.push_back(cue); }
 
@@ -51,9 +56,20 @@ class FakePlatform : public Platform {
     return answer;
   }
 
+  std::optional<QString> AskText(QWidget*, const QString& caption, const QString& label) override {
+    prompts.push_back({caption, label});
+    if (texts.empty()) return std::nullopt;
+    std::optional<QString> text = texts.front();
+    texts.pop_front();
+    return text;
+  }
+
   void ReportError(QWidget*, const QString& title, const QString& text) override {
     errors.push_back({title, text});
   }
+
+  QString ClipboardText() const override { return clipboard; }
+  void SetClipboardText(const QString& text) override { clipboard = text; }
 
   void OpenUrl(const QString& url) override { urls.push_back(url); }
 
@@ -67,11 +83,16 @@ class FakePlatform : public Platform {
   std::deque<std::optional<QString>> files;
   // Answers for the next OK/Cancel questions (Cancel when none is queued).
   std::deque<bool> answers;
+  // Answers for the next text prompts: a text, or nullopt for Cancel (the
+  // default).
+  std::deque<std::optional<QString>> texts;
+  QString clipboard;
   bool has_printer = true;
 
   std::vector<Cue> cues;
   std::vector<Dialog> dialogs;
   std::vector<Question> questions;
+  std::vector<Prompt> prompts;
   std::vector<Error> errors;
   QStringList urls;
   std::vector<QStringList> printed;
@@ -81,6 +102,7 @@ class FakePlatform : public Platform {
     cues.clear();
     dialogs.clear();
     questions.clear();
+    prompts.clear();
     errors.clear();
     urls.clear();
     printed.clear();

@@ -3,11 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QProcess>
 #include <QTabBar>
 #include <QWindow>
+#include <chrono>
 #include <functional>
 
 #include "cipher/passes.h"
@@ -31,6 +37,31 @@ const QString kCannotFilter = QStringLiteral(
     "El libro no puede guardar esta entrada: el nombre, el clon y la clave solo pueden llevar "
     "caracteres ASCII y las letras á é í ó ú ñ Ñ ç Ç.");
 const QString kNotOpen = QStringLiteral("El libro no está abierto: no se ha salvado nada.");
+const QString kCannotHoldControls = QStringLiteral(
+    "El libro no puede guardar esta entrada: ningún campo puede llevar caracteres de control "
+    "(tabulador, salto de línea u otros).");
+const QString kChooseFirst = QStringLiteral(
+    "Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna "
+    "elegida.");
+const QString kCaption = QStringLiteral("__Sigilero.");
+const QString kBookInUse =
+    QStringLiteral("El libro de claves está abierto en otra ventana de Sigilero.");
+const QString kReplaceStoredBook = QStringLiteral(
+    "Ya hay un libro de claves guardado y no se ha abierto. Si salva la lista nueva, reemplazará "
+    "a ese libro (quedará una copia anterior). ¿Empezar una lista nueva?");
+const QString kUnopenedEditsAtClose = QStringLiteral(
+    "Las entradas que ha añadido, cambiado o borrado sin abrir el libro de claves no se han "
+    "salvado y se perderán. ¿Salir de todos modos?");
+const QString kUnopenedEditsAtLoad = QStringLiteral(
+    "Al abrir el libro se perderán las entradas que ha añadido, cambiado o borrado antes de "
+    "abrirlo. ¿Abrir el libro?");
+
+QString NewKeyQuestion(const QString& key) {
+  return QStringLiteral(
+             "El libro se cifrará con la nueva clave de acceso «%1». Sin ella no podrá volver a "
+             "abrirlo. ¿Salvar el libro?")
+      .arg(key);
+}
 
 struct Entry {
   QString name, clone, key, remark;
@@ -77,9 +108,11 @@ class KeyBookTest : public WindowsTest {
         [this] { return QGuiApplication::focusWindow() == form2_->windowHandle(); }));
   }
 
-  // The window shown and a new book started, with the cue record emptied.
+  // The window shown and a new book started (over a stored book, if there
+  // is one), with the cue record emptied.
   void OpenNewBook() {
     OpenWindow();
+    if (QFile::exists(BookFile())) platform_.answers.push_back(true);
     Click(form2_->SpeedNuevaLis);
     platform_.Reset();
   }
@@ -383,8 +416,8 @@ TEST_F(KeyBookTest, ListsAppendReplaceAndRemoveWithoutSorting) {
   EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Alba       1234567890 k9")});
   EXPECT_TRUE(form2_->ListBox1->selectedItems().isEmpty());
 
-  // Nothing chosen: a delete removes nothing, a change appends. (A click
-  // on the tab of the page shown counts as a pick.)
+  // Nothing chosen: a delete removes nothing, and a change adds nothing
+  // either. (A click on the tab of the page shown counts as a pick.)
   PickPage(1);
   Fill(ana);
   Confirm(form2_->BorrarDat);
@@ -392,7 +425,7 @@ TEST_F(KeyBookTest, ListsAppendReplaceAndRemoveWithoutSorting) {
   PickPage(1);
   Fill(ana);
   Confirm(form2_->Cambiar);
-  EXPECT_EQ(Lines(1).size(), 2);
+  EXPECT_EQ(Lines(1).size(), 1);
 
   // Choosing the entry already chosen fills the editor again.
   Choose(0);
@@ -471,6 +504,7 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
 TEST_F(KeyBookTest, AnEmptyBookIsNineLinesAndLoadsAsSevenEmptyPages) {
   OpenNewBook();
   TypeAccessKey(QStringLiteral("Xy7Q1"));
+  platform_.answers.push_back(true);  // the book under a new access key
   Click(form2_->SpeedButton2);
   EXPECT_EQ(ReadBook(QStringLiteral("XY7Q1")),
             "XY7Q1\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^\r\n");
@@ -480,6 +514,7 @@ TEST_F(KeyBookTest, AnEmptyBookIsNineLinesAndLoadsAsSevenEmptyPages) {
   // Entries added before the book is open are replaced by the load.
   Add(2, {QStringLiteral("previo"), {}, {}, {}});
   TypeAccessKey(QStringLiteral("xy7q1"));
+  platform_.answers.push_back(true);  // they may go
   Click(form2_->PistolaButton);
   EXPECT_EQ(form2_->L4->text(), kCorrect);
   for (int page = 1; page <= 7; ++page) EXPECT_TRUE(Lines(page).isEmpty()) << page;
@@ -814,6 +849,443 @@ TEST_F(KeyBookTest, ControlsSitAtTheirPlaces) {
   }
   EXPECT_EQ(form2_->aSigilo->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_NE(form2_->SpeedButton2->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(KeyBookTest, EntryFieldsDropControlCharactersAsTheyArePasted) {
+  OpenNewBook();
+  PickPage(1);
+  struct Case {
+    QLineEdit* field;
+    QString pasted, kept;
+  };
+  const std::vector<Case> cases = {
+      {form2_->NombreA, QStringLiteral("Ana\t"), QStringLiteral("Ana")},  // a spreadsheet cell
+      {form2_->Clon, QStringLiteral("6038\r\n1729"), QStringLiteral("60381729")},
+      {form2_->Clave, QString(QChar(1)) + QStringLiteral("k9") + QChar(0x1f), QStringLiteral("k9")},
+      {form2_->Observ, QStringLiteral("prima\vde\nAna"), QStringLiteral("primadeAna")},
+  };
+  for (const Case& c : cases) {
+    QGuiApplication::clipboard()->setText(c.pasted);
+    c.field->setFocus();
+    QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(c.field->text(), c.kept) << c.field->objectName().toStdString();
+  }
+  Confirm(form2_->AddDat);
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+  EXPECT_EQ(Lines(1), QStringList{Line("Ana", "60381729", "k9", "primadeAna")});
+
+  // So does a text the program puts there: a line of an older book chosen.
+  form2_->NombreA->setText(QStringLiteral("Be\tto"));
+  EXPECT_EQ(form2_->NombreA->text(), QStringLiteral("Beto"));
+
+  // Should a field hold one all the same, the confirm refuses the entry.
+  const std::vector<std::pair<QLineEdit*, QString>> held = {
+      {form2_->NombreA, QStringLiteral("\tAna")},
+      {form2_->Clon, QStringLiteral("12\r\n34")},
+      {form2_->Clave, QStringLiteral("k\v9")},
+      {form2_->Observ, QStringLiteral("a") + QChar(0) + u'b'},
+  };
+  for (QAbstractButton* operation : {form2_->AddDat, form2_->Cambiar}) {
+    for (const auto& [field, text] : held) {
+      if (operation == form2_->Cambiar) Choose(0);
+      Fill({QStringLiteral("Ana"), {}, {}, {}});
+      field->setValidator(nullptr);
+      field->setText(text);
+      Click(operation);
+      platform_.Reset();
+      Click(form2_->Entrar);
+      const std::string name = (operation->text() + u' ' + field->objectName()).toStdString();
+      EXPECT_EQ(Errors(), QStringList{kCannotHoldControls}) << name;
+      EXPECT_EQ(Lines(1), QStringList{Line("Ana", "60381729", "k9", "primadeAna")}) << name;
+      Click(form2_->Reset);
+    }
+  }
+}
+
+TEST_F(KeyBookTest, ChangeAndDeleteActOnlyOnAChosenLine) {
+  OpenNewBook();
+  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  Add(1, {QStringLiteral("Beto"), {}, {}, {}});
+  Add(2, {QStringLiteral("Zoe"), {}, {}, {}});
+  PickPage(1);
+
+  // A click on the empty space under the lines keeps the chosen line.
+  Choose(0);
+  form2_->NombreA->setText(QStringLiteral("Alba"));
+  QTest::mouseClick(form2_->ListBox1->viewport(), Qt::LeftButton, {},
+                    form2_->ListBox1->viewport()->rect().bottomLeft() + QPoint(20, -5));
+  Confirm(form2_->Cambiar);
+  EXPECT_EQ(Lines(1), (QStringList{QStringLiteral("Alba"), QStringLiteral("Beto")}));
+
+  // The chosen line given up (Ctrl+click), or the operation carried to a
+  // page without one: refused, and nothing changes.
+  auto give_up = [this] {
+    const QPoint at = form2_->ListBox1->visualItemRect(form2_->ListBox1->item(1)).center();
+    QTest::mouseClick(form2_->ListBox1->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    ASSERT_TRUE(form2_->ListBox1->selectedItems().isEmpty());
+  };
+  auto none = [] {};
+  auto other_page = [this] { PickPage(2); };
+  struct Case {
+    const char* name;
+    std::function<void()> before_arming;
+    QAbstractButton* operation;
+    std::function<void()> after_arming;
+  };
+  const std::vector<Case> cases = {
+      {"change, choice given up", give_up, form2_->Cambiar, none},
+      {"delete, choice given up", give_up, form2_->BorrarDat, none},
+      {"delete, carried to another page", none, form2_->BorrarDat, other_page},
+  };
+  for (const Case& c : cases) {
+    PickPage(1);
+    Choose(1);
+    c.before_arming();
+    Click(c.operation);
+    c.after_arming();
+    form1_->book_changed = BookChanged::kNo;
+    platform_.Reset();
+    Click(form2_->Entrar);
+    EXPECT_EQ(Errors(), QStringList{kChooseFirst}) << c.name;
+    EXPECT_EQ(Lines(1), (QStringList{QStringLiteral("Alba"), QStringLiteral("Beto")})) << c.name;
+    EXPECT_EQ(Lines(2), QStringList{QStringLiteral("Zoe")}) << c.name;
+    EXPECT_EQ(form1_->book_changed, BookChanged::kNo) << c.name;
+    EXPECT_TRUE(form2_->Entrar->isEnabled()) << c.name;
+    Click(form2_->Reset);
+  }
+}
+
+TEST_F(KeyBookTest, AFailedSaveKeepsTheFlagItHad) {
+  OpenNewBook();
+  Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("zzzzz"), {}});
+  Click(form2_->SpeedButton2);
+  ASSERT_EQ(form1_->book_changed, BookChanged::kNo);
+  form1_->working_folder = QDir(WorkDir()).filePath(QStringLiteral("no"));
+  for (const BookChanged flag : {BookChanged::kUnsaved, BookChanged::kSendArmed}) {
+    if (flag == BookChanged::kSendArmed) {
+      Choose(0);
+      Click(form2_->aSigilo);  // a send armed on a saved book
+    }
+    form1_->book_changed = flag;
+    platform_.Reset();
+    Click(form2_->SpeedButton2);
+    EXPECT_EQ(platform_.errors.size(), 1u) << static_cast<int>(flag);
+    EXPECT_EQ(form1_->book_changed, flag);
+  }
+}
+
+// Another running copy of the program: its own windows and platform, on the
+// same working folder.
+struct OtherCopy {
+  explicit OtherCopy(const Settings& settings) {
+    form1 = std::make_unique<TForm1>(platform, settings);
+    form2 = std::make_unique<TForm2>(*form1, platform, settings);
+    form1->SetForm2(form2.get());
+    form1->FormActivate();
+    form2->show();
+  }
+  ~OtherCopy() {
+    form2.reset();
+    form1.reset();
+  }
+  OtherCopy(const OtherCopy&) = delete;
+  OtherCopy& operator=(const OtherCopy&) = delete;
+
+  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  QStringList Errors() const {
+    QStringList texts;
+    for (const FakePlatform::Error& e : platform.errors) texts << e.text;
+    return texts;
+  }
+
+  FakePlatform platform;
+  std::unique_ptr<TForm1> form1;
+  std::unique_ptr<TForm2> form2;
+};
+
+TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
+  WriteBook("47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^");
+  OpenWindow();
+  Click(form2_->PistolaButton);
+  ASSERT_EQ(form2_->L4->text(), kCorrect);
+  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  const QByteArray stored = FileBytes();
+
+  {
+    OtherCopy other(settings_);
+    // It can neither open the book nor start a new one over it.
+    other.Click(other.form2->PistolaButton);
+    other.Click(other.form2->SpeedNuevaLis);
+    EXPECT_EQ(other.Errors(), (QStringList{kBookInUse, kBookInUse}));
+    EXPECT_TRUE(other.platform.questions.empty());
+    EXPECT_FALSE(other.form1->book_open);
+    EXPECT_NE(other.form2->L4->text(), kCorrect);
+
+    // A book it started elsewhere is not saved over this one when its
+    // working folder turns out to be this one.
+    other.form1->working_folder = QDir(temp_.path()).filePath(QStringLiteral("otra"));
+    QDir().mkpath(other.form1->working_folder);
+    other.Click(other.form2->SpeedNuevaLis);
+    ASSERT_TRUE(other.form1->book_open);
+    other.form1->working_folder = WorkDir();
+    other.form1->book_changed = BookChanged::kUnsaved;
+    other.platform.Reset();
+    other.Click(other.form2->SpeedButton2);
+    EXPECT_EQ(other.Errors(), QStringList{kBookInUse});
+    EXPECT_EQ(other.form1->book_changed, BookChanged::kUnsaved);
+    EXPECT_EQ(FileBytes(), stored);
+  }
+
+  // This copy saves as usual; once it has ended, another copy opens the book.
+  Click(form2_->SpeedButton2);
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+  form2_.reset();
+  form1_.reset();
+  OtherCopy later(settings_);
+  later.Click(later.form2->PistolaButton);
+  EXPECT_EQ(later.form2->L4->text(), kCorrect);
+  EXPECT_EQ(later.form2->ListBox1->count(), 2);
+}
+
+TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
+  WriteBook("47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^");
+  // A copy of the program in another process holds the lock, and then
+  // crashes.
+  QProcess holder;
+  holder.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--hold-lock"), BookFile() + QStringLiteral(".lock")});
+  ASSERT_TRUE(holder.waitForReadyRead(10000));
+  ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("locked"));
+
+  OpenWindow();
+  Click(form2_->PistolaButton);
+  EXPECT_EQ(Errors(), QStringList{kBookInUse});
+  EXPECT_FALSE(form1_->book_open);
+
+  holder.kill();
+  ASSERT_TRUE(holder.waitForFinished(10000));
+  platform_.Reset();
+  Click(form2_->PistolaButton);
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+  EXPECT_EQ(form2_->L4->text(), kCorrect);
+  EXPECT_TRUE(form1_->book_open);
+}
+
+TEST_F(KeyBookTest, NewListOverAStoredBookAsksFirst) {
+  WriteBook("47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^");
+  OpenWindow();
+  Click(form2_->SpeedNuevaLis);  // Cancel
+  ASSERT_EQ(platform_.questions.size(), 1u);
+  EXPECT_EQ(platform_.questions[0].text, kReplaceStoredBook);
+  EXPECT_EQ(platform_.questions[0].caption, kCaption);
+  EXPECT_FALSE(form1_->book_open);
+  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 0);
+  EXPECT_EQ(Buttons(), QStringLiteral("000000"));
+
+  platform_.answers.push_back(true);
+  Click(form2_->SpeedNuevaLis);
+  EXPECT_TRUE(form1_->book_open);
+  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 1);
+  Click(form2_->SpeedNuevaLis);  // started already: nothing to ask
+  EXPECT_EQ(platform_.questions.size(), 2u);
+
+  // No stored book: nothing to ask either.
+  QFile::remove(BookFile());
+  Restart();
+  OpenWindow();
+  platform_.Reset();
+  Click(form2_->SpeedNuevaLis);
+  EXPECT_TRUE(platform_.questions.empty());
+  EXPECT_TRUE(form1_->book_open);
+}
+
+TEST_F(KeyBookTest, ASaveUnderAnotherAccessKeyAsksFirst) {
+  WriteBook("47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^");
+  OpenWindow();
+  Click(form2_->PistolaButton);
+  ASSERT_EQ(form2_->L4->text(), kCorrect);
+  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  const QByteArray stored = FileBytes();
+
+  TypeAccessKey(QStringLiteral("ab3de"));
+  platform_.Reset();
+  Click(form2_->SpeedButton2);  // Cancel
+  ASSERT_EQ(platform_.questions.size(), 1u);
+  EXPECT_EQ(platform_.questions[0].text, NewKeyQuestion(QStringLiteral("AB3DE")));
+  EXPECT_EQ(platform_.questions[0].caption, kCaption);
+  EXPECT_EQ(FileBytes(), stored);
+  EXPECT_EQ(form1_->book_changed, BookChanged::kUnsaved);
+
+  // Closing: the book is to be saved, but not under that key; the program
+  // stays open with nothing written.
+  platform_.answers = {true, false};
+  EXPECT_FALSE(form1_->close());
+  EXPECT_TRUE(form1_->isVisible());
+  EXPECT_EQ(platform_.questions.size(), 3u);
+  EXPECT_EQ(FileBytes(), stored);
+
+  platform_.answers.push_back(true);
+  Click(form2_->SpeedButton2);
+  const std::string book = ReadBook(QStringLiteral("AB3DE"));
+  EXPECT_EQ(book.rfind("AB3DE\r\n~~~\r\nguardado\r\nAna\r\n", 0), 0u) << book;
+  // From now on that is the book's key.
+  Add(1, {QStringLiteral("Beto"), {}, {}, {}});
+  platform_.Reset();
+  Click(form2_->SpeedButton2);
+  EXPECT_TRUE(platform_.questions.empty());
+  EXPECT_NE(ReadBook(QStringLiteral("AB3DE")).find("Beto"), std::string::npos);
+}
+
+TEST_F(KeyBookTest, EntriesEditedBeforeTheBookIsOpenAreNotDroppedSilently) {
+  // Closing the program.
+  OpenWindow();
+  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  EXPECT_FALSE(form1_->close());  // Cancel
+  ASSERT_EQ(platform_.questions.size(), 1u);
+  EXPECT_EQ(platform_.questions[0].text, kUnopenedEditsAtClose);
+  EXPECT_EQ(platform_.questions[0].caption, kCaption);
+  EXPECT_TRUE(form1_->isVisible());
+  platform_.answers.push_back(true);
+  EXPECT_TRUE(form1_->close());
+
+  // Opening the book, which replaces them.
+  WriteBook("47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^");
+  Restart();
+  OpenWindow();
+  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  PrepareMainWindow();
+  platform_.Reset();
+  Click(form2_->PistolaButton);  // Cancel
+  ASSERT_EQ(platform_.questions.size(), 1u);
+  EXPECT_EQ(platform_.questions[0].text, kUnopenedEditsAtLoad);
+  EXPECT_FALSE(form1_->book_open);
+  EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana")});
+  ExpectMainWindowRestored("after the load that was cancelled");
+  platform_.answers.push_back(true);
+  Click(form2_->PistolaButton);
+  EXPECT_TRUE(form1_->book_open);
+  EXPECT_EQ(Lines(1), QStringList{QStringLiteral("guardado")});
+  form1_->book_changed = BookChanged::kNo;
+  platform_.Reset();
+  EXPECT_TRUE(form1_->close());
+  EXPECT_TRUE(platform_.questions.empty());
+
+  // Starting a new list with them keeps them, and closing asks to save.
+  QFile::remove(BookFile());
+  Restart();
+  OpenWindow();
+  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  Click(form2_->SpeedNuevaLis);
+  platform_.Reset();
+  EXPECT_TRUE(form1_->close());
+  ASSERT_EQ(platform_.questions.size(), 1u);
+  EXPECT_EQ(platform_.questions[0].text, QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"));
+}
+
+TEST_F(KeyBookTest, FindChoosesEntriesByNameOnEveryPage) {
+  OpenNewBook();
+  Add(1, {QStringLiteral("Ana"), {}, {}, QStringLiteral("nico")});  // only the remark
+  Add(3, {QStringLiteral("Beto"), {}, {}, {}});
+  Add(3, {QStringLiteral("Ñico"), QStringLiteral("6038172945"), QStringLiteral("k9"), {}});
+  Add(5, {QStringLiteral("Nicolás"), {}, {}, {}});
+  PickPage(0);
+  auto press = [this](int key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(form2_.get(), Qt::Key(key), modifiers);
+  };
+  // The name of the entry chosen on the page shown.
+  auto chosen = [this] {
+    const QListWidget* list = form2_->PageList(form2_->TabbedNotebook1->currentIndex());
+    const QList<QListWidgetItem*> items =
+        list != nullptr ? list->selectedItems() : QList<QListWidgetItem*>();
+    return items.isEmpty() ? QString()
+                           : ToQString(SplitEntryLine(ToCp1252(items.constFirst()->text())).name);
+  };
+
+  platform_.texts.push_back(QStringLiteral("níC"));
+  press(Qt::Key_F, Qt::ControlModifier);
+  ASSERT_EQ(platform_.prompts.size(), 1u);
+  EXPECT_EQ(platform_.prompts[0].caption, kCaption);
+  EXPECT_EQ(platform_.prompts[0].label, QStringLiteral("Nombre a buscar:"));
+  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 3);
+  EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
+  EXPECT_EQ(Fields().clone, QStringLiteral("6038172945"));  // chosen as by a click
+  EXPECT_EQ(Buttons(), QStringLiteral("010111"));
+
+  press(Qt::Key_F3);
+  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 5);
+  EXPECT_EQ(chosen(), QStringLiteral("Nicolás"));
+  press(Qt::Key_F3);  // round to the first again
+  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 3);
+  EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
+  EXPECT_EQ(platform_.prompts.size(), 1u);
+
+  platform_.texts.push_back(QStringLiteral("zz"));
+  press(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(form2_->L4->text(), QStringLiteral("No se ha encontrado «zz»."));
+  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 3);
+  EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
+
+  press(Qt::Key_F, Qt::ControlModifier);  // Cancel
+  EXPECT_EQ(platform_.prompts.size(), 3u);
+  EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+}
+
+TEST_F(KeyBookTest, RightClickCopiesTheCloneOrTheKeyForAWhile) {
+  OpenNewBook();
+  Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("k9zZ1"), {}});
+  form2_->SetClipboardClearDelay(std::chrono::milliseconds(50));
+  QWidget* viewport = form2_->ListBox1->viewport();
+  // Right-clicks at `at`; the menu shown, or nullptr.
+  auto menu_at = [viewport](const QPoint& at) -> QMenu* {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  };
+  auto copy = [&](const QString& what) {
+    QMenu* menu = menu_at(form2_->ListBox1->visualItemRect(form2_->ListBox1->item(0)).center());
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (const QAction* action : menu->actions()) texts << action->text();
+    ASSERT_EQ(texts, (QStringList{QStringLiteral("Copiar clon"), QStringLiteral("Copiar clave")}));
+    QAction* action = menu->actions().at(texts.indexOf(what));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+  };
+
+  copy(QStringLiteral("Copiar clon"));
+  EXPECT_EQ(platform_.clipboard, QStringLiteral("6038172945"));
+  EXPECT_EQ(Fields().clone, QString());  // the editor is left alone
+  EXPECT_TRUE(QTest::qWaitFor([this] { return platform_.clipboard.isEmpty(); }));
+
+  // Something else copied since stays.
+  copy(QStringLiteral("Copiar clave"));
+  EXPECT_EQ(platform_.clipboard, QStringLiteral("k9zZ1"));
+  platform_.clipboard = QStringLiteral("otra cosa");
+  QTest::qWait(200);
+  EXPECT_EQ(platform_.clipboard, QStringLiteral("otra cosa"));
+
+  EXPECT_EQ(menu_at(viewport->rect().bottomLeft() + QPoint(20, -5)), nullptr);  // no line there
+}
+
+TEST_F(KeyBookTest, DoubleClickArmsTheSend) {
+  OpenNewBook();
+  Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("k9zZ1"),
+          QStringLiteral("prima")});
+  form1_->book_changed = BookChanged::kNo;
+  const QPoint at = form2_->ListBox1->visualItemRect(form2_->ListBox1->item(0)).center();
+  // A double-click as the window gets it: press, release, double-click,
+  // release.
+  QTest::mouseClick(form2_->ListBox1->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(form2_->ListBox1->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(form2_->ListBox1->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(form2_->pending_operation(), TForm2::kSend);
+  EXPECT_EQ(form2_->Entrar->text(), QStringLiteral("Clon y Clave al Sigilero"));
+  EXPECT_EQ(Buttons(), QStringLiteral("100001"));
+  EXPECT_EQ(form1_->book_changed, BookChanged::kSendArmed);
+  EXPECT_EQ(Fields().name, QString());
+  Click(form2_->Entrar);
+  EXPECT_EQ(form1_->Clon_X->text(), QStringLiteral("6038172945"));
+  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("k9zZ1"));
 }
 
 }  // namespace

@@ -170,11 +170,15 @@ TEST(CliTest, ReadsAFileAsADocument) {
   EXPECT_EQ(r.out, kCipher);
 }
 
-// A key-book file as the window saves it, removed at the end of the test.
+// A key-book file as the window saves it, removed at the end of the test. The
+// window's access field holds its letters in upper case.
 class BookFile {
  public:
-  BookFile(const std::string& access_key, const std::string& clone, const BookPages& pages)
+  BookFile(std::string access_key, const std::string& clone, const BookPages& pages)
       : path_(UniquePath()) {
+    for (char& c : access_key) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
     const PassOutcome saved =
         Encipher({BuildBookText(access_key, pages), access_key, clone, kTextDeciphered});
     EXPECT_EQ(saved.kind, PassOutcome::Kind::kDone) << saved.message;
@@ -269,6 +273,28 @@ TEST(CliBookListTest, TheBookOpensOnlyWithItsAccessKeyAndClone) {
     EXPECT_EQ(r.err, "_Clave Incorrecta !!!\n") << name;
     EXPECT_EQ(r.out, "") << name;
   }
+}
+
+TEST(CliBookListTest, TheAccessKeyIsTakenInUpperCaseAsTheWindowTakesIt) {
+  const BookFile book("AB3DE", "5172093846", SampleBook());
+  for (const std::string key : {"ab3de", "Ab3De", "AB3DE"}) {
+    const Result r = RunCli({"book", "list", "--access-key", key, "--file", book.path()}, "");
+    EXPECT_EQ(r.code, kOk) << key << ": " << r.err;
+    EXPECT_EQ(r.out, kSampleListing) << key;
+  }
+  EXPECT_EQ(
+      RunCli({"book", "list", "--file", book.path()}, "", {{"SIGILERO_ACCESS_KEY", "ab3de"}}).out,
+      kSampleListing);
+}
+
+TEST(CliBookListTest, ABookCloneThatDoesNotConvertIsAConversionError) {
+  const BookFile book("AB3DE", "5172093846", SampleBook());
+  const Result r = RunCli({"book", "list", "--access-key", "AB3DE", "--book-clone", "0000000000",
+                           "--file", book.path()},
+                          "");
+  EXPECT_EQ(r.code, kConversionError);
+  EXPECT_EQ(r.err, "'' is not a valid integer value\n");
+  EXPECT_EQ(r.out, "");
 }
 
 TEST(CliBookListTest, UsageAndUnreadableFile) {

@@ -1,14 +1,22 @@
 #include "gui/key_book/M_LiAg.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLockFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "cipher/key_schedule.h"
 #include "documents/ascii_filter.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
+#include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 
 using sigilero::BookChanged;
@@ -27,15 +35,61 @@ constexpr const char* kCannotFilter =
     "El libro no puede guardar esta entrada: el nombre, el clon y la clave solo pueden llevar "
     "caracteres ASCII y las letras á é í ó ú ñ Ñ ç Ç.";
 
+constexpr const char* kCannotHoldControls =
+    "El libro no puede guardar esta entrada: ningún campo puede llevar caracteres de control "
+    "(tabulador, salto de línea u otros).";
+constexpr const char* kChooseFirst =
+    "Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna "
+    "elegida.";
+constexpr const char* kBookInUse = "El libro de claves está abierto en otra ventana de Sigilero.";
+
+// The caption of the window's questions and prompts.
+const QString kCaption = QStringLiteral("__Sigilero.");
+
 // Why the book file could not give the entry back as it is, or nullptr. The
 // save filters the book to ASCII: a character that the filter drops from the
 // name, clone or key would move the columns of the fields after it.
 const char* EntryRefusal(const sigilero::EntryFields& entry) {
+  if (sigilero::HoldsControlCharacters(entry)) return kCannotHoldControls;
   if (!sigilero::BookCanCarry(entry)) return kCannotCarry;
   for (const std::string* field : {&entry.name, &entry.clone, &entry.key}) {
     if (sigilero::AsciiFilter(*field).size() != field->size()) return kCannotFilter;
   }
   return nullptr;
+}
+
+// The entry fields take no control characters (codes 0 to 31): a tab or a
+// line break pasted with a name would split or shift the entry.
+class EntryFieldValidator : public sigilero::Cp1252Validator {
+ public:
+  using Cp1252Validator::Cp1252Validator;
+
+  State validate(QString& input, int& pos) const override {
+    QString kept;
+    kept.reserve(input.size());
+    int kept_before_pos = 0;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+      if (input.at(i).unicode() < 32) continue;
+      kept.append(input.at(i));
+      if (i < pos) ++kept_before_pos;
+    }
+    input = kept;
+    pos = kept_before_pos;
+    return Cp1252Validator::validate(input, pos);
+  }
+};
+
+// A name as the find compares it: letter case and accents ignored.
+QString Folded(const QString& text) {
+  QString plain;
+  for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+    if (c.category() != QChar::Mark_NonSpacing) plain.append(c);
+  }
+  return plain.toCaseFolded();
+}
+
+sigilero::EntryFields EntryOf(const QListWidgetItem* item) {
+  return sigilero::SplitEntryLine(ToCp1252(item->text()));
 }
 
 }  // namespace
@@ -58,8 +112,12 @@ TForm2::TForm2(sigilero::BookHost& host, sigilero::Platform& platform, sigilero:
   }
   Clave1->setValidator(new sigilero::Cp1252Validator(true, Clave1));
   for (QLineEdit* field : {NombreA, Clon, Clave, Observ}) {
-    field->setValidator(new sigilero::Cp1252Validator(false, field));
+    field->setValidator(new EntryFieldValidator(false, field));
   }
+  entry_menu_ = new QMenu(this);
+  entry_menu_->addAction(QStringLiteral("Copiar clon"));
+  entry_menu_->addAction(QStringLiteral("Copiar clave"));
+  clipboard_timer_.setSingleShot(true);
   Clave1->setText(settings_.default_access_key);
   Label1->setText(Label1->text().replace(QStringLiteral("-47213-"),
                                          u'-' + settings_.default_access_key + u'-'));
@@ -72,8 +130,11 @@ TForm2::TForm2(sigilero::BookHost& host, sigilero::Platform& platform, sigilero:
 }
 
 // The activation watcher goes first: closing the window moves the focus
-// while the widget is torn down.
-TForm2::~TForm2() = default;
+// while the widget is torn down. A clone or key copied a moment ago does
+// not outlive the program on the clipboard.
+TForm2::~TForm2() {
+  if (clipboard_timer_.isActive()) ClearCopiedText();
+}
 
 QListWidget* TForm2::PageList(int page) const {
   return page >= 1 && page < kNotebookPages ? lists_[static_cast<size_t>(page)] : nullptr;
@@ -110,7 +171,18 @@ void TForm2::ConnectHandlers() {
       if (row != chosen_before_press_ || row != ChosenRow(list)) return;
       sigilero::RunGuarded(platform_, this, [this] { ListBox1Click(); });
     });
+    guard(list, &QListWidget::itemDoubleClicked, &TForm2::ListBox1DblClick);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this, list](const QPoint& at) { ShowEntryMenu(list, at); });
   }
+  guard(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated,
+        &TForm2::Buscar);
+  guard(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated,
+        &TForm2::BuscarSiguiente);
+  connect(entry_menu_, &QMenu::triggered, this,
+          [this](const QAction* action) { CopyToClipboard(action->data().toString()); });
+  connect(&clipboard_timer_, &QTimer::timeout, this, &TForm2::ClearCopiedText);
 }
 
 // ---- Activation ------------------------------------------------------------
@@ -156,6 +228,63 @@ void TForm2::Clave1Click() { Clave1->selectAll(); }
 
 void TForm2::Clave1Change() { host_.SetBookChanged(BookChanged::kUnsaved); }
 
+bool TForm2::NewAccessKeyAccepted() {
+  const QString key = Clave1->text();
+  // A key that the encipher pass refuses writes nothing anyway.
+  if (key == book_key_ || key.size() < 5 ||
+      sigilero::KeyCheck(ToCp1252(key), ToCp1252(host_.KeyAlphabet())) < 5) {
+    return true;
+  }
+  return platform_.AskOkCancel(this,
+                               QStringLiteral("El libro se cifrará con la nueva clave de acceso "
+                                              "«%1». Sin ella no podrá volver a abrirlo. ¿Salvar "
+                                              "el libro?")
+                                   .arg(key),
+                               kCaption);
+}
+
+// ---- The book file's lock --------------------------------------------------
+
+void TForm2::LockBook() {
+  const QString path = host_.BookFilePath() + QStringLiteral(".lock");
+  if (book_lock_ != nullptr && book_lock_path_ == path) return;
+  auto lock = std::make_unique<QLockFile>(path);
+  // Only the lock of a program that is gone is stale, however long it is
+  // held.
+  lock->setStaleLockTime(0);
+  if (lock->tryLock(0)) {
+    book_lock_ = std::move(lock);
+    book_lock_path_ = path;
+  } else if (lock->error() == QLockFile::LockFailedError) {
+    throw std::runtime_error(kBookInUse);
+  }
+  // A folder that takes no lock file takes no book either: the book's own
+  // read or write reports why.
+}
+
+void TForm2::UnlockBook() {
+  book_lock_.reset();
+  book_lock_path_.clear();
+}
+
+bool TForm2::UnopenedEditsMayBeReplaced() {
+  return !unopened_edits_ ||
+         platform_.AskOkCancel(this,
+                               QStringLiteral("Al abrir el libro se perderán las entradas que ha "
+                                              "añadido, cambiado o borrado antes de abrirlo. "
+                                              "¿Abrir el libro?"),
+                               kCaption);
+}
+
+bool TForm2::UnopenedEditsMayGo() {
+  return !unopened_edits_ ||
+         platform_.AskOkCancel(host_.MainWindow(),
+                               QStringLiteral("Las entradas que ha añadido, cambiado o borrado sin "
+                                              "abrir el libro de claves no se han salvado y se "
+                                              "perderán. ¿Salir de todos modos?"),
+                               kCaption);
+}
+
 // ---- Pages and entries -----------------------------------------------------
 
 void TForm2::ShowPage(int page) {
@@ -196,6 +325,89 @@ void TForm2::ListBox1Click() {
 
 void TForm2::FillPrintBuffer(const QStringList& lines) {
   RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+// ---- Find, copy, double-click ----------------------------------------------
+
+void TForm2::Buscar() {
+  const std::optional<QString> text =
+      platform_.AskText(this, kCaption, QStringLiteral("Nombre a buscar:"));
+  if (!text || text->isEmpty()) return;
+  find_text_ = *text;
+  FindFrom(1, 0, find_text_);
+}
+
+void TForm2::BuscarSiguiente() {
+  if (find_text_.isEmpty()) {
+    Buscar();
+    return;
+  }
+  // After the line chosen on the page shown; without one, from the start.
+  const int page = TabbedNotebook1->currentIndex();
+  const QListWidget* list = PageList(page);
+  if (const int row = list != nullptr ? ChosenRow(list) : -1; row >= 0) {
+    FindFrom(page, row + 1, find_text_);
+  } else {
+    FindFrom(1, 0, find_text_);
+  }
+}
+
+bool TForm2::FindFrom(int page, int row, const QString& text) {
+  const QString wanted = Folded(text);
+  // The pages from `page` on and round again; the lines of `page` before
+  // `row` come last.
+  for (int step = 0; step <= sigilero::kBookPages; ++step) {
+    const int p = (page - 1 + step) % sigilero::kBookPages + 1;
+    QListWidget* list = PageList(p);
+    const int first = step == 0 ? row : 0;
+    const int end = step == sigilero::kBookPages ? std::min(row, list->count()) : list->count();
+    for (int r = first; r < end; ++r) {
+      if (!Folded(ToQString(EntryOf(list->item(r)).name)).contains(wanted)) continue;
+      ShowPage(p);
+      {
+        const QSignalBlocker blocker(list);
+        list->setCurrentRow(r);
+      }
+      list->scrollToItem(list->item(r));
+      ListBox1Click();  // chosen as by a click
+      return true;
+    }
+  }
+  L4->setText(QStringLiteral("No se ha encontrado «%1».").arg(text));
+  return false;
+}
+
+void TForm2::ShowEntryMenu(QListWidget* list, const QPoint& at) {
+  const QListWidgetItem* item = list->itemAt(at);
+  if (item == nullptr) return;
+  const sigilero::EntryFields entry = EntryOf(item);
+  const QList<QAction*> actions = entry_menu_->actions();
+  for (const auto& [action, value] : {std::pair{actions.at(0), ToQString(entry.clone)},
+                                      std::pair{actions.at(1), ToQString(entry.key)}}) {
+    action->setData(value);
+    action->setEnabled(!value.isEmpty());
+  }
+  entry_menu_->popup(list->viewport()->mapToGlobal(at));
+}
+
+void TForm2::CopyToClipboard(const QString& text) {
+  platform_.SetClipboardText(text);
+  copied_ = text;
+  clipboard_timer_.start(clipboard_clear_delay_);
+}
+
+void TForm2::ClearCopiedText() {
+  clipboard_timer_.stop();
+  // Something the user copied since stays.
+  if (!copied_.isEmpty() && platform_.ClipboardText() == copied_) {
+    platform_.SetClipboardText(QString());
+  }
+  copied_.clear();
+}
+
+void TForm2::ListBox1DblClick() {
+  const QListWidget* list = PageList(TabbedNotebook1->currentIndex());
+  if (list != nullptr && ChosenRow(list) >= 0) aSigiloClick();
 }
 
 // ---- Edit buttons ----------------------------------------------------------
@@ -255,10 +467,15 @@ void TForm2::CheckEntryFitsTheFile() const {
 
 void TForm2::EntrarClick() {
   const int page = TabbedNotebook1->currentIndex();
-  // An entry goes into a list only if it comes back the same from the file;
-  // otherwise nothing changes and the user can correct the fields.
-  if ((pending_operation_ == kAdd || pending_operation_ == kChange) && PageList(page) != nullptr) {
-    CheckEntryFitsTheFile();
+  if (const QListWidget* shown = PageList(page); shown != nullptr) {
+    // A change or a delete acts on the line chosen on the page shown; with
+    // none, nothing changes.
+    if ((pending_operation_ == kChange || pending_operation_ == kDelete) && ChosenRow(shown) < 0) {
+      throw std::runtime_error(kChooseFirst);
+    }
+    // An entry goes into a list only if it comes back the same from the
+    // file; otherwise nothing changes and the user can correct the fields.
+    if (pending_operation_ == kAdd || pending_operation_ == kChange) CheckEntryFitsTheFile();
   }
   current_page_ = page;
   QListWidget* list = PageList(current_page_);
@@ -296,6 +513,7 @@ void TForm2::EntrarClick() {
   }
   if (pending_operation_ == kAdd || pending_operation_ == kDelete ||
       pending_operation_ == kChange) {
+    if (list != nullptr && !host_.IsBookOpen()) unopened_edits_ = true;
     host_.SetBookChanged(BookChanged::kUnsaved);
   } else if (pending_operation_ == kSend && host_.BookChangedFlag() == BookChanged::kSendArmed) {
     host_.SetBookChanged(BookChanged::kNo);
@@ -316,7 +534,23 @@ void TForm2::ResetClick() {
 
 void TForm2::SpeedNuevaLisClick() {
   platform_.PlayCue(Cue::TC);
+  LockBook();
+  if (!host_.IsBookOpen()) {
+    // Its first save would replace a stored book that was never opened.
+    if (QFileInfo::exists(host_.BookFilePath()) &&
+        !platform_.AskOkCancel(this,
+                               QStringLiteral("Ya hay un libro de claves guardado y no se ha "
+                                              "abierto. Si salva la lista nueva, reemplazará a "
+                                              "ese libro (quedará una copia anterior). ¿Empezar "
+                                              "una lista nueva?"),
+                               kCaption)) {
+      UnlockBook();
+      return;
+    }
+    book_key_ = Clave1->text();
+  }
   host_.SetBookOpen(true);
+  unopened_edits_ = false;  // the new book starts with them
   ShowPage(1);
   ButtEnabTrue();
 }
@@ -328,7 +562,13 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     Clave1Click();
   } else if (event->type() == QEvent::MouseButtonPress) {
     for (int page = 1; page < kNotebookPages; ++page) {
-      if (watched == PageList(page)->viewport()) chosen_before_press_ = ChosenRow(PageList(page));
+      QListWidget* list = PageList(page);
+      if (watched != list->viewport()) continue;
+      // A press beside the lines keeps the chosen line, which a change or a
+      // delete acts on.
+      const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+      if (list->itemAt(at) == nullptr) return true;
+      chosen_before_press_ = ChosenRow(list);
     }
   } else if (watched == TabbedNotebook1->tabBar() && event->type() == QEvent::KeyPress) {
     // The arrow keys move to the previous or next page, wrapping around.

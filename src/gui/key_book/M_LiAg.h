@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,9 @@
 #include "ui_M_LiAg.h"
 
 class QListWidget;
+class QListWidgetItem;
+class QLockFile;
+class QMenu;
 
 class TForm2 : public QWidget, public Ui::TForm2 {
   Q_OBJECT
@@ -37,6 +42,14 @@ class TForm2 : public QWidget, public Ui::TForm2 {
   int pending_operation() const { return pending_operation_; }
   int press_count() const { return press_count_; }
 
+  // When the lists hold entries added, changed or deleted while no book was
+  // open (no save can keep them), asks whether they may go as the program
+  // ends; true when there are none or the user agrees.
+  bool UnopenedEditsMayGo();
+
+  // How long a copied clone or key stays on the clipboard.
+  void SetClipboardClearDelay(std::chrono::milliseconds delay) { clipboard_clear_delay_ = delay; }
+
  public slots:
   void PistolaButtonClick();
   void FormActivate();
@@ -58,6 +71,12 @@ class TForm2 : public QWidget, public Ui::TForm2 {
   void Clave1Click();
   void SpeedNuevaLisClick();
   void Clave1Change();
+  // Ctrl+F: asks for a name and chooses the first entry that holds it; F3:
+  // the next one.
+  void Buscar();
+  void BuscarSiguiente();
+  // A double-click on an entry arms its send.
+  void ListBox1DblClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +93,24 @@ class TForm2 : public QWidget, public Ui::TForm2 {
   // The entry editor's four fields, as they stand.
   std::string EntryLine() const;
 
+  // Takes the book file's lock, unless this window holds it already; throws
+  // when another running copy of the program holds it.
+  void LockBook();
+  void UnlockBook();
+  // Asks before the book's entries replace those edited while it was not
+  // open; true when there are none or the user agrees.
+  bool UnopenedEditsMayBeReplaced();
+  // Asks before a save under another access key than the book's own; false
+  // when the user cancels.
+  bool NewAccessKeyAccepted();
+  // Chooses the first entry at or after (page, row), going on to the later
+  // pages and then round from page 1, whose name holds `text`.
+  bool FindFrom(int page, int row, const QString& text);
+  // The right-click menu of a list line, and its copy to the clipboard.
+  void ShowEntryMenu(QListWidget* list, const QPoint& at);
+  void CopyToClipboard(const QString& text);
+  void ClearCopiedText();
+
   sigilero::BookHost& host_;
   sigilero::Platform& platform_;
   sigilero::Settings settings_;
@@ -84,5 +121,16 @@ class TForm2 : public QWidget, public Ui::TForm2 {
 
   std::array<QListWidget*, 8> lists_{};
   int chosen_before_press_ = -1;
+
+  std::unique_ptr<QLockFile> book_lock_;
+  QString book_lock_path_;
+  QString book_key_;  // the access key the book was opened, started or last saved with
+  bool unopened_edits_ = false;
+
+  QString find_text_;
+  QMenu* entry_menu_ = nullptr;
+  QString copied_;
+  QTimer clipboard_timer_;
+  std::chrono::milliseconds clipboard_clear_delay_{30000};
   std::unique_ptr<sigilero::ActivationWatcher> activation_;
 };

@@ -2,6 +2,7 @@
 // filter and cipher handlers on the book text with the access key and the
 // book clone.
 #include <QListWidget>
+#include <QScopeGuard>
 #include <optional>
 #include <stdexcept>
 
@@ -22,12 +23,15 @@ using sigilero::ToQString;
 
 void TForm2::SalvDatClick() {
   platform_.PlayCue(sigilero::Cue::BN);
-  if (host_.BookChangedFlag() == BookChanged::kNo) return;
+  const BookChanged changed = host_.BookChangedFlag();
+  if (changed == BookChanged::kNo) return;
   // Lists that were neither loaded nor started as a new list are not the
   // book: writing them would replace the stored book.
   if (!host_.IsBookOpen()) {
     throw std::runtime_error("El libro no está abierto: no se ha salvado nada.");
   }
+  LockBook();
+  if (!NewAccessKeyAccepted()) return;  // nothing written, the flag as it was
   host_.SetTextState(TextState::kDeciphered);
   host_.SetBookChanged(BookChanged::kNo);
 
@@ -61,25 +65,37 @@ void TForm2::SalvDatClick() {
     }
   }  // the main window gets its text, key and clone back
   if (not_saved) {
-    host_.SetBookChanged(BookChanged::kUnsaved);  // the edits are still unsaved
+    host_.SetBookChanged(changed);  // still as unsaved as before
     throw std::runtime_error("El libro no se ha salvado: " + *not_saved);
   }
+  book_key_ = Clave1->text();
 }
 
 void TForm2::TraerDatClick() {
+  LockBook();
+  // The lock stays with a book that opened.
+  const auto unlock = qScopeGuard([this] {
+    if (!host_.IsBookOpen()) UnlockBook();
+  });
   host_.SetTextState(TextState::kEnciphered);
-  const auto loan = host_.LendWorkspace(settings_.book_clone, Clave1->text());
-  host_.SetWorkspaceText(sigilero::LoadDocumentText(sigilero::ReadWholeFile(host_.BookFilePath())));
-  if (const PassResult pass = host_.Decipher(); pass.kind == PassResult::Kind::kConversionError) {
-    throw std::runtime_error(pass.message);
-  }
-  const sigilero::BookRead book =
-      sigilero::ReadBookText(host_.WorkspaceText(), ToCp1252(Clave1->text()));
+  sigilero::BookRead book;
+  {
+    const auto loan = host_.LendWorkspace(settings_.book_clone, Clave1->text());
+    host_.SetWorkspaceText(
+        sigilero::LoadDocumentText(sigilero::ReadWholeFile(host_.BookFilePath())));
+    if (const PassResult pass = host_.Decipher(); pass.kind == PassResult::Kind::kConversionError) {
+      throw std::runtime_error(pass.message);
+    }
+    book = sigilero::ReadBookText(host_.WorkspaceText(), ToCp1252(Clave1->text()));
+  }  // the main window gets its text, key and clone back
   if (!book.key_matches) {
     L4->setText(QStringLiteral("                   ") +
                 sigilero::FromUtf8(sigilero::kWrongAccessKey));
     return;
   }
+  if (!UnopenedEditsMayBeReplaced()) return;
+  unopened_edits_ = false;
+  book_key_ = Clave1->text();
   L4->setText(QStringLiteral("                    _Clave Correcta !!!"));
   RichEdit1->clear();
   for (int page = 1; page <= sigilero::kBookPages; ++page) {

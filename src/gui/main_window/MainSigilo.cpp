@@ -312,10 +312,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::FormCloseQuery() {
-  if (book_changed == BookChanged::kUnsaved && book_open &&
-      platform_.AskOkCancel(this, QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"),
-                            QStringLiteral("__Texto Libro de Agentes."))) {
-    Form2->SalvDatClick();  // a failed save throws: the window stays open
+  if (book_changed == BookChanged::kUnsaved && book_open) {
+    if (platform_.AskOkCancel(this, QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"),
+                              QStringLiteral("__Texto Libro de Agentes."))) {
+      Form2->SalvDatClick();  // a failed save throws: the window stays open
+      // So does a save that the user stopped at its own question.
+      if (book_changed == BookChanged::kUnsaved) return false;
+    }
+  } else if (Form2 != nullptr && !Form2->UnopenedEditsMayGo()) {
+    return false;
   }
   WriteCloseBackup();
   return true;

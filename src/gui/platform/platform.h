@@ -1,5 +1,6 @@
 // The platform services the windows use: sound cues, file dialogs, the
-// OK/Cancel question, the error report, the browser and the printer. The
+// OK/Cancel question, the text prompt, the error report, the clipboard, the
+// browser and the printer. The
 // program uses QtPlatform; tests replace it with a recording fake.
 #pragma once
 
@@ -31,8 +32,16 @@ class Platform {
   // A modal question with OK and Cancel and no icon; true for OK.
   virtual bool AskOkCancel(QWidget* parent, const QString& text, const QString& caption) = 0;
 
+  // A modal prompt for one line of text; nullopt when the user cancels.
+  virtual std::optional<QString> AskText(QWidget* parent, const QString& caption,
+                                         const QString& label) = 0;
+
   // The error report: a modal message box with the error's text.
   virtual void ReportError(QWidget* parent, const QString& title, const QString& text) = 0;
+
+  // The system clipboard's text; setting an empty text clears it.
+  virtual QString ClipboardText() const = 0;
+  virtual void SetClipboardText(const QString& text) = 0;
 
   // Hands a web address to the system's browser; failures are ignored.
   virtual void OpenUrl(const QString& url) = 0;

@@ -1,8 +1,11 @@
 #include "gui/platform/qt_platform.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
@@ -75,9 +78,27 @@ bool QtPlatform::AskOkCancel(QWidget* parent, const QString& text, const QString
   return box.exec() == QMessageBox::Ok;
 }
 
+std::optional<QString> QtPlatform::AskText(QWidget* parent, const QString& caption,
+                                           const QString& label) {
+  bool ok = false;
+  QString text = QInputDialog::getText(parent, caption, label, QLineEdit::Normal, QString(), &ok);
+  if (!ok) return std::nullopt;
+  return text;
+}
+
 void QtPlatform::ReportError(QWidget* parent, const QString& title, const QString& text) {
   QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
   box.exec();
+}
+
+QString QtPlatform::ClipboardText() const { return QGuiApplication::clipboard()->text(); }
+
+void QtPlatform::SetClipboardText(const QString& text) {
+  if (text.isEmpty()) {
+    QGuiApplication::clipboard()->clear();
+  } else {
+    QGuiApplication::clipboard()->setText(text);
+  }
 }
 
 void QtPlatform::OpenUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }

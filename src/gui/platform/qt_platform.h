@@ -1,5 +1,5 @@
 // The platform services on Qt: Qt Multimedia, QFileDialog, QMessageBox,
-// QDesktopServices and Qt Print Support.
+// QInputDialog, QClipboard, QDesktopServices and Qt Print Support.
 #pragma once
 
 #include <QObject>
@@ -24,7 +24,11 @@ class QtPlatform : public QObject, public Platform {
   std::optional<QString> SaveFileName(QWidget* parent, const QString& folder,
                                       const QString& pattern) override;
   bool AskOkCancel(QWidget* parent, const QString& text, const QString& caption) override;
+  std::optional<QString> AskText(QWidget* parent, const QString& caption,
+                                 const QString& label) override;
   void ReportError(QWidget* parent, const QString& title, const QString& text) override;
+  QString ClipboardText() const override;
+  void SetClipboardText(const QString& text) override;
   void OpenUrl(const QString& url) override;
   void Print(const QStringList& lines, const QString& job_title) override;
 
