@@ -1265,6 +1265,14 @@ TEST_F(KeyBookTest, RightClickCopiesTheCloneOrTheKeyForAWhile) {
   EXPECT_EQ(platform_.clipboard, QStringLiteral("otra cosa"));
 
   EXPECT_EQ(menu_at(viewport->rect().bottomLeft() + QPoint(20, -5)), nullptr);  // no line there
+
+  // Nor does it outlive the program.
+  form2_->SetClipboardClearDelay(std::chrono::minutes(1));
+  copy(QStringLiteral("Copiar clon"));
+  ASSERT_EQ(platform_.clipboard, QStringLiteral("6038172945"));
+  form2_.reset();
+  form1_.reset();
+  EXPECT_EQ(platform_.clipboard, QString());
 }
 
 TEST_F(KeyBookTest, DoubleClickArmsTheSend) {
