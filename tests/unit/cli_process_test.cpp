@@ -168,12 +168,13 @@ class CliProcessTest : public testing::Test {
     return path;
   }
 
-  // A key-book file whose access key is Llave7, under the default book clone.
+  // A key-book file whose access key is LLAVE7 (as the window takes Llave7),
+  // under the default book clone.
   std::string BookFile() {
     sigilero::BookPages pages;
     pages[0] = {sigilero::BuildEntryLine("Ana", "6038172945", "zzzzz", "")};
     const sigilero::PassOutcome saved =
-        sigilero::Encipher({sigilero::BuildBookText("Llave7", pages), "Llave7", "5172093846",
+        sigilero::Encipher({sigilero::BuildBookText("LLAVE7", pages), "LLAVE7", "5172093846",
                             sigilero::kTextDeciphered});
     const fs::path path = dir_ / "Safety_Copy.txt";
     std::ofstream(path, std::ios::binary) << saved.text;
