@@ -33,15 +33,6 @@ std::string Trimmed(std::string_view s) {
   return std::string(s);
 }
 
-bool HasControlCode(const EntryFields& entry) {
-  for (const std::string* field : {&entry.name, &entry.clone, &entry.key, &entry.remark}) {
-    for (char c : *field) {
-      if (static_cast<unsigned char>(c) < 32) return true;
-    }
-  }
-  return false;
-}
-
 // Any line: four trimmed fields no longer than their columns, taken from
 // the first 50 characters only.
 void CheckSplit(std::string_view line) {
@@ -57,7 +48,7 @@ void CheckSplit(std::string_view line) {
 // What the key-book window accepts: BookCanCarry, no control codes, and a
 // name, clone and key that the ASCII filter does not shorten.
 bool WindowAccepts(const EntryFields& entry) {
-  if (!sigilero::BookCanCarry(entry) || HasControlCode(entry)) return false;
+  if (!sigilero::BookCanCarry(entry) || sigilero::HoldsControlCharacters(entry)) return false;
   for (const std::string* field : {&entry.name, &entry.clone, &entry.key}) {
     if (sigilero::AsciiFilter(*field).size() != field->size()) return false;
   }
