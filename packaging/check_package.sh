@@ -55,7 +55,7 @@ dpkg-deb -I "$deb" >/dev/null
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "wrong architecture"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6multimedia6 libqt6printsupport6 libqt6svg6 libc6 \
-  fonts-liberation2 fonts-comic-neue; do
+  fonts-liberation fonts-liberation2 fonts-comic-neue qt6-translations-l10n; do
   grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 # Every dependency is installed here or can be, and nothing clashes.

@@ -11,8 +11,8 @@ set -euo pipefail
 
 RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config dpkg-dev
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
-  fonts-liberation fonts-liberation2 fontconfig
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev qt6-translations-l10n
+  fonts-liberation fonts-liberation2 fonts-comic-neue fontconfig
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev                         # unit and window tests

@@ -48,6 +48,24 @@ descifrar  Descifra el texto con la clave y el clon.
 Al cerrar el programa, si queda texto en la pantalla, también se
 guarda una copia en "Copy_S-y.txt".
 
+ATAJOS DE TECLADO
+-----------------
+Ctrl+O  Traer          Ctrl+E  cifrar         F1  INFO.
+Ctrl+S  Salvar         Ctrl+D  descifrar
+Ctrl+P  Imprimir       Ctrl+L  Libro-Claves
+Funcionan también mientras escribe en el texto o en la clave.
+
+DOCUMENTOS
+----------
+- También puede traer un documento arrastrándolo sobre la ventana:
+  se carga igual que con Traer. Suelte un solo archivo cada vez.
+- Sigilero guarda los documentos en Windows-1252, la codificación
+  que leen los programas de sus corresponsales. Un documento en
+  UTF-8, como los que guardan muchos programas de Linux, se lee
+  como tal y la línea de avisos lo dice: "Leído como UTF-8". Si
+  traía caracteres que Windows-1252 no tiene, cada uno se cambia
+  por "?" y el aviso dice cuántos.
+
 EL FILTRO ASCII ("Filtrar")
 ---------------------------
 Cambia á é í ó ú ñ Ñ ç Ç por las letras sencillas (a e i o u n N c

@@ -1,6 +1,53 @@
 #include "documents/document_format.h"
 
+#include "cipher/cp1252.h"
+
 namespace sigilero {
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The length of the well-formed UTF-8 sequence that `bytes` starts with,
+// with its code point in `code_point`; 0 when it starts with none. Only the
+// shortest form of a code point counts, and neither surrogates nor code
+// points beyond U+10FFFF do.
+size_t DecodeSequence(std::string_view bytes, char32_t& code_point) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) {
+    code_point = lead;
+    return 1;
+  }
+  size_t length = 0;
+  unsigned char second_low = 0x80;  // the range of the second byte
+  unsigned char second_high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code_point = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code_point = lead & 0x0Fu;
+    if (lead == 0xE0) second_low = 0xA0;   // no overlong forms
+    if (lead == 0xED) second_high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code_point = lead & 0x07u;
+    if (lead == 0xF0) second_low = 0x90;   // no overlong forms
+    if (lead == 0xF4) second_high = 0x8F;  // nothing beyond U+10FFFF
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const unsigned char low = i == 1 ? second_low : 0x80;
+    const unsigned char high = i == 1 ? second_high : 0xBF;
+    if (byte(i) < low || byte(i) > high) return 0;
+    code_point = (code_point << 6) | (byte(i) & 0x3Fu);
+  }
+  return length;
+}
+
+}  // namespace
 
 std::string LoadDocumentText(std::string_view bytes) {
   std::string text;
@@ -17,6 +64,36 @@ std::string LoadDocumentText(std::string_view bytes) {
     }
   }
   return text;
+}
+
+DecodedDocument DecodeDocument(std::string_view bytes) {
+  const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
+  DecodedDocument utf8{{}, true, 0};
+  utf8.text.reserve(bytes.size());
+  bool multi_byte = false;
+  size_t i = marked ? kUtf8ByteOrderMark.size() : 0;
+  while (i < bytes.size()) {
+    char32_t code_point = 0;
+    const size_t length = DecodeSequence(bytes.substr(i), code_point);
+    if (length == 0) {
+      if (!marked) return {std::string(bytes), false, 0};
+      utf8.text.push_back('?');
+      ++utf8.replaced_count;
+      ++i;
+      continue;
+    }
+    if (length > 1) {
+      multi_byte = true;
+      const char c = EncodeCp1252(code_point);
+      if (c == '?') ++utf8.replaced_count;
+      utf8.text.push_back(c);
+    } else {
+      utf8.text.push_back(static_cast<char>(code_point));
+    }
+    i += length;
+  }
+  if (!marked && !multi_byte) return {std::string(bytes), false, 0};
+  return utf8;
 }
 
 }  // namespace sigilero

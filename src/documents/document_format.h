@@ -1,6 +1,8 @@
-// The document file format: plain Windows-1252 text with CR LF line breaks.
+// The document file format: plain Windows-1252 text with CR LF line breaks,
+// and the UTF-8 that documents from other programs often hold.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,5 +11,24 @@ namespace sigilero {
 // A file's bytes as the text area takes them: a CR LF pair stays one line
 // break, and every other CR and every other LF becomes a CR LF pair.
 std::string LoadDocumentText(std::string_view bytes);
+
+// A document's bytes as Windows-1252 text, and how they were read.
+struct DecodedDocument {
+  std::string text;           // Windows-1252 bytes, line breaks untouched
+  bool read_as_utf8 = false;  // the bytes were taken as UTF-8
+  size_t replaced_count = 0;  // characters read as UTF-8 that became '?'
+};
+
+// Reads a document as UTF-8 when it starts with the UTF-8 byte-order mark
+// (which is dropped), or when it is well-formed UTF-8 holding at least one
+// multi-byte sequence; otherwise as Windows-1252, byte for byte. Read as
+// UTF-8, every character that Windows-1252 lacks, and every byte that is no
+// part of a well-formed sequence (possible only after a byte-order mark),
+// becomes '?' and is counted.
+//
+// Text in Windows-1252 with letters above 127 is practically never
+// well-formed UTF-8 (an accented letter would have to be followed by one or
+// more of the codes 128 to 191), and neither is a cipher text of any length.
+DecodedDocument DecodeDocument(std::string_view bytes);
 
 }  // namespace sigilero

@@ -10,6 +10,7 @@
 #include "base/settings.h"
 #include "gui/key_book/M_LiAg.h"
 #include "gui/main_window/MainSigilo.h"
+#include "gui/platform/desktop.h"
 #include "gui/platform/exit_after_first_paint.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/qt_platform.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   SigileroInitResources();
   sigilero::SetProgramNames();
+  sigilero::InstallQtTranslations(app);
+  sigilero::InstallFontSubstitutes();
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icono.svg")));
   try {
     const sigilero::Settings settings = sigilero::LoadSettings();

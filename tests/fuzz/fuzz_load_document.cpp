@@ -1,5 +1,8 @@
 // LoadDocumentText against a reference that works line by line: the input is
 // cut at every CR LF pair, lone CR and lone LF, and joined again with CR LF.
+// DecodeDocument against the plain converters: bytes not read as UTF-8 stay
+// as they are, and every '?' it adds is counted.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cipher/cp1252.h"
 #include "documents/document_format.h"
 
 namespace {
@@ -35,6 +39,23 @@ std::string Reference(std::string_view bytes) {
   return text;
 }
 
+void CheckDecode(std::string_view bytes) {
+  const sigilero::DecodedDocument decoded = sigilero::DecodeDocument(bytes);
+  if (!decoded.read_as_utf8) {
+    if (decoded.text != bytes || decoded.replaced_count != 0) abort();
+    return;
+  }
+  const bool marked = bytes.starts_with("\xEF\xBB\xBF");
+  const std::string_view body = marked ? bytes.substr(3) : bytes;
+  const auto marks = [](std::string_view s) { return size_t(std::count(s.begin(), s.end(), '?')); };
+  if (marks(decoded.text) != marks(body) + decoded.replaced_count) abort();
+  if (!marked && decoded.text != sigilero::Utf8ToCp1252(body)) abort();
+  // Well-formed UTF-8 that Windows-1252 holds entirely comes back byte for byte.
+  if (!marked && decoded.replaced_count == 0 && sigilero::Cp1252ToUtf8(decoded.text) != body) {
+    abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,5 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (text != Reference(bytes)) abort();
   // A loaded text loads again unchanged.
   if (sigilero::LoadDocumentText(text) != text) abort();
+  CheckDecode(bytes);
   return 0;
 }

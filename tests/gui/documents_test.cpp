@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QMimeData>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
+#include <memory>
 #include <string>
 
 #include "documents/document_format.h"
@@ -90,6 +93,7 @@ struct LoadCase {
   const char* name;
   const char* bytes;
   const char* text;
+  const char* status = "";  // what the status line says after the load
 };
 
 class LoadTest : public DocumentsTest, public ::testing::WithParamInterface<LoadCase> {};
@@ -106,7 +110,7 @@ TEST_P(LoadTest, EveryLoneBreakBecomesALineBreak) {
   EXPECT_EQ(form1_->text_state, TextState::kPlain);
   EXPECT_EQ(form1_->Clave->text(), QStringLiteral("  ?"));
   EXPECT_EQ(form1_->Clon_X->text(), settings_.default_clone);
-  EXPECT_EQ(Status(), QString());
+  EXPECT_EQ(Status(), QString::fromUtf8(GetParam().status));
   EXPECT_EQ(platform_.cues, Cues({Cue::BN}));
   ASSERT_EQ(platform_.dialogs.size(), 1u);
   EXPECT_FALSE(platform_.dialogs[0].save);
@@ -122,6 +126,35 @@ INSTANTIATE_TEST_SUITE_P(Breaks, LoadTest,
                                            LoadCase{"Mixed", "a\r\nb\nc\rd\r\r\n\ne",
                                                     "a\r\nb\r\nc\r\nd\r\n\r\n\r\ne"}),
                          CaseName<LoadCase>);
+
+// Documents from other programs: UTF-8 is read as such, and said so.
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, LoadTest,
+    ::testing::Values(
+        LoadCase{"Utf8",
+                 "Ma\xC3\xB1"
+                 "ana\n\xC2\xBFS\xC3\xAD?\n",
+                 "Mañana\r\n¿Sí?\r\n", " Leído como UTF-8 "},
+        LoadCase{"ByteOrderMark", "\xEF\xBB\xBFhola\r\n", "hola\r\n", " Leído como UTF-8 "},
+        LoadCase{"Replaced", "\xE2\x86\x92 \xE6\x97\xA5\xE6\x9C\xAC \xC3\xB1\xE2\x82\xAC",
+                 "? ?? ñ€", " Leído como UTF-8: 3 caracteres cambiados por ? "},
+        LoadCase{"Windows1252",
+                 "Ma\xF1"
+                 "ana \x80",
+                 "Mañana €", ""},
+        LoadCase{"Ascii", "hola\n", "hola\r\n", ""}),
+    CaseName<LoadCase>);
+
+TEST_F(DocumentsTest, AUtf8DocumentIsSavedAsWindows1252) {
+  const QString file = InWork(QStringLiteral("carta.txt"));
+  WriteFile(file, Bytes("\xC2\xA1Ma\xC3\xB1"
+                        "ana!\n"));
+  platform_.files = {file, file};
+  Click(form1_->Traer);
+  Click(form1_->Salvar);
+  EXPECT_EQ(ReadFile(file), Bytes("\xA1Ma\xF1"
+                                  "ana!\r\n"));
+}
 
 TEST_F(DocumentsTest, SaveWritesTheTextAreaByteForByte) {
   // Cipher text uses every code from 32 to 255, the five that Windows-1252
@@ -261,6 +294,150 @@ TEST_F(DocumentsTest, ErrorReportsNameTheCauseInSpanish) {
   }
   EXPECT_EQ(QDir(WorkDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("carpeta")});
+}
+
+// ---- Drag and drop ---------------------------------------------------------
+
+// A drag that enters `target` at `pos`, moves there and drops, as the window
+// system delivers it: the drop goes to whichever widget took the drag.
+void DragAndDrop(QWidget* target, const QMimeData* mime, QPoint pos = QPoint(10, 10)) {
+  QDragEnterEvent enter(pos, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDragMoveEvent move(pos, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(QPointF(pos), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+}
+
+std::unique_ptr<QMimeData> Files(const QStringList& paths) {
+  auto mime = std::make_unique<QMimeData>();
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
+  mime->setUrls(urls);
+  mime->setText(paths.join('\n'));  // file managers offer the paths as text too
+  return mime;
+}
+
+class DropTest : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    form1_->ClonXButtonClick();
+    form1_->show();
+  }
+};
+
+TEST_F(DropTest, OneFileLoadsAsTraerLoadsWhereverItLands) {
+  const QString file = InWork(QStringLiteral("carta.txt"));
+  WriteFile(file, Bytes("Ma\xC3\xB1"
+                        "ana\n"));
+  const std::unique_ptr<QMimeData> mime = Files({file});
+  for (QWidget* target : {form1_->Memo1->viewport(), static_cast<QWidget*>(form1_->Label5),
+                          static_cast<QWidget*>(form1_.get()), static_cast<QWidget*>(form1_->Clave),
+                          static_cast<QWidget*>(form1_->Clon_X)}) {
+    Prepare(QStringLiteral("anterior"), TextState::kEnciphered);
+    DragAndDrop(target, mime.get());
+    const std::string where = target->objectName().toStdString();
+    EXPECT_EQ(Memo(), QStringLiteral("Mañana\r\n")) << where;
+    EXPECT_EQ(form1_->text_state, TextState::kPlain) << where;
+    EXPECT_EQ(form1_->Clave->text(), QStringLiteral("  ?")) << where;
+    EXPECT_EQ(form1_->Clon_X->text(), settings_.default_clone) << where;
+    EXPECT_EQ(Status(), QStringLiteral(" Leído como UTF-8 ")) << where;
+    EXPECT_EQ(platform_.cues, Cues({Cue::BN})) << where;
+    EXPECT_TRUE(platform_.dialogs.empty()) << where;
+    EXPECT_TRUE(platform_.errors.empty()) << where;
+  }
+}
+
+TEST_F(DropTest, SeveralFilesOrAFolderAreRefused) {
+  const QString one = InWork(QStringLiteral("uno.txt"));
+  const QString two = InWork(QStringLiteral("dos.txt"));
+  WriteFile(one, Bytes("uno"));
+  WriteFile(two, Bytes("dos"));
+  for (const QStringList& paths : {QStringList{one, two}, QStringList{WorkDir()}}) {
+    const std::unique_ptr<QMimeData> mime = Files(paths);
+    for (QWidget* target : {form1_->Memo1->viewport(), static_cast<QWidget*>(form1_.get())}) {
+      Prepare(QStringLiteral("texto"), TextState::kDeciphered);
+      DragAndDrop(target, mime.get());
+      ASSERT_EQ(platform_.errors.size(), 1u);
+      EXPECT_EQ(platform_.errors[0].title, ProgramTitle());
+      EXPECT_EQ(platform_.errors[0].text, QStringLiteral("Suelte un solo archivo de texto."));
+      EXPECT_TRUE(platform_.cues.empty());
+      ExpectUnchanged(QStringLiteral("texto"), TextState::kDeciphered);
+    }
+  }
+}
+
+TEST_F(DropTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
+  const std::unique_ptr<QMimeData> mime = Files({InWork(QStringLiteral("no_existe.txt"))});
+  Prepare(QStringLiteral("texto"), TextState::kDeciphered);
+  DragAndDrop(form1_->Memo1->viewport(), mime.get());
+  ASSERT_EQ(platform_.errors.size(), 1u);
+  EXPECT_TRUE(platform_.errors[0].text.contains(QStringLiteral("no_existe.txt")));
+  ExpectUnchanged(QStringLiteral("texto"), TextState::kDeciphered);
+}
+
+TEST_F(DropTest, TextIsInsertedAsBefore) {
+  QMimeData mime;
+  mime.setText(QStringLiteral("¡hola → adiós!"));
+  Prepare(QString(), TextState::kDeciphered);
+  DragAndDrop(form1_->Memo1->viewport(), &mime);
+  EXPECT_EQ(Memo(), QStringLiteral("¡hola ? adiós!"));
+  EXPECT_EQ(form1_->text_state, TextState::kDeciphered);
+  EXPECT_TRUE(platform_.cues.empty());
+  EXPECT_TRUE(platform_.errors.empty());
+
+  // A link from elsewhere is text too.
+  QMimeData link;
+  link.setUrls({QUrl(QStringLiteral("https://example.org/nota.txt"))});
+  link.setText(QStringLiteral("https://example.org/nota.txt"));
+  Prepare(QString());
+  DragAndDrop(form1_->Memo1->viewport(), &link);
+  EXPECT_EQ(Memo(), QStringLiteral("https://example.org/nota.txt"));
+  EXPECT_TRUE(platform_.errors.empty());
+}
+
+// ---- Busy cursor -----------------------------------------------------------
+
+class BusyCursorTest : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    QObject::connect(form1_->Memo1, &QPlainTextEdit::textChanged, form1_.get(),
+                     [this] { busy_at_change_.push_back(BusyCursorShown()); });
+  }
+  std::vector<bool> busy_at_change_;  // one entry for each change of the text area
+};
+
+TEST_F(BusyCursorTest, ShownWhileLoadingAndPassingNotOverDialogsOrErrors) {
+  const QString file = InWork(QStringLiteral("carta.txt"));
+  WriteFile(file, Bytes("Un mensaje que cifrar luego"));
+  platform_.files = {file};
+  Click(form1_->Traer);
+  ASSERT_EQ(platform_.dialogs.size(), 1u);
+  EXPECT_FALSE(platform_.dialogs[0].busy);
+  EXPECT_EQ(busy_at_change_, std::vector<bool>({true}));
+  EXPECT_FALSE(BusyCursorShown());
+
+  busy_at_change_.clear();
+  form1_->Clave->setText(QStringLiteral("Ab3dE"));
+  Click(form1_->Cifrar);
+  EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! "));
+  EXPECT_FALSE(busy_at_change_.empty());
+  EXPECT_EQ(std::count(busy_at_change_.begin(), busy_at_change_.end(), false), 0);
+  EXPECT_FALSE(BusyCursorShown());
+
+  // A failure ends the busy cursor before its report.
+  platform_.files = {InWork(QStringLiteral("no_existe.txt")),
+                     InWork(QStringLiteral("falta/x.txt"))};
+  Click(form1_->Traer);
+  Click(form1_->Salvar);
+  form1_->text_state = TextState::kPlain;
+  form1_->Clon_X->setText(QStringLiteral("0000000000"));
+  Click(form1_->Cifrar);
+  ASSERT_EQ(platform_.errors.size(), 3u);
+  for (const auto& error : platform_.errors) EXPECT_FALSE(error.busy) << error.text.toStdString();
+  EXPECT_FALSE(BusyCursorShown());
 }
 
 // ---- Information text and backup -------------------------------------------

@@ -4,6 +4,8 @@
 // a plain text.
 #pragma once
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -15,16 +17,26 @@
 
 namespace sigilero::testing {
 
+// Whether the program shows its busy cursor right now.
+inline bool BusyCursorShown() {
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}
+
 class FakePlatform : public Platform {
  public:
+  // Dialogs and error reports also record whether they came up under the
+  // busy cursor (they should not).
   struct Dialog {
     bool save = false;
     QString folder;
     QString pattern;
+    bool busy = false;
   };
   struct Error {
     QString title;
     QString text;
+    bool busy = false;
   };
   struct Question {
     QString text;
@@ -39,12 +51,12 @@ class FakePlatform : public Platform {
 
   std::optional<QString> OpenFileName(QWidget*, const QString& folder,
                                       const QString& pattern) override {
-    dialogs.push_back({false, folder, pattern});
+    dialogs.push_back({false, folder, pattern, BusyCursorShown()});
     return NextFile();
   }
   std::optional<QString> SaveFileName(QWidget*, const QString& folder,
                                       const QString& pattern) override {
-    dialogs.push_back({true, folder, pattern});
+    dialogs.push_back({true, folder, pattern, BusyCursorShown()});
     return NextFile();
   }
 
@@ -65,7 +77,7 @@ class FakePlatform : public Platform {
   }
 
   void ReportError(QWidget*, const QString& title, const QString& text) override {
-    errors.push_back({title, text});
+    errors.push_back({title, text, BusyCursorShown()});
   }
 
   QString ClipboardText() const override { return clipboard; }
@@ -111,9 +123,11 @@ class FakePlatform : public Platform {
 
  private:
   std::optional<QString> NextFile() {
-    if (files.empty()) return std::nullopt;
-    std::optional<QString> file = files.front();
-    files.pop_front();
+    std::optional<QString> file;
+    if (!files.empty()) {
+      file.swap(files.front());
+      files.pop_front();
+    }
     return file;
   }
 };

@@ -8,12 +8,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <ostream>
 
 #include "base/settings.h"
 #include "fake_platform.h"
 #include "gui/key_book/M_LiAg.h"
 #include "gui/main_window/MainSigilo.h"
 #include "gui/platform/text_codec.h"
+
+// Failed expectations show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace sigilero::testing {
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "gui/platform/desktop.h"
 #include "gui/platform/resources_init.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("SigileroTest"));
   QApplication::setApplicationName(QStringLiteral("SigileroTest"));
   SigileroInitResources();
+  // As the program starts: Qt's texts in Spanish, the fonts' substitutes.
+  sigilero::InstallQtTranslations(app);
+  sigilero::InstallFontSubstitutes();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

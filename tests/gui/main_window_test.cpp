@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QtEndian>
+#include <functional>
 
 #include "documents/folder_search.h"
 #include "gui_fixture.h"
@@ -196,6 +197,226 @@ TEST_F(MainWindowTest, CloneFilterActsOnKeyReleases) {
   EXPECT_EQ(clone->text(), QString());
   EXPECT_EQ(Status(), message);
   EXPECT_TRUE(platform_.cues.size() == 1u);  // only the clone button's cue
+}
+
+// The window shown and active, as the user has it, with the clone field
+// enabled.
+class ActiveWindowTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    form1_->ClonXButtonClick();
+    Activate();
+  }
+
+  void Activate() {
+    form2_->hide();
+    form1_->show();
+    form1_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1_.get()));
+  }
+
+  // Presses a key, with its modifiers pressed first and released last, as
+  // a keyboard does.
+  static void Press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    widget->setFocus();
+    QTest::keyClick(widget, key, modifiers);
+  }
+};
+
+// What a control of the window did, as the user sees it.
+struct Effects {
+  std::vector<Cue> cues;
+  std::vector<bool> dialogs;  // true for the save dialog
+  size_t printed = 0;
+  QString memo;
+  QString status;
+  QString key;
+  QString clone;
+  bool book_shown = false;
+  bool operator==(const Effects&) const = default;
+};
+
+void PrintTo(const Effects& e, std::ostream* os) {
+  *os << e.cues.size() << " cues, " << e.dialogs.size() << " dialogs, " << e.printed
+      << " printed, memo \"" << e.memo.toStdString() << "\", status \"" << e.status.toStdString()
+      << "\", key \"" << e.key.toStdString() << "\", clone \"" << e.clone.toStdString()
+      << "\", book " << e.book_shown;
+}
+
+// Claims Ctrl+E and Ctrl+D for a text widget, as Qt's text widgets do under
+// the key schemes of Linux desktops (end of line, delete); the offscreen
+// platform's scheme leaves them free.
+class ClaimsEditingKeys : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->modifiers() == Qt::ControlModifier &&
+          (key->key() == Qt::Key_E || key->key() == Qt::Key_D)) {
+        event->accept();
+      }
+    }
+    return false;
+  }
+};
+
+class ShortcutTest : public ActiveWindowTest {
+ protected:
+  void SetUp() override {
+    ActiveWindowTest::SetUp();
+    // Installed last, so it has its say before the window's own filter.
+    for (QWidget* widget :
+         {static_cast<QWidget*>(form1_->Memo1), static_cast<QWidget*>(form1_->Clave),
+          static_cast<QWidget*>(form1_->Clon_X)}) {
+      widget->installEventFilter(&claims_);
+    }
+  }
+
+  // Runs `act` on the same starting state each time and collects its effects.
+  Effects Run(const std::function<void()>& act) {
+    Activate();
+    SetMemo(QStringLiteral("Un mensaje para probar los atajos"));
+    form1_->text_state = TextState::kPlain;
+    form1_->Clave->setText(QStringLiteral("Ab3dE"));
+    form1_->Clon_X->setText(settings_.default_clone);
+    form1_->ShowMessage(QStringLiteral(" previo !!! "));
+    platform_.Reset();
+    platform_.files = {std::nullopt};
+    act();
+    Effects effects{platform_.cues,
+                    {},
+                    platform_.printed.size(),
+                    Memo(),
+                    Status(),
+                    form1_->Clave->text(),
+                    form1_->Clon_X->text(),
+                    form2_->isVisible()};
+    for (const auto& dialog : platform_.dialogs) effects.dialogs.push_back(dialog.save);
+    return effects;
+  }
+
+  ClaimsEditingKeys claims_;
+};
+
+TEST_F(ShortcutTest, EachRunsItsButtonFromTheTextAreaAndTheFields) {
+  struct Shortcut {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QAbstractButton* button;
+  };
+  const Shortcut shortcuts[] = {
+      {Qt::Key_O, Qt::ControlModifier, form1_->Traer},
+      {Qt::Key_S, Qt::ControlModifier, form1_->Salvar},
+      {Qt::Key_P, Qt::ControlModifier, form1_->Imprimir},
+      {Qt::Key_E, Qt::ControlModifier, form1_->Cifrar},
+      {Qt::Key_D, Qt::ControlModifier, form1_->Descifrar},
+      {Qt::Key_L, Qt::ControlModifier, form1_->LibroClaves},
+      {Qt::Key_F1, Qt::NoModifier, form1_->INFO},
+  };
+  for (const Shortcut& s : shortcuts) {
+    const std::string name = s.button->objectName().toStdString();
+    const Effects clicked = Run([&] { Click(s.button); });
+    ASSERT_FALSE(clicked.cues.empty()) << name;
+    for (QWidget* focus :
+         {static_cast<QWidget*>(form1_->Memo1), static_cast<QWidget*>(form1_->Clave),
+          static_cast<QWidget*>(form1_->Clon_X)}) {
+      const Effects pressed = Run([&] { Press(focus, s.key, s.modifiers); });
+      EXPECT_EQ(pressed, clicked) << name << " from " << focus->objectName().toStdString();
+    }
+  }
+}
+
+TEST_F(ActiveWindowTest, CloneFilterActsOnlyOnReleasesOfKeysPressedInIt) {
+  QLineEdit* clone = form1_->Clon_X;
+  clone->setFocus();
+  clone->setText(QStringLiteral("6038172945"));
+  form1_->ShowMessage(QStringLiteral(" previo !!! "));
+
+  // The release of the Return or Escape that closed a dialog over the field,
+  // or of a key pressed elsewhere.
+  SendKey(clone, QEvent::KeyRelease, Qt::Key_Return, QStringLiteral("\r"));
+  SendKey(clone, QEvent::KeyRelease, Qt::Key_Escape, QString());
+  SendKey(form1_->Clave, QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"));
+  SendKey(clone, QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a"));
+  EXPECT_EQ(clone->text(), QStringLiteral("6038172945"));
+  EXPECT_EQ(Status(), QStringLiteral(" previo !!! "));
+
+  // A key held while the focus went elsewhere and came back is forgotten.
+  SendKey(clone, QEvent::KeyPress, Qt::Key_Left, QString());
+  form1_->Memo1->setFocus();
+  clone->setFocus();
+  SendKey(clone, QEvent::KeyRelease, Qt::Key_Left, QString());
+  EXPECT_EQ(clone->text(), QStringLiteral("6038172945"));
+
+  // A key pressed and released in the field acts once.
+  SendKey(clone, QEvent::KeyPress, Qt::Key_Return, QStringLiteral("\r"));
+  SendKey(clone, QEvent::KeyRelease, Qt::Key_Return, QStringLiteral("\r"));
+  SendKey(clone, QEvent::KeyRelease, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ(clone->text(), QStringLiteral("603817294"));
+  EXPECT_EQ(Status(), QStringLiteral(" Solo caracteres numéricos !!! "));
+}
+
+struct PasteCase {
+  const char* name;
+  bool clone;  // else the key field
+  const char* before;
+  int cursor;
+  int selected;  // characters selected from the cursor on
+  const char* pasted;
+  const char* after;
+};
+
+class PasteTest : public MainWindowTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteTest, KeepsWhatFits) {
+  const PasteCase& c = GetParam();
+  QLineEdit* field = c.clone ? form1_->Clon_X : form1_->Clave;
+  form1_->Clon_X->setEnabled(true);
+  field->setText(QString::fromUtf8(c.before));
+  field->setSelection(c.cursor, c.selected);
+  if (c.selected == 0) field->setCursorPosition(c.cursor);
+  QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+  field->paste();
+  EXPECT_EQ(field->text(), QString::fromUtf8(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PasteTest,
+    ::testing::Values(PasteCase{"KeyEmpty", false, "", 0, 0, "ABCDEFGH", "ABCDE"},
+                      PasteCase{"KeyBetween", false, "ab", 1, 0, "XYZW", "aXYZb"},
+                      PasteCase{"KeyOverSelection", false, "abcde", 1, 2, "XYZ", "aXYde"},
+                      PasteCase{"KeyFull", false, "abcde", 5, 0, "X", "abcde"},
+                      PasteCase{"KeyRepeatedLetters", false, "ab", 0, 0, "abab", "abaab"},
+                      PasteCase{"CloneEmpty", true, "", 0, 0, "12345678901234", "1234567890"},
+                      PasteCase{"CloneOverAll", true, "6038172945", 0, 10, "11112222333344",
+                                "1111222233"},
+                      PasteCase{"CloneUpperCase", true, "12", 2, 0, "ab345678901", "12AB345678"}),
+    [](const ::testing::TestParamInfo<PasteCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+TEST_F(MainWindowTest, KeyFieldLimitsTypingAndPastingButNotTheProgram) {
+  QLineEdit* key = form1_->Clave;
+  key->clear();
+  QApplication::clipboard()->setText(QStringLiteral("Lobo7xyz"));
+  QTest::keyClick(key, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(key->text(), QStringLiteral("Lobo7"));
+  // The program may set a longer text; typing cannot lengthen it.
+  key->setText(QStringLiteral(" Ab3dE "));
+  QTest::keyClicks(key, QStringLiteral("x"));
+  EXPECT_EQ(key->text(), QStringLiteral(" Ab3dE "));
+  key->setCursorPosition(0);
+  QTest::keyClick(key, Qt::Key_Delete);
+  EXPECT_EQ(key->text(), QStringLiteral("Ab3dE "));
+}
+
+TEST_F(MainWindowTest, AClickOnTheDisabledCloneFieldSelectsNothing) {
+  form1_->show();
+  ASSERT_FALSE(form1_->Clon_X->isEnabled());
+  QTest::mouseClick(form1_->Clon_X, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(form1_->Clon_X->hasSelectedText());
 }
 
 TEST_F(MainWindowTest, ClickIntoKeyOrCloneSelectsAll) {

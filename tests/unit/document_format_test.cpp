@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "cipher/passes.h"
 #include "documents/document_format.h"
 
 namespace sigilero {
@@ -16,6 +17,92 @@ TEST(LoadDocumentTextTest, EveryLoneBreakBecomesCrLf) {
       {"", ""},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(LoadDocumentText(bytes), text) << bytes;
+}
+
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  std::string text;  // Windows-1252
+  bool utf8;
+  size_t replaced;
+};
+
+class DecodeDocumentTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeDocumentTest, ReadsUtf8OnlyWhenTheBytesSaySo) {
+  const DecodedDocument decoded = DecodeDocument(GetParam().bytes);
+  EXPECT_EQ(decoded.text, GetParam().text);
+  EXPECT_EQ(decoded.read_as_utf8, GetParam().utf8);
+  EXPECT_EQ(decoded.replaced_count, GetParam().replaced);
+}
+
+// Windows-1252 bytes kept as they are.
+DecodeCase Kept(const char* name, std::string bytes) { return {name, bytes, bytes, false, 0}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DecodeDocumentTest,
+    ::testing::Values(
+        // A byte-order mark: UTF-8 whatever follows; the mark is dropped.
+        DecodeCase{"MarkAndAscii", "\xEF\xBB\xBFhola\r\n", "hola\r\n", true, 0},
+        DecodeCase{"MarkAlone", "\xEF\xBB\xBF", "", true, 0},
+        DecodeCase{"MarkThenWindows1252",
+                   "\xEF\xBB\xBF"
+                   "a\xF1o \xBFs\xED?",
+                   "a?o ?s??", true, 3},
+        // Well-formed UTF-8 with multi-byte sequences.
+        DecodeCase{"Spanish",
+                   "Ma\xC3\xB1"
+                   "ana,\n\xC2\xBFs\xC3\xAD?",
+                   "Ma\xF1"
+                   "ana,\n\xBFs\xED?",
+                   true, 0},
+        DecodeCase{"Windows1252Punctuation", "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\xA6",
+                   "\x80 \x93x\x94 \x85", true, 0},
+        DecodeCase{"UndefinedCodesSurvive", "\xC2\x81\xC2\x8D\xC3\xA9", "\x81\x8D\xE9", true, 0},
+        DecodeCase{"MissingCharactersCounted",
+                   "\xC2\xBFQu\xC3\xA9? \xE2\x86\x92 \xE6\x97\xA5\xF0\x9F\x98\x80 \xC2\x80",
+                   "\xBFQu\xE9? ? ?? ?", true, 4},
+        // Plain ASCII stays Windows-1252 (the same bytes either way).
+        Kept("Ascii", "Hola, amigo.\r\nHasta luego?\n"), Kept("Empty", ""),
+        // Windows-1252 text that is not well-formed UTF-8.
+        Kept("Windows1252Spanish",
+             "Ma\xF1"
+             "ana, \xBFs\xED? \xA1Ol\xE9!"),
+        Kept("LeadThenAscii",
+             "caf\xC3 "
+             "abc"),
+        Kept("WellFormedThenTruncated", "\xC3\xA9 \xC3"), Kept("Overlong", "\xC0\xAF \xE0\x80\xAF"),
+        Kept("Surrogate", "\xED\xA0\x80"), Kept("BeyondUnicode", "\xF4\x90\x80\x80"),
+        Kept("LoneContinuation", "\xC3\xA9\xA9")),
+    [](const ::testing::TestParamInfo<DecodeCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+// Cipher texts of Spanish messages are read back as they were written.
+TEST(DecodeDocumentTest, CipherTextsStayWindows1252) {
+  const char* const messages[] = {
+      "Nos vemos ma\xF1"
+      "ana en la estaci\xF3n, \xBFvale?",
+      "\xA1"
+      "Atenci\xF3n! El paquete llega el mi\xE9rcoles a las diez.",
+      "Se\xF1or Mart\xEDnez: la reuni\xF3n es en el caf\xE9 de siempre.",
+      "Compra pan, az\xFA"
+      "car y caf\xE9.",
+      "El ni\xF1o ya sabe leer y escribir; est\xE1 muy contento.",
+      "Hola mundo, esto es una prueba.",
+      "A\xF1o nuevo, vida nueva: \xBFqu\xE9 tal todo por all\xED?\r\nUn abrazo.",
+  };
+  const std::pair<const char*, const char*> keys[] = {
+      {"Ab3dE", "6038172945"}, {"zZ9y0", "5172093846"}, {"Lobo7", "1234567890"}};
+  for (const char* message : messages) {
+    for (const auto& [key, clone] : keys) {
+      const PassOutcome out = Encipher({message, key, clone, kTextPlain});
+      ASSERT_EQ(out.kind, PassOutcome::Kind::kDone) << message << " " << out.message;
+      const DecodedDocument decoded = DecodeDocument(out.text);
+      EXPECT_FALSE(decoded.read_as_utf8) << message << " / " << key;
+      EXPECT_EQ(decoded.text, out.text);
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "gui/main_window/MainSigilo.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <optional>
 #include <stdexcept>
 
 #include "base/utf8_view.h"
@@ -13,6 +17,8 @@
 #include "cipher/passes.h"
 #include "gui/key_book/M_LiAg.h"
 #include "gui/main_window/main_window_loan.h"
+#include "gui/platform/busy_cursor.h"
+#include "gui/platform/dropped_files.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
 
@@ -35,6 +41,14 @@ QString ForDisplay(std::string_view cp1252) {
   return text;
 }
 
+// A key as the clone field's filter pairs its press with its release: by
+// its scan code where the platform gives one (Shift may change the key code
+// between press and release), else by its key code.
+quint64 KeyIdentity(const QKeyEvent* event) {
+  const quint32 scan_code = event->nativeScanCode();
+  return scan_code != 0 ? (quint64{1} << 32) | scan_code : quint64(quint32(event->key()));
+}
+
 }  // namespace
 
 TForm1::TForm1(sigilero::Platform& platform, sigilero::Settings settings, QWidget* parent)
@@ -52,7 +66,11 @@ TForm1::TForm1(sigilero::Platform& platform, sigilero::Settings settings, QWidge
   Clon_X->setText(settings_.default_clone);
   Clave->installEventFilter(this);
   Clon_X->installEventFilter(this);
+  Memo1->installEventFilter(this);
+  Memo1->viewport()->installEventFilter(this);
+  setAcceptDrops(true);
   ConnectHandlers();
+  InstallShortcuts();
   activation_ =
       std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
 }
@@ -80,6 +98,32 @@ void TForm1::ConnectHandlers() {
   guard(INFO, &QToolButton::clicked, &TForm1::INFOClick);
   guard(QuitarAcentos, &QToolButton::clicked, &TForm1::QuitarAcentosClick);
   guard(Imprimir, &QToolButton::clicked, &TForm1::ImprimirClick);
+}
+
+void TForm1::InstallShortcuts() {
+  const std::pair<QKeySequence, QAbstractButton*> shortcuts[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_O), Traer},
+      {QKeySequence(Qt::CTRL | Qt::Key_S), Salvar},
+      {QKeySequence(Qt::CTRL | Qt::Key_P), Imprimir},
+      {QKeySequence(Qt::CTRL | Qt::Key_E), Cifrar},
+      {QKeySequence(Qt::CTRL | Qt::Key_D), Descifrar},
+      {QKeySequence(Qt::CTRL | Qt::Key_L), LibroClaves},
+      {QKeySequence(Qt::Key_F1), INFO},
+  };
+  for (const auto& [keys, button] : shortcuts) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, button, [this, button = button] {
+      // The keys held for the shortcut belong to it, not to the clone field.
+      clone_keys_down_.clear();
+      button->click();
+    });
+    shortcut_keys_.append(keys);
+  }
+}
+
+bool TForm1::IsWindowShortcut(const QKeyEvent* event) const {
+  return shortcut_keys_.contains(QKeySequence(event->keyCombination()));
 }
 
 // ---- Text area -------------------------------------------------------------
@@ -203,18 +247,74 @@ void TForm1::T_OClick() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease) {
-    if (watched == Clave) ClaveClick();
-    if (watched == Clon_X) Clon_XClick();
-  } else if (event->type() == QEvent::KeyRelease && watched == Clon_X) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (!key->isAutoRepeat()) {
-      sigilero::RunGuarded(platform_, this, [&] {
-        Clon_XKeyUp(key->key(), key->modifiers(), key->nativeScanCode());
-      });
-    }
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      // The text widgets claim Ctrl+E and Ctrl+D for their own editing; the
+      // window's shortcuts win.
+      if (IsWindowShortcut(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+      }
+      break;
+    case QEvent::DragEnter:
+      // A file dragged over the text area or a field goes to the window, which
+      // loads it; text drops as it always did.
+      if (!sigilero::DroppedFiles(static_cast<QDragEnterEvent*>(event)->mimeData()).isEmpty()) {
+        event->ignore();
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      if (watched == Clave) ClaveClick();
+      if (watched == Clon_X && Clon_X->isEnabled()) Clon_XClick();
+      break;
+    case QEvent::KeyPress:
+      if (watched == Clon_X) clone_keys_down_.insert(KeyIdentity(static_cast<QKeyEvent*>(event)));
+      break;
+    case QEvent::KeyRelease:
+      if (watched == Clon_X) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Only the release of a key the field itself saw pressed: not the
+        // release of the Return that closed a dialog over it, say.
+        if (!key->isAutoRepeat() && clone_keys_down_.remove(KeyIdentity(key))) {
+          sigilero::RunGuarded(platform_, this, [&] {
+            Clon_XKeyUp(key->key(), key->modifiers(), key->nativeScanCode());
+          });
+        }
+      }
+      break;
+    case QEvent::FocusOut:
+      if (watched == Clon_X) clone_keys_down_.clear();
+      break;
+    default:
+      break;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// ---- Dropped files ---------------------------------------------------------
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!sigilero::DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+  if (!sigilero::DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QStringList files = sigilero::DroppedFiles(event->mimeData());
+  if (files.isEmpty()) return;
+  event->acceptProposedAction();
+  sigilero::RunGuarded(platform_, this, [&] { DropFiles(files); });
+}
+
+void TForm1::DropFiles(const QStringList& files) {
+  if (files.size() != 1 || QFileInfo(files.constFirst()).isDir()) {
+    throw std::runtime_error("Suelte un solo archivo de texto.");
+  }
+  platform_.PlayCue(Cue::BN);
+  LoadDocument(files.constFirst());
 }
 
 // ---- Cipher buttons --------------------------------------------------------
@@ -242,8 +342,10 @@ PassResult TForm1::RunPass(bool encipher, QWidget* button) {
   const std::string key = sigilero::ToCp1252(Clave->text());
   const std::string clone = sigilero::ToCp1252(Clon_X->text());
   const sigilero::PassInput input{text, key, clone, static_cast<int>(text_state)};
+  std::optional<sigilero::BusyCursor> busy;
   auto progress = [&] {
     ShowMessage(FromUtf8(sigilero::msg::kProcessing));
+    busy.emplace();
     RepaintNow(button);
   };
   const sigilero::PassOutcome out =
@@ -264,6 +366,7 @@ PassResult TForm1::RunPass(bool encipher, QWidget* button) {
   MemoSetText(out.text);
   text_state = static_cast<TextState>(out.text_state);
   ShowMessage(FromUtf8(encipher ? sigilero::msg::kEnciphered : sigilero::msg::kDeciphered));
+  busy.reset();
   platform_.PlayCue(Cue::TC);
   return {PassResult::Kind::kDone, {}};
 }

@@ -3,7 +3,10 @@
 // reaches it only through BookHost.
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -90,6 +93,12 @@ class TForm1 : public QWidget, public Ui::TForm1, public sigilero::BookHost {
 
  public:
   void Clon_XKeyUp(int key, Qt::KeyboardModifiers modifiers, quint32 native_scan_code);
+  // Files dropped on the window: one file loads as TraerClick loads the file
+  // its dialog gives; several files, or a folder, are refused.
+  void DropFiles(const QStringList& files);
+  // The steps of a load once the file is chosen: the text area, text state,
+  // key field and status line, and what the status line says of UTF-8.
+  void LoadDocument(const QString& file);
   // The close question; false keeps the window open.
   bool FormCloseQuery();
   // Writes the backup file when the text area holds more than blanks.
@@ -98,9 +107,15 @@ class TForm1 : public QWidget, public Ui::TForm1, public sigilero::BookHost {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void ConnectHandlers();
+  // Ctrl+O, Ctrl+S, Ctrl+P, Ctrl+E, Ctrl+D, Ctrl+L and F1 click their buttons.
+  void InstallShortcuts();
+  bool IsWindowShortcut(const QKeyEvent* event) const;
   void RepaintNow(QWidget* button);
   // Runs a pass with all of its effects and hands its outcome back.
   sigilero::PassResult RunPass(bool encipher, QWidget* button);
@@ -109,4 +124,8 @@ class TForm1 : public QWidget, public Ui::TForm1, public sigilero::BookHost {
   sigilero::Settings settings_;
   QPointer<TForm2> Form2;
   std::unique_ptr<sigilero::ActivationWatcher> activation_;
+  QList<QKeySequence> shortcut_keys_;
+  // The keys pressed in the clone field and not yet released there: its
+  // filter acts only on their releases.
+  QSet<quint64> clone_keys_down_;
 };

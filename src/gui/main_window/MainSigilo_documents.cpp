@@ -14,6 +14,7 @@
 #include "gui/key_book/M_LiAg.h"
 #include "gui/main_window/MainSigilo.h"
 #include "gui/main_window/info_text.h"
+#include "gui/platform/busy_cursor.h"
 #include "gui/platform/text_codec.h"
 
 using sigilero::Cue;
@@ -27,28 +28,46 @@ QString InCurrentDir(std::string_view name) {
   return QDir::current().filePath(sigilero::FromUtf8(name));
 }
 
+// What the status line says of a document read as UTF-8.
+QString ReadAsUtf8Message(size_t replaced) {
+  if (replaced == 0) return QStringLiteral(" Leído como UTF-8 ");
+  return QStringLiteral(" Leído como UTF-8: %1 caracteres cambiados por ? ").arg(replaced);
+}
+
 }  // namespace
 
 void TForm1::TraerClick() {
   platform_.PlayCue(Cue::BN);
   const std::optional<QString> file = platform_.OpenFileName(this, working_folder, kPattern);
   if (!file) return;
-  MemoSetText(sigilero::LoadDocumentText(sigilero::ReadWholeFile(*file)));
+  LoadDocument(*file);
+}
+
+void TForm1::LoadDocument(const QString& file) {
+  const sigilero::BusyCursor busy;
+  const sigilero::DecodedDocument document =
+      sigilero::DecodeDocument(sigilero::ReadWholeFile(file));
+  MemoSetText(sigilero::LoadDocumentText(document.text));
   text_state = sigilero::TextState::kPlain;
   Clave->setText(QStringLiteral("  ?"));
   ShowMessage(QString());
+  if (document.read_as_utf8) ShowMessage(ReadAsUtf8Message(document.replaced_count));
 }
 
 void TForm1::SalvarClick() {
   platform_.PlayCue(Cue::BN);
   const std::optional<QString> file = platform_.SaveFileName(this, working_folder, kPattern);
   if (!file) return;
-  sigilero::WriteWholeFile(*file, MemoText());
+  {
+    const sigilero::BusyCursor busy;
+    sigilero::WriteWholeFile(*file, MemoText());
+  }
   ShowMessage(QStringLiteral(" Recordar no olvidar la clave!!! "));
 }
 
 void TForm1::INFOClick() {
   platform_.PlayCue(Cue::TC);
+  const sigilero::BusyCursor busy;
   // The backup holds the user's text in the clear: owner only, and never
   // through another user's link planted in a shared current directory.
   sigilero::WriteWholeFile(InCurrentDir(sigilero::kBackupFileName), MemoText(),
@@ -71,6 +90,7 @@ void TForm1::QuitarAcentosClick() {
     return;
   }
   ShowMessage(QStringLiteral(" Filtrando Texto ASCII, acentos, eñes, etc. !!! "));
+  const sigilero::BusyCursor busy;
   RepaintNow(QuitarAcentos);
   platform_.PlayCue(Cue::TC);
   const std::string text = MemoText();
@@ -98,5 +118,6 @@ void TForm1::ImprimirClick() {
     lines.append(sigilero::ToQString(line));
   }
   if (Form2 != nullptr) Form2->FillPrintBuffer(lines);
+  const sigilero::BusyCursor busy;
   platform_.Print(lines, windowTitle());
 }

@@ -31,10 +31,9 @@ QString Cp1252Only(const QString& text) {
 }
 
 Cp1252Validator::Cp1252Validator(bool upper_case, int max_typed, QLineEdit* field)
-    : QValidator(field), upper_case_(upper_case), max_typed_(max_typed) {
-  last_size_ = field->text().size();
-  connect(field, &QLineEdit::textChanged, this,
-          [this](const QString& text) { last_size_ = text.size(); });
+    : QValidator(field), upper_case_(upper_case), max_typed_(max_typed), field_(field) {
+  last_text_ = field->text();
+  connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { last_text_ = text; });
 }
 
 void Cp1252Validator::Install(QLineEdit* field, bool upper_case, int max_typed) {
@@ -42,10 +41,36 @@ void Cp1252Validator::Install(QLineEdit* field, bool upper_case, int max_typed) 
   if (max_typed > 0) field->setMaxLength(32767);
 }
 
+bool Cp1252Validator::KeepWhatFits(QString& input, int& pos) const {
+  // The edit put the inserted text before the cursor `pos`, in place of a
+  // part of the old text (the selection, if any): what follows the cursor is
+  // the old text's end, and the old text's start is kept up to where the two
+  // texts part.
+  const qsizetype old_size = last_text_.size();
+  const qsizetype suffix = input.size() - pos;
+  if (pos < 0 || suffix < 0 || suffix > old_size ||
+      QStringView(last_text_).right(suffix) != QStringView(input).right(suffix)) {
+    return false;
+  }
+  qsizetype prefix = 0;
+  const qsizetype prefix_limit = qMin<qsizetype>(pos, old_size - suffix);
+  while (prefix < prefix_limit && last_text_.at(prefix) == input.at(prefix)) ++prefix;
+  const qsizetype room = max_typed_ - (prefix + suffix);
+  if (room <= 0) return false;
+  const qsizetype inserted = qMin<qsizetype>(room, pos - prefix);
+  input = input.left(prefix + inserted) + input.right(suffix);
+  pos = int(prefix + inserted);
+  return true;
+}
+
 QValidator::State Cp1252Validator::validate(QString& input, int& pos) const {
-  // Refuse an edit that makes the text longer than the limit (and longer
-  // than it was, so that a long text set by the program can be shortened).
-  if (max_typed_ > 0 && input.size() > max_typed_ && input.size() > last_size_) {
+  // An edit that makes the text longer than the limit (and longer than it
+  // was, so that a long text set by the program can be shortened) keeps
+  // what fits. The program's own writes (QLineEdit::setText) start with an
+  // empty undo history; a user's edit has just added to it.
+  const bool users_edit = field_ != nullptr && field_->isUndoAvailable();
+  if (max_typed_ > 0 && users_edit && input.size() > max_typed_ &&
+      input.size() > last_text_.size() && !KeepWhatFits(input, pos)) {
     return Invalid;
   }
   const qsizetype before = input.size();

@@ -19,10 +19,11 @@ QString Cp1252Only(const QString& text);
 // A line-edit validator that replaces, in place, what Windows-1252 lacks,
 // and, when asked, turns letters to upper case as they are typed.
 //
-// With a typing limit it also stands in for the field's maximum length: the
-// user cannot type or paste past `max_typed` characters, while the program
-// may still set a longer text (QLineEdit::setText is not validated). Install
-// it with Install(), which lifts the field's own maximum length.
+// With a typing limit it also stands in for the field's maximum length: of
+// what the user types, pastes or drops, the field keeps what fits in
+// `max_typed` characters (the first ones), while the program may still set
+// a longer text. Install it with Install(), which lifts the field's own
+// maximum length.
 class Cp1252Validator : public QValidator {
  public:
   explicit Cp1252Validator(bool upper_case, QObject* parent = nullptr)
@@ -32,9 +33,13 @@ class Cp1252Validator : public QValidator {
   State validate(QString& input, int& pos) const override;
 
  private:
+  // Cuts what the user inserted down to what fits; false when nothing does.
+  bool KeepWhatFits(QString& input, int& pos) const;
+
   bool upper_case_;
   int max_typed_;
-  qsizetype last_size_ = 0;  // the field's length before the edit being validated
+  QLineEdit* field_ = nullptr;
+  QString last_text_;  // the field's text before the edit being validated
 };
 
 }  // namespace sigilero
