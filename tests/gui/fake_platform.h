@@ -70,10 +70,7 @@ class FakePlatform : public Platform {
 
   std::optional<QString> AskText(QWidget*, const QString& caption, const QString& label) override {
     prompts.push_back({caption, label});
-    if (texts.empty()) return std::nullopt;
-    std::optional<QString> text = texts.front();
-    texts.pop_front();
-    return text;
+    return TakeFirst(texts);
   }
 
   void ReportError(QWidget*, const QString& title, const QString& text) override {
@@ -122,13 +119,18 @@ class FakePlatform : public Platform {
   }
 
  private:
-  std::optional<QString> NextFile() {
-    std::optional<QString> file;
-    if (!files.empty()) {
-      file.swap(files.front());
-      files.pop_front();
+  std::optional<QString> NextFile() { return TakeFirst(files); }
+
+  // The first queued answer, or nothing. Swapped out rather than copied:
+  // GCC 12 warns (wrongly) that a copied optional<QString> may be
+  // uninitialised.
+  static std::optional<QString> TakeFirst(std::deque<std::optional<QString>>& queue) {
+    std::optional<QString> first;
+    if (!queue.empty()) {
+      first.swap(queue.front());
+      queue.pop_front();
     }
-    return file;
+    return first;
   }
 };
 
