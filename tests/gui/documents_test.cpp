@@ -15,6 +15,7 @@
 #include <string>
 
 #include "documents/document_format.h"
+#include "file_size_limit.h"
 #include "full_device.h"
 #include "gui/main_window/info_text.h"
 #include "gui/platform/guarded.h"
@@ -223,28 +224,6 @@ TEST_F(DocumentsTest, ATargetInAMissingFolderIsReportedAndNothingIsWritten) {
   ExpectUnchanged(QStringLiteral("texto"));
   EXPECT_TRUE(QDir(WorkDir()).isEmpty());
 }
-
-// Files may grow to `limit` bytes only, as on a disk that is nearly full.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);  // an over-long write fails instead
-    rlimit lower = previous_;
-    lower.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*old_handler_)(int) = nullptr;
-};
 
 TEST_F(DocumentsTest, AWriteThatFailsHalfwayLeavesThePreviousFile) {
   const QString target = InWork(QStringLiteral("nota.txt"));

@@ -20,6 +20,7 @@
 #include "base/program_facts.h"
 #include "base/utf8_view.h"
 #include "cipher/passes.h"
+#include "file_size_limit.h"
 #include "full_device.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
@@ -76,28 +77,6 @@ class ActAs {
   ~ActAs() { EXPECT_EQ(seteuid(0), 0); }
   ActAs(const ActAs&) = delete;
   ActAs& operator=(const ActAs&) = delete;
-};
-
-// Files may grow to `limit` bytes only.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);  // an over-long write fails instead
-    rlimit lower = previous_;
-    lower.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*old_handler_)(int) = nullptr;
 };
 
 class FileIoTest : public ::testing::Test {
@@ -167,7 +146,7 @@ const FaultCase kFaults[] = {
     {"FileTooLargeForTheLimit", Caller::kUser,
      [](FileIoTest& t) { Put(In(t, "nota.txt"), "antes"); },
      [](FileIoTest& t) {
-       const FileSizeLimit limit(1000);
+       const testing::FileSizeLimit limit(1000);
        WriteWholeFile(In(t, "nota.txt"), std::string(5000, 'x'));
      },
      "No se puede escribir el archivo \"%1/nota.txt\": El archivo supera el tamaño máximo "
