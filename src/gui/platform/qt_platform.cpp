@@ -44,22 +44,23 @@ std::optional<QString> RunDialog(QWidget* parent, QFileDialog::AcceptMode mode,
 
 }  // namespace
 
-QtPlatform::QtPlatform(QObject* parent) : QObject(parent) {
-  for (Cue cue : {Cue::TC, Cue::BN, Cue::DISP}) {
-    auto* effect = new QSoundEffect(this);
-    effect->setSource(QUrl(QString::fromLatin1(CueResource(cue))));
-    cues_[static_cast<size_t>(cue)] = effect;
-  }
-}
+QtPlatform::QtPlatform(QObject* parent) : QObject(parent) {}
 
 QtPlatform::~QtPlatform() = default;
 
 void QtPlatform::PlayCue(Cue cue) {
   // A cue that cannot play (no sound device) stays silent.
   for (QSoundEffect* effect : cues_) {
-    if (effect->isPlaying()) effect->stop();
+    if (effect != nullptr && effect->isPlaying()) effect->stop();
   }
-  cues_[static_cast<size_t>(cue)]->play();
+  // Each sound is made when first played, not at start: the sound system
+  // takes a while to come up, and a run may never play some of them.
+  QSoundEffect*& effect = cues_[static_cast<size_t>(cue)];
+  if (effect == nullptr) {
+    effect = new QSoundEffect(this);
+    effect->setSource(QUrl(QString::fromLatin1(CueResource(cue))));
+  }
+  effect->play();
 }
 
 std::optional<QString> QtPlatform::OpenFileName(QWidget* parent, const QString& folder,
