@@ -10,24 +10,13 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSoundEffect>
 #include <QUrl>
 #include <stdexcept>
 
+#include "gui/platform/cue_player.h"
+
 namespace sigilero {
 namespace {
-
-const char* CueResource(Cue cue) {
-  switch (cue) {
-    case Cue::TC:
-      return "qrc:/sounds/TC.wav";
-    case Cue::BN:
-      return "qrc:/sounds/BN.wav";
-    case Cue::DISP:
-      return "qrc:/sounds/DISP.wav";
-  }
-  return "";
-}
 
 std::optional<QString> RunDialog(QWidget* parent, QFileDialog::AcceptMode mode,
                                  const QString& folder, const QString& pattern) {
@@ -49,18 +38,14 @@ QtPlatform::QtPlatform(QObject* parent) : QObject(parent) {}
 QtPlatform::~QtPlatform() = default;
 
 void QtPlatform::PlayCue(Cue cue) {
-  // A cue that cannot play (no sound device) stays silent.
-  for (QSoundEffect* effect : cues_) {
-    if (effect != nullptr && effect->isPlaying()) effect->stop();
+  // The sound module loads at the first cue, not at start; without it the
+  // cues stay silent.
+  if (!player_loaded_) {
+    player_loaded_ = true;
+    player_ = LoadCuePlayer(SoundModuleDirs());
+    if (player_ == nullptr) qWarning("sigilero: no sound module, the sound cues stay silent");
   }
-  // Each sound is made when first played, not at start: the sound system
-  // takes a while to come up, and a run may never play some of them.
-  QSoundEffect*& effect = cues_[static_cast<size_t>(cue)];
-  if (effect == nullptr) {
-    effect = new QSoundEffect(this);
-    effect->setSource(QUrl(QString::fromLatin1(CueResource(cue))));
-  }
-  effect->play();
+  if (player_ != nullptr) player_->Play(cue);
 }
 
 std::optional<QString> QtPlatform::OpenFileName(QWidget* parent, const QString& folder,
