@@ -16,6 +16,7 @@ fail() {
 
 cmake --build "$build" -j "$(nproc)" --target package
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
 deb=$build/sigilero_${version}_${arch}.deb
 [ -f "$deb" ] || fail "no package $deb"
@@ -25,8 +26,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # ---- Files: exactly these, under /usr, the programs executable -------------
-expected_files='./usr/bin/sigilero
+expected_files="./usr/bin/sigilero
 ./usr/bin/sigilero-cli
+./usr/$libdir/sigilero/libsigilero_sound.so
 ./usr/share/applications/sigilero.desktop
 ./usr/share/icons/hicolor/128x128/apps/sigilero.png
 ./usr/share/icons/hicolor/256x256/apps/sigilero.png
@@ -36,7 +38,7 @@ expected_files='./usr/bin/sigilero
 ./usr/share/man/man1/sigilero-cli.1.gz
 ./usr/share/man/man1/sigilero.1.gz
 ./usr/share/metainfo/org.sigilero.Sigilero.metainfo.xml
-./usr/share/sigilero/INFO_S-R.txt'
+./usr/share/sigilero/INFO_S-R.txt"
 dpkg-deb -c "$deb" >"$work/contents"
 files=$(awk '$1 !~ /^d/ { print $6 }' "$work/contents" | LC_ALL=C sort)
 if [ "$files" != "$(LC_ALL=C sort <<<"$expected_files")" ]; then
@@ -70,6 +72,10 @@ share=$root/usr/share
 desktop-file-validate "$share/applications/sigilero.desktop"
 appstreamcli validate --no-net "$share/metainfo/org.sigilero.Sigilero.metainfo.xml"
 appstreamcli validate-tree --no-net "$root" # the desktop entry and icons it names
+
+# The sound module that the program loads at the first cue.
+nm -D --defined-only "$root/usr/$libdir/sigilero/libsigilero_sound.so" |
+  grep -q ' sigilero_make_cue_player$' || fail "the sound module lacks its entry point"
 
 cmp -s resources/INFO_S-R.txt "$share/sigilero/INFO_S-R.txt" ||
   fail "the installed INFO_S-R.txt is not the one in resources/"

@@ -1,9 +1,10 @@
-// The program: creates the main window, then the key-book window hidden, and
-// runs until the main window closes.
+// The program: creates the main window, and the key-book window when it is
+// first needed, and runs until the main window closes.
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,8 +34,11 @@ int main(int argc, char** argv) {
     const sigilero::Settings settings = sigilero::LoadSettings();
     sigilero::QtPlatform platform;
     TForm1 form1(platform, settings);
-    TForm2 form2(form1, platform, settings);
-    form1.SetForm2(&form2);
+    std::unique_ptr<TForm2> form2;  // goes before the main window
+    form1.SetForm2Maker([&] {
+      form2 = std::make_unique<TForm2>(form1, platform, settings);
+      return form2.get();
+    });
     sigilero::ExitAfterFirstPaintIfAsked(form1);
     form1.show();
     form1.activateWindow();

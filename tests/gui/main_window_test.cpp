@@ -505,6 +505,37 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlaces) {
   EXPECT_EQ(form1_->Clave->nextInFocusChain(), form1_->Memo1);
 }
 
+// The program builds the key-book window when it is first needed: by the
+// print, whose line buffer it holds, or by the key-book button; once only.
+TEST_F(MainWindowTest, TheKeyBookWindowIsBuiltWhenFirstNeeded) {
+  TForm1 form1(platform_, settings_);
+  std::unique_ptr<TForm2> form2;
+  int built = 0;
+  form1.SetForm2Maker([&] {
+    ++built;
+    form2 = std::make_unique<TForm2>(form1, platform_, settings_);
+    return form2.get();
+  });
+  form1.MemoSetText("  ");
+  Click(form1.Imprimir);  // nothing to print: no buffer needed
+  EXPECT_EQ(built, 0);
+
+  form1.MemoSetText("hola");
+  Click(form1.Imprimir);
+  ASSERT_EQ(built, 1);
+  ASSERT_EQ(platform_.printed.size(), 1u);
+  EXPECT_EQ(form2->RichEdit1->toPlainText(), platform_.printed[0].join(QLatin1Char('\n')));
+  EXPECT_FALSE(form2->isVisible());
+
+  platform_.Reset();
+  Click(form1.LibroClaves);
+  Click(form1.LibroClaves);
+  EXPECT_EQ(built, 1);
+  EXPECT_TRUE(form2->isVisible());
+  EXPECT_EQ(platform_.cues, (std::vector<Cue>{Cue::BN, Cue::BN}));
+  form2.reset();  // the key-book window goes first, as in the program
+}
+
 // The three cues ship in the program with their exact formats and lengths.
 TEST(SoundResourcesTest, FormatsAndLengths) {
   struct Sound {

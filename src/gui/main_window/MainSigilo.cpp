@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "base/utf8_view.h"
 #include "base/working_folder.h"
@@ -53,10 +54,14 @@ quint64 KeyIdentity(const QKeyEvent* event) {
 
 TForm1::TForm1(sigilero::Platform& platform, sigilero::Settings settings, QWidget* parent)
     : QWidget(parent), platform_(platform), settings_(std::move(settings)) {
-  setupUi(this);
+  // The flags first: changing them later would restyle every child again.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
+  setupUi(this);
+  // Every control gets its style sheet's font and colours now, once, and
+  // not only when the window is first shown.
+  ensurePolished();
   setFixedSize(679, 402);
   move(249, 150);
   for (QLabel* label : {Label2, Label5, Label6, Label7, Label9}) label->adjustSize();
@@ -82,6 +87,18 @@ TForm1::~TForm1() = default;
 void TForm1::SetForm2(TForm2* form2) {
   Form2 = form2;
   activation_->SetPartner(form2);
+}
+
+void TForm1::SetForm2Maker(std::function<TForm2*()> make_form2) {
+  make_form2_ = std::move(make_form2);
+}
+
+TForm2* TForm1::KeyBookWindow() {
+  if (Form2 == nullptr && make_form2_) {
+    SetForm2(make_form2_());
+    make_form2_ = nullptr;  // built once: once gone, it stays gone
+  }
+  return Form2;
 }
 
 void TForm1::ConnectHandlers() {
@@ -398,9 +415,10 @@ void TForm1::LibroClavesClick() {
   // Only an armed send is forgotten here; unsaved edits stay counted so
   // that the close question still asks.
   if (book_changed == BookChanged::kSendArmed) book_changed = BookChanged::kNo;
-  Form2->show();
-  Form2->raise();
-  Form2->activateWindow();
+  TForm2* form2 = KeyBookWindow();
+  form2->show();
+  form2->raise();
+  form2->activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -418,7 +436,7 @@ bool TForm1::FormCloseQuery() {
   if (book_changed == BookChanged::kUnsaved && book_open) {
     if (platform_.AskOkCancel(this, QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"),
                               QStringLiteral("__Texto Libro de Agentes."))) {
-      Form2->SalvDatClick();  // a failed save throws: the window stays open
+      KeyBookWindow()->SalvDatClick();  // a failed save throws: the window stays open
       // So does a save that the user stopped at its own question.
       if (book_changed == BookChanged::kUnsaved) return false;
     }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ class TForm1 : public QWidget, public Ui::TForm1, public sigilero::BookHost {
   // The key-book window, which the key-book button shows; it may be
   // destroyed before this window.
   void SetForm2(TForm2* form2);
+  // Builds the key-book window when it is first needed instead: most runs
+  // never open it, and building it costs as much as this window.
+  void SetForm2Maker(std::function<TForm2*()> make_form2);
 
   // Program-wide state, read and written by the handlers of both windows.
   bool book_open = false;  // once a key book was loaded or a new list started
@@ -116,6 +120,8 @@ class TForm1 : public QWidget, public Ui::TForm1, public sigilero::BookHost {
   // Ctrl+O, Ctrl+S, Ctrl+P, Ctrl+E, Ctrl+D, Ctrl+L and F1 click their buttons.
   void InstallShortcuts();
   bool IsWindowShortcut(const QKeyEvent* event) const;
+  // The key-book window, built now if it is not yet.
+  TForm2* KeyBookWindow();
   void RepaintNow(QWidget* button);
   // Runs a pass with all of its effects and hands its outcome back.
   sigilero::PassResult RunPass(bool encipher, QWidget* button);
@@ -123,6 +129,7 @@ class TForm1 : public QWidget, public Ui::TForm1, public sigilero::BookHost {
   sigilero::Platform& platform_;
   sigilero::Settings settings_;
   QPointer<TForm2> Form2;
+  std::function<TForm2*()> make_form2_;
   std::unique_ptr<sigilero::ActivationWatcher> activation_;
   QList<QKeySequence> shortcut_keys_;
   // The keys pressed in the clone field and not yet released there: its

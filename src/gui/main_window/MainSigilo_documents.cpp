@@ -117,7 +117,7 @@ void TForm1::ImprimirClick() {
   for (const std::string& line : sigilero::BuildPrintBuffer(display_lines)) {
     lines.append(sigilero::ToQString(line));
   }
-  if (Form2 != nullptr) Form2->FillPrintBuffer(lines);
+  if (TForm2* form2 = KeyBookWindow()) form2->FillPrintBuffer(lines);
   const sigilero::BusyCursor busy;
   platform_.Print(lines, windowTitle());
 }

@@ -10,24 +10,13 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSoundEffect>
 #include <QUrl>
 #include <stdexcept>
 
+#include "gui/platform/cue_player.h"
+
 namespace sigilero {
 namespace {
-
-const char* CueResource(Cue cue) {
-  switch (cue) {
-    case Cue::TC:
-      return "qrc:/sounds/TC.wav";
-    case Cue::BN:
-      return "qrc:/sounds/BN.wav";
-    case Cue::DISP:
-      return "qrc:/sounds/DISP.wav";
-  }
-  return "";
-}
 
 std::optional<QString> RunDialog(QWidget* parent, QFileDialog::AcceptMode mode,
                                  const QString& folder, const QString& pattern) {
@@ -44,22 +33,19 @@ std::optional<QString> RunDialog(QWidget* parent, QFileDialog::AcceptMode mode,
 
 }  // namespace
 
-QtPlatform::QtPlatform(QObject* parent) : QObject(parent) {
-  for (Cue cue : {Cue::TC, Cue::BN, Cue::DISP}) {
-    auto* effect = new QSoundEffect(this);
-    effect->setSource(QUrl(QString::fromLatin1(CueResource(cue))));
-    cues_[static_cast<size_t>(cue)] = effect;
-  }
-}
+QtPlatform::QtPlatform(QObject* parent) : QObject(parent) {}
 
 QtPlatform::~QtPlatform() = default;
 
 void QtPlatform::PlayCue(Cue cue) {
-  // A cue that cannot play (no sound device) stays silent.
-  for (QSoundEffect* effect : cues_) {
-    if (effect->isPlaying()) effect->stop();
+  // The sound module loads at the first cue, not at start; without it the
+  // cues stay silent.
+  if (!player_loaded_) {
+    player_loaded_ = true;
+    player_ = LoadCuePlayer(SoundModuleDirs());
+    if (player_ == nullptr) qWarning("sigilero: no sound module, the sound cues stay silent");
   }
-  cues_[static_cast<size_t>(cue)]->play();
+  if (player_ != nullptr) player_->Play(cue);
 }
 
 std::optional<QString> QtPlatform::OpenFileName(QWidget* parent, const QString& folder,

@@ -1,17 +1,18 @@
-// The platform services on Qt: Qt Multimedia, QFileDialog, QMessageBox,
-// QInputDialog, QClipboard, QDesktopServices and Qt Print Support.
+// The platform services on Qt: the sound module (Qt Multimedia, loaded at
+// the first cue), QFileDialog, QMessageBox, QInputDialog, QClipboard,
+// QDesktopServices and Qt Print Support.
 #pragma once
 
 #include <QObject>
-#include <array>
 #include <memory>
 
 #include "gui/platform/platform.h"
 
-class QSoundEffect;
 class QPagedPaintDevice;
 
 namespace sigilero {
+
+class CuePlayer;
 
 class QtPlatform : public QObject, public Platform {
  public:
@@ -33,7 +34,8 @@ class QtPlatform : public QObject, public Platform {
   void Print(const QStringList& lines, const QString& job_title) override;
 
  private:
-  std::array<QSoundEffect*, 3> cues_{};
+  std::unique_ptr<CuePlayer> player_;
+  bool player_loaded_ = false;
 };
 
 // Lays `lines` out from the top left of each page's printable area in
