@@ -15,21 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "keybook/book_text.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return std::string(s);
-}
+using sigilero::fuzz::Check;
+using sigilero::fuzz::IsBlank;
+using sigilero::fuzz::Trimmed;
 
 // Ascending, ASCII letters compared as lower case (std::string compares
 // its bytes as unsigned codes).

@@ -30,16 +30,15 @@
 #include "cipher/passes.h"
 #include "cli/cli.h"
 #include "documents/ascii_filter.h"
+#include "fuzz_checks.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using sigilero::fuzz::Check;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+namespace fs = std::filesystem;
 
 constexpr std::string_view kAccessKey = "AB3DE";
 constexpr std::string_view kKey = "Ab3dE";

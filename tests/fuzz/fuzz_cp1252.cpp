@@ -14,12 +14,11 @@
 
 #include "cipher/cp1252.h"
 #include "documents/ascii_filter.h"
+#include "fuzz_checks.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using sigilero::fuzz::Check;
 
 unsigned Code(char c) { return static_cast<unsigned char>(c); }
 

@@ -16,22 +16,14 @@
 
 #include "cipher/build_config.h"
 #include "cipher/passes.h"
+#include "fuzz_checks.h"
 
 namespace {
 
+using sigilero::fuzz::Check;
+using sigilero::fuzz::Trimmed;
+
 using Kind = sigilero::PassOutcome::Kind;
-
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // The message as the decipher pass gives it back: trimmed, every CR (and
 // every "|", which stands for one in the cipher text) a CR LF pair, other

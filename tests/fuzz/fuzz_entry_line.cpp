@@ -14,24 +14,16 @@
 
 #include "cipher/passes.h"
 #include "documents/ascii_filter.h"
+#include "fuzz_checks.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 
 namespace {
 
+using sigilero::fuzz::Check;
+using sigilero::fuzz::Trimmed;
+
 using sigilero::EntryFields;
-
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return std::string(s);
-}
 
 // Any line: four trimmed fields no longer than their columns, taken from
 // the first 50 characters only.
