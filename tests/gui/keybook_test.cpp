@@ -188,6 +188,17 @@ class KeyBookTest : public WindowsTest {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
   }
+  // A book of one entry on page 1, stored under the default access key.
+  static constexpr char kStoredBook[] =
+      "47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^";
+  // Stores that book, opens it and adds "Ana" on page 1, not yet saved.
+  void OpenStoredBookAndAddAnEntry() {
+    WriteBook(kStoredBook);
+    OpenWindow();
+    Click(form2_->PistolaButton);
+    ASSERT_EQ(form2_->L4->text(), kCorrect);
+    Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  }
   // A key-book file holding `text` enciphered as the save does it.
   void WriteBook(const std::string& text, const QString& key = kDefaultKey) {
     const PassOutcome out = Encipher({text, ToCp1252(key), "5172093846", kTextDeciphered});
@@ -631,7 +642,7 @@ TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
 // Nothing of the book is lost without an error report.
 
 TEST_F(KeyBookTest, ABookNeverOpenedIsNotSaved) {
-  WriteBook("47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^");
+  WriteBook(kStoredBook);
   const QByteArray stored = FileBytes();
   OpenWindow();
   TypeAccessKey(kDefaultKey);
@@ -1004,11 +1015,7 @@ struct OtherCopy {
 };
 
 TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
-  WriteBook("47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^");
-  OpenWindow();
-  Click(form2_->PistolaButton);
-  ASSERT_EQ(form2_->L4->text(), kCorrect);
-  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
   const QByteArray stored = FileBytes();
 
   {
@@ -1048,7 +1055,7 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
 }
 
 TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
-  WriteBook("47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^");
+  WriteBook(kStoredBook);
   // A copy of the program in another process holds the lock, and then
   // crashes.
   QProcess holder;
@@ -1072,7 +1079,7 @@ TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
 }
 
 TEST_F(KeyBookTest, NewListOverAStoredBookAsksFirst) {
-  WriteBook("47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^");
+  WriteBook(kStoredBook);
   OpenWindow();
   Click(form2_->SpeedNuevaLis);  // Cancel
   ASSERT_EQ(platform_.questions.size(), 1u);
@@ -1100,11 +1107,7 @@ TEST_F(KeyBookTest, NewListOverAStoredBookAsksFirst) {
 }
 
 TEST_F(KeyBookTest, ASaveUnderAnotherAccessKeyAsksFirst) {
-  WriteBook("47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^");
-  OpenWindow();
-  Click(form2_->PistolaButton);
-  ASSERT_EQ(form2_->L4->text(), kCorrect);
-  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
   const QByteArray stored = FileBytes();
 
   TypeAccessKey(QStringLiteral("ab3de"));
@@ -1149,7 +1152,7 @@ TEST_F(KeyBookTest, EntriesEditedBeforeTheBookIsOpenAreNotDroppedSilently) {
   EXPECT_TRUE(form1_->close());
 
   // Opening the book, which replaces them.
-  WriteBook("47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^");
+  WriteBook(kStoredBook);
   Restart();
   OpenWindow();
   Add(1, {QStringLiteral("Ana"), {}, {}, {}});
