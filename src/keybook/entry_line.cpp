@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cipher/text_rules.h"
+#include "documents/ascii_filter.h"
 
 namespace sigilero {
 namespace {
@@ -53,6 +54,15 @@ bool HoldsControlCharacters(const EntryFields& entry) {
     }
   }
   return false;
+}
+
+EntryRefusal RefuseEntry(const EntryFields& entry) {
+  if (HoldsControlCharacters(entry)) return EntryRefusal::kControlCharacters;
+  if (!BookCanCarry(entry)) return EntryRefusal::kCannotCarry;
+  for (const std::string* field : {&entry.name, &entry.clone, &entry.key}) {
+    if (AsciiFilter(*field).size() != field->size()) return EntryRefusal::kNotFilterable;
+  }
+  return EntryRefusal::kNone;
 }
 
 }  // namespace sigilero

@@ -43,4 +43,11 @@ bool BookCanCarry(const EntryFields& entry);
 // fields after it.
 bool HoldsControlCharacters(const EntryFields& entry);
 
+// Why the book cannot store an entry, the first reason found in this order;
+// kNone when it can. Besides the two rules above, the name, clone and key
+// must come through the ASCII filter unchanged: the saved book goes through
+// it, and a changed name, clone or key would no longer be the one typed.
+enum class EntryRefusal { kNone, kControlCharacters, kCannotCarry, kNotFilterable };
+EntryRefusal RefuseEntry(const EntryFields& entry);
+
 }  // namespace sigilero

@@ -37,16 +37,6 @@ void CheckSplit(std::string_view line) {
   if (line.size() > 50) Check(sigilero::SplitEntryLine(line.substr(0, 50)) == fields);
 }
 
-// What the key-book window accepts: BookCanCarry, no control codes, and a
-// name, clone and key that the ASCII filter does not shorten.
-bool WindowAccepts(const EntryFields& entry) {
-  if (!sigilero::BookCanCarry(entry) || sigilero::HoldsControlCharacters(entry)) return false;
-  for (const std::string* field : {&entry.name, &entry.clone, &entry.key}) {
-    if (sigilero::AsciiFilter(*field).size() != field->size()) return false;
-  }
-  return true;
-}
-
 // The entry line saved on `page` of a book and loaded again, as the
 // key-book window saves and loads its file.
 void CheckBookFile(const EntryFields& entry, const std::string& line, size_t page) {
@@ -98,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fits) return 0;
   Check(sigilero::SplitEntryLine(line) == EntryFields{Trimmed(entry.name), Trimmed(entry.clone),
                                                       Trimmed(entry.key), Trimmed(entry.remark)});
-  if (WindowAccepts(entry)) CheckBookFile(entry, line, control % sigilero::kBookPages);
+  if (sigilero::RefuseEntry(entry) == sigilero::EntryRefusal::kNone)
+    CheckBookFile(entry, line, control % sigilero::kBookPages);
   return 0;
 }

@@ -81,5 +81,29 @@ TEST(EntryLineTest, BookCanCarry) {
   }
 }
 
+// The first reason found wins: control characters, then what the book file
+// cannot carry, then a name, clone or key that the ASCII filter would change
+// (the remark may hold anything else).
+TEST(EntryLineTest, RefuseEntry) {
+  using enum EntryRefusal;
+  const std::vector<std::pair<EntryFields, EntryRefusal>> cases = {
+      {{"Ana", "1234567890", "Ab3dE", "nota"}, kNone},
+      {{"N\xF1\xE1\xC7", "", "", ""}, kNone},
+      {{"Ana", "", "", "\x80 \xE9 \xFF"}, kNone},
+      {{"Ana", "", "", "uno\tdos"}, kControlCharacters},
+      {{"~A\nna", "", "", ""}, kControlCharacters},
+      {{"", "", "", ""}, kCannotCarry},
+      {{"^\xFF", "", "", ""}, kCannotCarry},
+      {{"Ana", "", "", "|"}, kCannotCarry},
+      {{"Ana\xFF", "", "", ""}, kNotFilterable},
+      {{"Ana", "12\x80", "", ""}, kNotFilterable},
+      {{"Ana", "", "\xE8", ""}, kNotFilterable},
+  };
+  for (const auto& [entry, refusal] : cases) {
+    EXPECT_EQ(RefuseEntry(entry), refusal) << "'" << entry.name << "' '" << entry.clone << "' '"
+                                           << entry.key << "' '" << entry.remark << "'";
+  }
+}
+
 }  // namespace
 }  // namespace sigilero

@@ -13,7 +13,6 @@
 #include <stdexcept>
 
 #include "cipher/key_schedule.h"
-#include "documents/ascii_filter.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
 #include "keybook/book_text.h"
@@ -49,11 +48,17 @@ const QString kCaption = QStringLiteral("__Sigilero.");
 // Why the book file could not give the entry back as it is, or nullptr. The
 // save filters the book to ASCII: a character that the filter drops from the
 // name, clone or key would move the columns of the fields after it.
-const char* EntryRefusal(const sigilero::EntryFields& entry) {
-  if (sigilero::HoldsControlCharacters(entry)) return kCannotHoldControls;
-  if (!sigilero::BookCanCarry(entry)) return kCannotCarry;
-  for (const std::string* field : {&entry.name, &entry.clone, &entry.key}) {
-    if (sigilero::AsciiFilter(*field).size() != field->size()) return kCannotFilter;
+// The refusal's message; nullptr when the book can store the entry.
+const char* RefusalMessage(sigilero::EntryRefusal refusal) {
+  switch (refusal) {
+    case sigilero::EntryRefusal::kNone:
+      return nullptr;
+    case sigilero::EntryRefusal::kControlCharacters:
+      return kCannotHoldControls;
+    case sigilero::EntryRefusal::kCannotCarry:
+      return kCannotCarry;
+    case sigilero::EntryRefusal::kNotFilterable:
+      return kCannotFilter;
   }
   return nullptr;
 }
@@ -462,7 +467,9 @@ std::string TForm2::EntryLine() const {
 void TForm2::CheckEntryFitsTheFile() const {
   const sigilero::EntryFields entry{ToCp1252(NombreA->text()), ToCp1252(Clon->text()),
                                     ToCp1252(Clave->text()), ToCp1252(Observ->text())};
-  if (const char* refusal = EntryRefusal(entry)) throw std::runtime_error(refusal);
+  if (const char* refusal = RefusalMessage(sigilero::RefuseEntry(entry))) {
+    throw std::runtime_error(refusal);
+  }
 }
 
 void TForm2::EntrarClick() {
