@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "keybook/entry_line.h"
 
 namespace sigilero {
+
+// An entry as a failed check shows it: each field quoted.
+void PrintTo(const EntryFields& entry, std::ostream* out) {
+  *out << "'" << entry.name << "' '" << entry.clone << "' '" << entry.key << "' '" << entry.remark
+       << "'";
+}
+
 namespace {
 
 std::string Blanks(size_t count) { return std::string(count, ' '); }
@@ -76,8 +84,7 @@ TEST(EntryLineTest, BookCanCarry) {
       {{"Ana", "", "", "uno|dos"}, false},
   };
   for (const auto& [entry, can] : cases) {
-    EXPECT_EQ(BookCanCarry(entry), can) << "'" << entry.name << "' '" << entry.clone << "' '"
-                                        << entry.key << "' '" << entry.remark << "'";
+    EXPECT_EQ(BookCanCarry(entry), can) << ::testing::PrintToString(entry);
   }
 }
 
@@ -100,8 +107,7 @@ TEST(EntryLineTest, RefuseEntry) {
       {{"Ana", "", "\xE8", ""}, kNotFilterable},
   };
   for (const auto& [entry, refusal] : cases) {
-    EXPECT_EQ(RefuseEntry(entry), refusal) << "'" << entry.name << "' '" << entry.clone << "' '"
-                                           << entry.key << "' '" << entry.remark << "'";
+    EXPECT_EQ(RefuseEntry(entry), refusal) << ::testing::PrintToString(entry);
   }
 }
 
