@@ -11,6 +11,7 @@
   const DIGITS_ONLY = ' Solo caracteres numéricos !!! ';
   const REMEMBER_KEY = ' Recordar no olvidar la clave!!! ';
   const NO_KEY = '  ?';
+  const LONG_TEXT = 20000; // characters
 
   const $ = (id) => document.getElementById(id);
   const memo = $('memo');
@@ -68,7 +69,9 @@
       const text = memoText();
       const key = clave.value;
       const clone = clon.value;
-      if (core.passGoesAhead(encipher, text, key, clone, textState)) {
+      // A long text shows the processing message while it is worked on; a
+      // short one is done before it could be seen.
+      if (text.length >= LONG_TEXT && core.passGoesAhead(encipher, text, key, clone, textState)) {
         show(facts.processing);
         button.setAttribute('aria-busy', 'true');
         await nextPaint();

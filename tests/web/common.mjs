@@ -7,7 +7,7 @@ import { fileURLToPath } from 'node:url';
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const buildDir = resolve(root, process.env.SIGILERO_BUILD_DIR ?? 'build');
 export const webDir = resolve(root, process.env.SIGILERO_WEB_DIR ?? 'build-web');
-export const cliPath = resolve(buildDir, 'src/cli/sigilero-cli');
+export const cliPath = resolve(process.env.SIGILERO_CLI ?? resolve(buildDir, 'src/cli/sigilero-cli'));
 export const oraclePath = resolve(buildDir, 'tests/sigilero_pass_oracle');
 export const pagePath = resolve(webDir, 'sigilero.html');
 export const modulePath = resolve(webDir, 'module/src/web/sigilero_module.js');

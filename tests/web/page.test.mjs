@@ -198,3 +198,21 @@ test('every control has a label, and the page as a user sees it', async () => {
   await page.screenshot({ path: join(shots, 'desktop.png'), fullPage: true });
   await context.close();
 });
+
+test('a long text shows the processing message while it is enciphered', async () => {
+  const { context, page } = await openPage();
+  await page.fill('#memo', 'Una línea larga de un mensaje largo.\n'.repeat(1000));
+  await page.fill('#clave', 'Ab3dE');
+  await page.evaluate(() => {
+    window.shown = [];
+    const avisos = document.querySelector('#avisos');
+    new MutationObserver(() => window.shown.push(avisos.value)).observe(avisos, {
+      childList: true, characterData: true, subtree: true,
+    });
+  });
+  await page.click('#cifrar');
+  await page.waitForFunction(() => window.shown.includes(' _MENSAJE_CIFRADO_  !!! '));
+  const shown = await page.evaluate(() => window.shown.filter((m) => m !== ''));
+  assert.deepEqual(shown, [' Procesando bits con el Polarizandor Cuántico++!!! ', ' _MENSAJE_CIFRADO_  !!! ']);
+  await context.close();
+});
