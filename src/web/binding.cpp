@@ -27,6 +27,11 @@ using emscripten::val;
 constexpr std::string_view kDefaultClone = "6038172945";
 constexpr std::string_view kBookClone = "5172093846";
 
+// The page keeps the text state as the number the window's state has: 0
+// plain or nothing, 1 enciphered, 2 deciphered.
+int TextStateNumber(int state) { return state; }
+int TextStateFromNumber(int number) { return number; }
+
 val Text(std::string_view cp1252) { return val(Cp1252ToUtf8(cp1252)); }
 
 const char* KindName(PassOutcome::Kind kind) {
@@ -50,7 +55,7 @@ val OutcomeObject(const PassOutcome& out) {
   result.set("message", val(out.message));
   result.set("key", out.key ? Text(*out.key) : val::null());
   result.set("text", Text(out.text));
-  result.set("textState", val(out.text_state));
+  result.set("textState", val(TextStateNumber(out.text_state)));
   return result;
 }
 
@@ -63,7 +68,8 @@ struct PassArguments {
 
 PassArguments Arguments(const std::string& text, const std::string& key, const std::string& clone,
                         int text_state) {
-  return {Utf8ToCp1252(text), Utf8ToCp1252(key), Utf8ToCp1252(clone), text_state};
+  return {Utf8ToCp1252(text), Utf8ToCp1252(key), Utf8ToCp1252(clone),
+          TextStateFromNumber(text_state)};
 }
 
 PassOutcome Run(bool encipher, const PassArguments& a, const ProgressHook& on_progress = {}) {
