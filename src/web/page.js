@@ -3,7 +3,9 @@
 // doing every computation. Nothing is stored and nothing is sent anywhere.
 'use strict';
 (function () {
-  const TEXT_PLAIN = 0; // the text area's state, as the window keeps it
+  // The text area's state, as the window keeps it.
+  const TEXT_PLAIN = 0;
+  const TEXT_ENCIPHERED = 1;
   const FILTER_ENCIPHERED = ' Es cifrado no se puede -Filtrar- ASCII !!! ';
   const FILTERING = ' Filtrando Texto ASCII, acentos, eñes, etc. !!! ';
   const FILTER_NOTHING = ' No hay texto para proceder !!! ';
@@ -95,10 +97,10 @@
     }
   }
 
-  async function runFilter(button) {
+  async function runFilter() {
     if (busy) return;
     showError('');
-    if (textState === 1) {
+    if (textState === TEXT_ENCIPHERED) {
       show(FILTER_ENCIPHERED);
       return;
     }
@@ -275,7 +277,7 @@
 
     $('cifrar').addEventListener('click', (e) => runPass(true, e.currentTarget));
     $('descifrar').addEventListener('click', (e) => runPass(false, e.currentTarget));
-    $('filtrar').addEventListener('click', (e) => runFilter(e.currentTarget));
+    $('filtrar').addEventListener('click', runFilter);
     $('borrar').addEventListener('click', clearAll);
     $('abrir-documento').addEventListener('change', (e) => openDocument(e.currentTarget));
     $('guardar').addEventListener('click', saveDocument);
