@@ -201,7 +201,10 @@ test('every control has a label, and the page as a user sees it', async () => {
 
 test('a long text shows the processing message while it is enciphered', async () => {
   const { context, page } = await openPage();
-  await page.fill('#memo', 'Una línea larga de un mensaje largo.\n'.repeat(1000));
+  // Long enough to be shown as being worked on (as if pasted).
+  await page.$eval('#memo', (memo) => {
+    memo.value = 'Una línea larga de un mensaje largo.\n'.repeat(600);
+  });
   await page.fill('#clave', 'Ab3dE');
   await page.evaluate(() => {
     window.shown = [];
