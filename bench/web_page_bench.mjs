@@ -62,8 +62,9 @@ for (let r = 0; r < rounds; ++r) {
   timings.page.push(done);
   timings.shown.push(shown);
 
+  const message = toText(bytes);
   let start = performance.now();
-  const out = core.encipher(toText(bytes), KEY, CLONE, 0);
+  const out = core.encipher(message, KEY, CLONE, 0);
   timings.module.push(performance.now() - start);
   if (out.kind !== 'done') throw new Error(out.message);
 

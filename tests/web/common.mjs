@@ -28,7 +28,14 @@ const table = Array.from({ length: 256 }, (_, i) =>
 );
 const byteOf = new Map([...table].map((c, i) => [c, i]));
 
-export const toText = (bytes) => Array.from(bytes, (b) => table[b]).join('');
+const codeOf = Uint16Array.from(table, (c) => c.charCodeAt(0));
+export function toText(bytes) {
+  let text = '';
+  for (let at = 0; at < bytes.length; at += 8192) {
+    text += String.fromCharCode(...Array.from(bytes.subarray(at, at + 8192), (b) => codeOf[b]));
+  }
+  return text;
+}
 export function toBytes(text) {
   return Buffer.from(
     Array.from(text, (c) => {
