@@ -183,12 +183,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 namespace {
 
 const std::vector<std::string_view> kBreaks = {"\r\n", "\n", "\r", "\n\r", "\r\n\r\n", "\r\r\n"};
-const std::vector<std::string_view> kPieces = {"\r\n", "\n",       "\r",     "\n\r",   "\t",    "|",
-                                               " ",    "\r\n\r\n", "\r\r\n", "\t\r\n", "|\r\n",
-                                               "\xe1",  // á
-                                               "\xf1",  // ñ
-                                               "\xb9",  // the leading-blank marker's code
-                                               "\x01", "\xc3\xa1"};  // á in UTF-8
+const std::vector<std::string_view> kPieces = {
+    "\r\n", "\n",      "\r", "\n\r", "\t", "|", "|||", " ", "\r\n\r\n", "\r\r\n", "\t\r\n", "|\r\n",
+    "\xe1",               // á
+    "\xf1",               // ñ
+    "\xb9",               // the leading-blank marker's code
+    "\x01", "\xc3\xa1"};  // á in UTF-8
 
 const std::vector<std::string_view> kWords = {"hola",
                                               "que",
