@@ -43,7 +43,7 @@ class BookHost {
   virtual ~BookHost() = default;
 
   // The main window itself: the key-book window comes back to it.
-  virtual QWidget* MainWindow() = 0;
+  virtual QWidget* HostWindow() = 0;
 
   // Program-wide state.
   virtual TextState CurrentTextState() const = 0;
@@ -74,6 +74,14 @@ class BookHost {
   virtual void FilterAscii() = 0;
   virtual PassResult Encipher() = 0;
   virtual PassResult Decipher() = 0;
+
+  // Writes a status-line message.
+  virtual void ShowStatus(const QString& text) = 0;
+  // Trims the text area's text of blanks and control characters at both
+  // ends and ends it with CR LF, as putting back a loan leaves it.
+  virtual void TrimWorkspace() = 0;
+  // Disables the clone field, keeping its text.
+  virtual void DisableCloneField() = 0;
 
   // Puts an entry's clone and key into the main window's fields and brings
   // the main window to the front.
