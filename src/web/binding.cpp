@@ -134,15 +134,15 @@ val SaveDocument(const std::string& text) {
 // Windows-1252 lacks becomes "?".
 std::string Cp1252Only(const std::string& text) { return Cp1252ToUtf8(Utf8ToCp1252(text)); }
 
-const char* VerdictName(OpenedBook::Verdict verdict) {
+const char* VerdictName(PageBook::Verdict verdict) {
   switch (verdict) {
-    case OpenedBook::Verdict::kOpen:
+    case PageBook::Verdict::kOpen:
       return "open";
-    case OpenedBook::Verdict::kRefusedKey:
+    case PageBook::Verdict::kRefusedKey:
       return "refused";
-    case OpenedBook::Verdict::kConversionError:
+    case PageBook::Verdict::kConversionError:
       return "error";
-    case OpenedBook::Verdict::kWrongKey:
+    case PageBook::Verdict::kWrongKey:
       break;
   }
   return "wrong";
@@ -153,7 +153,7 @@ const char* VerdictName(OpenedBook::Verdict verdict) {
 // each page's entries in the book's order.
 val OpenKeyBook(const std::string& bytes, const std::string& access_key,
                 const std::string& book_clone) {
-  const OpenedBook book = OpenBook(bytes, Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone));
+  const PageBook book = OpenBookForPage(bytes, Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone));
   val entries = val::array();
   for (size_t page = 0; page < book.pages.size(); ++page) {
     for (const std::string& line : book.pages[page]) {

@@ -2,42 +2,40 @@
 
 #include "cipher/build_config.h"
 #include "cipher/key_schedule.h"
-#include "cipher/passes.h"
-#include "documents/document_format.h"
+#include "keybook/book_file.h"
 
 namespace sigilero::web {
 
-OpenedBook OpenBook(std::string_view file_bytes, std::string_view access_key,
-                    std::string_view book_clone) {
-  OpenedBook opened;
+PageBook OpenBookForPage(std::string_view file_bytes, std::string_view access_key,
+                         std::string_view book_clone) {
+  PageBook page_book;
   if (access_key.size() < 5) {
-    opened.verdict = OpenedBook::Verdict::kRefusedKey;
-    opened.message = "        Clave inferior a cinco caracteres !!! ";
-    return opened;
+    page_book.verdict = PageBook::Verdict::kRefusedKey;
+    page_book.message = "        Clave inferior a cinco caracteres !!! ";
+    return page_book;
   }
   if (KeyCheck(access_key, kKeyAlphabet) < 5) {
-    opened.verdict = OpenedBook::Verdict::kRefusedKey;
-    opened.message = "Clave solo con caracteres Alfanuméricos !!! ";
-    return opened;
+    page_book.verdict = PageBook::Verdict::kRefusedKey;
+    page_book.message = "Clave solo con caracteres Alfanuméricos !!! ";
+    return page_book;
   }
-  const std::string text = LoadDocumentText(file_bytes);
-  const PassOutcome outcome = Decipher({text, access_key, book_clone, kTextEnciphered});
-  if (outcome.kind == PassOutcome::Kind::kConversionError) {
-    opened.verdict = OpenedBook::Verdict::kConversionError;
-    opened.message = outcome.message;
-    return opened;
+  OpenedBook book = OpenBook(file_bytes, access_key, book_clone);
+  switch (book.verdict) {
+    case BookVerdict::kConversionError:
+      page_book.verdict = PageBook::Verdict::kConversionError;
+      page_book.message = std::move(book.message);
+      break;
+    case BookVerdict::kWrongKey:
+      page_book.verdict = PageBook::Verdict::kWrongKey;
+      page_book.message = "                   _Clave Incorrecta !!!";
+      break;
+    case BookVerdict::kOpened:
+      page_book.verdict = PageBook::Verdict::kOpen;
+      page_book.message = "                    _Clave Correcta !!!";
+      page_book.pages = std::move(book.pages);
+      break;
   }
-  // A refused pass leaves the file's own text, whose first line is no key.
-  BookRead book =
-      ReadBookText(outcome.kind == PassOutcome::Kind::kDone ? outcome.text : text, access_key);
-  if (!book.key_matches) {
-    opened.message = "                   _Clave Incorrecta !!!";
-    return opened;
-  }
-  opened.verdict = OpenedBook::Verdict::kOpen;
-  opened.message = "                    _Clave Correcta !!!";
-  opened.pages = std::move(book.pages);
-  return opened;
+  return page_book;
 }
 
 }  // namespace sigilero::web

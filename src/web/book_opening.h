@@ -1,5 +1,6 @@
-// Opening a key-book file's bytes in the web page: the same road as the
-// key-book window's access button and load, without a window to borrow.
+// Opening a key-book file's bytes in the web page: the access button's
+// checks of the access key, then the core's opening of the book file, the
+// one the key-book window and sigilero-cli use.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace sigilero::web {
 
-struct OpenedBook {
+struct PageBook {
   enum class Verdict {
     kOpen,             // the first line matched: `pages` holds the book
     kRefusedKey,       // the access key failed its checks: `message` says why
@@ -17,16 +18,15 @@ struct OpenedBook {
     kConversionError,  // the cipher could not convert the book clone: `message`
   };
   Verdict verdict = Verdict::kWrongKey;
-  std::string message;  // UTF-8
+  std::string message;  // UTF-8, as the key-book window's message label shows it
   BookPages pages;
 };
 
 // Checks the access key as the access button does (five characters of the
-// key alphabet), then reads the file's bytes as the window loads the book:
-// as a document, deciphered with the access key and the book clone, the
-// first line compared with the access key. The caller passes the access key
-// as the access field holds it (letters in upper case).
-OpenedBook OpenBook(std::string_view file_bytes, std::string_view access_key,
-                    std::string_view book_clone);
+// key alphabet), then opens the file's bytes with it and the book clone.
+// The caller passes the access key as the access field holds it (letters in
+// upper case).
+PageBook OpenBookForPage(std::string_view file_bytes, std::string_view access_key,
+                         std::string_view book_clone);
 
 }  // namespace sigilero::web

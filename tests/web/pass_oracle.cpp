@@ -23,9 +23,8 @@
 #include <vector>
 
 #include "cipher/passes.h"
-#include "cipher/text_rules.h"
-#include "documents/ascii_filter.h"
 #include "documents/document_format.h"
+#include "keybook/book_file.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 
@@ -81,8 +80,8 @@ std::vector<std::string> Pass(char op, int state, const std::string& text, const
           std::to_string(out.text_state)};
 }
 
-// As the key-book window saves: the book text, the ASCII filter on it and
-// the encipher pass at text state 2, the text area's content written whole.
+// The key-book file as the key-book window saves it, through the core's
+// one maker of it.
 std::vector<std::string> Book(const std::string& access_key, const std::string& clone,
                               const std::string& entries) {
   sigilero::BookPages pages;
@@ -95,11 +94,8 @@ std::vector<std::string> Book(const std::string& access_key, const std::string& 
     pages[static_cast<size_t>(std::stoi(f[0]) - 1)].push_back(
         sigilero::BuildEntryLine(f[1], f[2], f[3], f[4]));
   }
-  const std::string book = sigilero::BuildBookText(access_key, pages);
-  const std::string filtered = sigilero::AsciiFilter(sigilero::Trim(book)) + "\r\n";
-  const sigilero::PassOutcome out =
-      sigilero::Encipher({filtered, access_key, clone, sigilero::kTextDeciphered});
-  return {out.kind == sigilero::PassOutcome::Kind::kDone ? out.text : std::string()};
+  const sigilero::SealedBook sealed = sigilero::SealBook(access_key, clone, pages);
+  return {sealed.kind == sigilero::PassOutcome::Kind::kDone ? sealed.bytes : std::string()};
 }
 
 }  // namespace
