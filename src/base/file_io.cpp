@@ -283,7 +283,7 @@ void WriteInPlace(const QString& target, std::string_view bytes, const Report& r
 
 }  // namespace
 
-std::string ReadWholeFile(const QString& path) {
+std::string ReadWholeFile(const QString& path, FileKind) {
   if (path.startsWith(u':')) return ReadResource(path);  // shipped inside the program
   Descriptor file(open(Native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (file.get() < 0) Fail({kOpenFailed, path, Direction::kReading}, errno);
@@ -330,7 +330,7 @@ void WriteWholeFile(const QString& path, std::string_view bytes, FileKind kind) 
   RemoveLeftovers(FolderOf(target.path), NameOf(target.path));
 }
 
-void KeepEarlierVersions(const QString& path, int count) {
+static void KeepEarlierVersions(const QString& path, int count) {
   if (count < 1) return;
   const Target target = Resolve(path, FileKind::kPrivate);
   if (!target.info || !S_ISREG(target.info->st_mode)) return;
@@ -359,6 +359,12 @@ void KeepEarlierVersions(const QString& path, int count) {
   temp.Commit(first);
   SyncFolder(FolderOf(first), {kWriteFailed, first});
   RemoveLeftovers(FolderOf(first), NameOf(first));
+}
+
+void WriteKeepingVersions(const QString& path, std::string_view bytes, int count,
+                          const WriteStepHook&) {
+  KeepEarlierVersions(path, count);
+  WriteWholeFile(path, bytes, FileKind::kPrivate);
 }
 
 }  // namespace sigilero
