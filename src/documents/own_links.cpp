@@ -26,7 +26,7 @@ bool ReadLink(const std::string& link, std::string& target) {
 
 }  // namespace
 
-LinkEnd FollowOwnLinks(const std::string& path, uid_t user) {
+LinkEnd FollowLinks(const std::string& path, std::optional<uid_t> only_of) {
   LinkEnd end;
   end.path = path;
   for (int link = 0; link <= kMaxLinks; ++link) {
@@ -35,7 +35,7 @@ LinkEnd FollowOwnLinks(const std::string& path, uid_t user) {
       return end;
     }
     if (!S_ISLNK(end.info.st_mode)) return end;
-    if (end.info.st_uid != user) {
+    if (only_of && end.info.st_uid != *only_of) {
       end.foreign_link = end.path;
       return end;
     }

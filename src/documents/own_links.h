@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 namespace sigilero {
@@ -19,9 +20,10 @@ struct LinkEnd {
   struct stat info {};       // the end's own, when `error` is 0 and no foreign link stopped it
 };
 
-// Follows the symbolic links at the end of `path` as long as `user` owns
-// them; stops at the first link of another user. Links in the folders above
-// are the kernel's business, as usual.
-LinkEnd FollowOwnLinks(const std::string& path, uid_t user);
+// Follows the symbolic links at the end of `path`: with `only_of`, as long
+// as that user owns them, stopping at the first link of another user;
+// without, every link. Links in the folders above are the kernel's
+// business, as usual.
+LinkEnd FollowLinks(const std::string& path, std::optional<uid_t> only_of);
 
 }  // namespace sigilero

@@ -434,12 +434,14 @@ TEST_F(FileIoTest, AFailedSaveLeavesTheBookAndEveryVersionAsTheyWere) {
   }
   // Every step failing in turn, from a full shelf, one with gaps and one
   // with a version held twice.
-  const Shelf shelves[] = {kFullShelf, {"b0", "v1", "v2", "<missing>", "<missing>", "<missing>"},
+  const Shelf shelves[] = {kFullShelf,
+                           {"b0", "v1", "v2", "<missing>", "<missing>", "<missing>"},
                            {"b0", "v1", "v1", "v2", "v3", "v4"}};
   for (const Shelf& shelf : shelves) {
     const std::vector<std::string> steps = StepsOfASave(*this, shelf);
     ASSERT_GE(steps.size(), 3u);
     for (const std::string& failing : steps) {
+      if (failing == "drop") continue;  // the save is done: only the oldest copy is left to drop
       SCOPED_TRACE(Show(shelf) + "failing at " + failing);
       PutShelf(*this, shelf);
       const QStringList before = Listing();
@@ -476,8 +478,8 @@ TEST_F(FileIoTest, ASaveAfterOneThatWasKilledLosesNoVersion) {
 
 TEST_F(FileIoTest, ASaveKilledAtAnyStepLosesNoVersion) {
   const QString book = Path("Safety_Copy.txt");
-  for (const Shelf& shelf : {kFullShelf, Shelf{"b0", "v1", "<missing>", "<missing>",
-                                                "<missing>", "<missing>"}}) {
+  for (const Shelf& shelf :
+       {kFullShelf, Shelf{"b0", "v1", "<missing>", "<missing>", "<missing>", "<missing>"}}) {
     const std::vector<std::string> steps = StepsOfASave(*this, shelf);
     for (size_t kill = 0; kill <= steps.size(); ++kill) {
       const std::string at = kill < steps.size() ? steps[kill] : "the end";
@@ -520,8 +522,8 @@ TEST_F(FileIoTest, ASaveKilledAtAnyStepLosesNoVersion) {
       EXPECT_GE(distinct.size(), at_least) << Show(left);
       expected.resize(std::min(expected.size(), distinct.size()));
       EXPECT_EQ(distinct, expected) << Show(left);
-      EXPECT_LE(left.size() - static_cast<size_t>(std::count(left.begin(), left.end(),
-                                                              std::string("<missing>"))),
+      EXPECT_LE(left.size() - static_cast<size_t>(
+                                  std::count(left.begin(), left.end(), std::string("<missing>"))),
                 distinct.size() + 1)
           << Show(left);
 
@@ -534,9 +536,8 @@ TEST_F(FileIoTest, ASaveKilledAtAnyStepLosesNoVersion) {
       }
       while (after.size() < 6) after.push_back("<missing>");
       EXPECT_EQ(ShelfOf(*this), after) << Show(left) << "gave " << Show(ShelfOf(*this));
-      EXPECT_EQ(Listing().size(), static_cast<qsizetype>(
-                                      6 - std::count(after.begin(), after.end(),
-                                                     std::string("<missing>"))))
+      EXPECT_EQ(Listing().size(), static_cast<qsizetype>(6 - std::count(after.begin(), after.end(),
+                                                                        std::string("<missing>"))))
           << Listing().join(u' ').toStdString();
     }
   }

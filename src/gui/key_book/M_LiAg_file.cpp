@@ -52,10 +52,9 @@ void TForm2::SalvDatClick() {
       host_.FilterAscii();
       const PassResult pass = host_.Encipher();
       if (pass.kind == PassResult::Kind::kDone) {
-        // The book it replaces is kept first; if that fails, nothing is written.
-        sigilero::KeepEarlierVersions(host_.BookFilePath(), sigilero::kBookVersionsKept);
-        sigilero::WriteWholeFile(host_.BookFilePath(), host_.WorkspaceText(),
-                                 sigilero::FileKind::kPrivate);
+        // The book it replaces becomes the newest earlier version.
+        sigilero::WriteKeepingVersions(host_.BookFilePath(), host_.WorkspaceText(),
+                                       sigilero::kBookVersionsKept);
       } else {
         // The encipher pass refused the book or failed; its message says why.
         not_saved = std::string(sigilero::Trim(pass.message));
@@ -81,8 +80,8 @@ void TForm2::TraerDatClick() {
   sigilero::BookRead book;
   {
     const auto loan = host_.LendWorkspace(settings_.book_clone, Clave1->text());
-    host_.SetWorkspaceText(
-        sigilero::LoadDocumentText(sigilero::ReadWholeFile(host_.BookFilePath())));
+    host_.SetWorkspaceText(sigilero::LoadDocumentText(
+        sigilero::ReadWholeFile(host_.BookFilePath(), sigilero::FileKind::kPrivate)));
     if (const PassResult pass = host_.Decipher(); pass.kind == PassResult::Kind::kConversionError) {
       throw std::runtime_error(pass.message);
     }
