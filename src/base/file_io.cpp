@@ -125,6 +125,7 @@ class Descriptor {
   Descriptor& operator=(const Descriptor&) = delete;
 
   int get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
   // Closes now; some file systems report a failed write only here.
   int Close() {
     const int result = ::close(std::exchange(fd_, -1));
@@ -326,6 +327,20 @@ std::string ReadWholeFile(const QString& path, FileKind kind) {
     bytes.append(buffer, static_cast<size_t>(got));
   }
   return bytes;
+}
+
+int OpenPrivateFile(const QString& path, int flags, QString* resolved) {
+  const Target target = Resolve(path, FileKind::kPrivate, Direction::kReading);
+  if (resolved != nullptr) *resolved = target.path;
+  const int fd = open(Native(target.path).constData(),
+                      flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0600);
+  if (fd < 0) return -1;
+  Descriptor file(fd);
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return -1;
+  if (!S_ISREG(info.st_mode))
+    Fail({kOpenFailed, path, Direction::kReading}, NotAFile(info.st_mode));
+  return file.Release();
 }
 
 namespace {

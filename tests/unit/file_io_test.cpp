@@ -187,6 +187,17 @@ const FaultCase kFaults[] = {
      "No se puede escribir el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o "
      "a su carpeta.",
      "nota.txt"},
+    {"ReadAPipeAsAFileOfTheProgram", Caller::kUser,
+     [](FileIoTest& t) {
+       ASSERT_EQ(mkfifo(Native(In(t, "Safety_Copy.txt")).constData(), 0600), 0);
+     },
+     [](FileIoTest& t) { ReadWholeFile(In(t, "Safety_Copy.txt"), FileKind::kPrivate); },
+     "No se puede abrir el archivo \"%1/Safety_Copy.txt\": Es una tubería (FIFO), no un "
+     "archivo."},
+    {"ReadADeviceAsAFileOfTheProgram", Caller::kUser,
+     [](FileIoTest& t) { Link(QStringLiteral("/dev/zero"), In(t, "Safety_Copy.txt")); },
+     [](FileIoTest& t) { ReadWholeFile(In(t, "Safety_Copy.txt"), FileKind::kPrivate); },
+     "No se puede abrir el archivo \"%1/Safety_Copy.txt\": Es un dispositivo, no un archivo."},
     {"ReadAFileTheUserMayNotRead", Caller::kAnotherUser,
      [](FileIoTest& t) { Put(In(t, "nota.txt"), "antes", 0600); },
      [](FileIoTest& t) { ReadWholeFile(In(t, "nota.txt")); },
@@ -266,6 +277,14 @@ TEST_F(FileIoTest, AnotherUsersLinkIsRefusedForTheProgramsOwnFiles) {
                   Thrown([&] { WriteKeepingVersions(Path("Copy_S-y.txt"), "secreto", 5); })),
               expected)
         << c.name;
+    // Nor read through one: it would hand the user a file of its owner's
+    // choosing.
+    QString reading = expected;
+    reading.replace(QStringLiteral("No se escribe"), QStringLiteral("No se lee"));
+    EXPECT_EQ(QString::fromStdString(
+                  Thrown([&] { ReadWholeFile(Path("Copy_S-y.txt"), FileKind::kPrivate); })),
+              reading)
+        << c.name;
     EXPECT_EQ(Get(Path("victim/notes.txt")), "de la víctima") << c.name;
     EXPECT_EQ(Listing(), before) << c.name;
     EXPECT_EQ(Listing("victim"), victim_before) << c.name;
@@ -275,6 +294,7 @@ TEST_F(FileIoTest, AnotherUsersLinkIsRefusedForTheProgramsOwnFiles) {
   // A document the user names follows any link, as editors do.
   WriteWholeFile(Path("Copy_S-y.txt"), "elegido");
   EXPECT_EQ(Get(Path("victim/notes.txt")), "elegido");
+  EXPECT_EQ(ReadWholeFile(Path("Copy_S-y.txt")), "elegido");
   EXPECT_FALSE(LinkTarget(Path("Copy_S-y.txt")).isEmpty());
 }
 
