@@ -1114,10 +1114,10 @@ TEST_F(KeyBookTest, ALockThatNobodyHoldsIsTakenOverWhateverItHolds) {
     file.write(content);
     file.close();
     platform_.Reset();
-    Click(form2_->PistolaButton);
+    Click(key_book_->PistolaButton);
     EXPECT_TRUE(Errors().isEmpty()) << name << ": " << Errors().join(u'\n').toStdString();
-    EXPECT_EQ(form2_->L4->text(), kCorrect) << name;
-    EXPECT_TRUE(form1_->book_open) << name;
+    EXPECT_EQ(key_book_->L4->text(), kCorrect) << name;
+    EXPECT_TRUE(main_window_->book_open) << name;
     // Taken over: it now names this process.
     EXPECT_TRUE(
         FileBytes(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'))
@@ -1171,10 +1171,10 @@ TEST_F(KeyBookTest, OnlyTheUsersOwnRegularFileIsOpenedAsTheBook) {
     OpenWindow();
     PrepareMainWindow();
     platform_.Reset();
-    Click(form2_->PistolaButton);
+    Click(key_book_->PistolaButton);
     EXPECT_EQ(Errors(), QStringList{c.error}) << c.name;
-    EXPECT_NE(form2_->L4->text(), kCorrect) << c.name;
-    EXPECT_FALSE(form1_->book_open) << c.name;
+    EXPECT_NE(key_book_->L4->text(), kCorrect) << c.name;
+    EXPECT_FALSE(main_window_->book_open) << c.name;
     EXPECT_TRUE(Lines(1).isEmpty()) << c.name;
     ExpectMainWindowRestored(c.name);
   }
