@@ -1176,7 +1176,12 @@ TEST_F(KeyBookTest, OnlyTheUsersOwnRegularFileIsOpenedAsTheBook) {
     EXPECT_NE(key_book_->L4->text(), kCorrect) << c.name;
     EXPECT_FALSE(main_window_->book_open) << c.name;
     EXPECT_TRUE(Lines(1).isEmpty()) << c.name;
-    ExpectMainWindowRestored(c.name);
+    if (c.error.contains(QStringLiteral(".lock"))) {
+      // Refused before the main window was borrowed.
+      EXPECT_EQ(Memo(), QStringLiteral("  Mensaje del usuario\r\n\r\n")) << c.name;
+    } else {
+      ExpectMainWindowRestored(c.name);
+    }
   }
 }
 
