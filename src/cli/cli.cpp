@@ -224,8 +224,9 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
   // bytes unless a line break in it is not CR LF.
   std::string loaded;
   const InPlaceOutcome done =
-      encipher ? EncipherInPlace({text.span(), key, clone, kTextPlain}, LineBreaks::kDocumentFile)
-               : DecipherInPlace({LoadDocument(text, loaded), key, clone, kTextPlain});
+      encipher
+          ? EncipherInPlace({text.span(), key, clone, TextState::kPlain}, LineBreaks::kDocumentFile)
+          : DecipherInPlace({LoadDocument(text, loaded), key, clone, TextState::kPlain});
 
   switch (done.outcome.kind) {
     case PassOutcome::Kind::kRefused:

@@ -77,18 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Decipher anything.
   const sigilero::PassInput input{text, key, clone, state};
   const sigilero::PassOutcome deciphered = sigilero::Decipher(input);
-  CheckOutcome(deciphered, input, sigilero::kTextDeciphered);
-  if (state == sigilero::kTextDeciphered) Check(deciphered.kind != Kind::kDone);
+  CheckOutcome(deciphered, input, sigilero::TextState::kDeciphered);
+  if (state == sigilero::TextState::kDeciphered) Check(deciphered.kind != Kind::kDone);
 
   // Encipher the same text as a message; when that works, the cipher text
   // must decipher to it.
   const sigilero::PassOutcome enciphered = sigilero::Encipher(input);
-  CheckOutcome(enciphered, input, sigilero::kTextEnciphered);
+  CheckOutcome(enciphered, input, sigilero::TextState::kEnciphered);
   if (enciphered.kind != Kind::kDone) return 0;
-  Check(state != sigilero::kTextEnciphered);
+  Check(state != sigilero::TextState::kEnciphered);
   Check(enciphered.text.find_first_of("\r\n") == enciphered.text.size() - 2);
 
-  const sigilero::PassInput back{enciphered.text, key, clone, sigilero::kTextEnciphered};
+  const sigilero::PassInput back{enciphered.text, key, clone, sigilero::TextState::kEnciphered};
   const sigilero::PassOutcome round_trip = sigilero::Decipher(back);
   Check(round_trip.kind == Kind::kDone);
   Check(round_trip.text == AsDeciphered(text));

@@ -24,12 +24,12 @@ using Kind = PassOutcome::Kind;
 std::string W(const char* utf8) { return Utf8ToCp1252(utf8); }
 
 PassOutcome Enc(const std::string& text, const std::string& key = kKey,
-                const std::string& clone = kClone, int state = kTextPlain) {
+                const std::string& clone = kClone, TextState state = TextState::kPlain) {
   return Encipher({text, key, clone, state});
 }
 
 PassOutcome Dec(const std::string& text, const std::string& key = kKey,
-                const std::string& clone = kClone, int state = kTextPlain) {
+                const std::string& clone = kClone, TextState state = TextState::kPlain) {
   return Decipher({text, key, clone, state});
 }
 
@@ -40,7 +40,7 @@ TEST(EncipherTest, GivesTheFixedCipherText) {
   EXPECT_EQ(out.text,
             "\x28\xf7\x6e\x61\x6f\xd9\xae\x29\x41\x72\xee\x79\x72\x51\xc3\x85\x22\x3b\x26\x7a"
             "\x6e\x74\x21\x61\x28\x62\x69\x66\xf5\x61\x61\x29\x23\x6e\x67\x7a\x42\r\n");
-  EXPECT_EQ(out.text_state, kTextEnciphered);
+  EXPECT_EQ(out.text_state, TextState::kEnciphered);
   EXPECT_EQ(out.key, "Ab3dE");
 }
 
@@ -59,10 +59,10 @@ TEST_P(RoundTripTest, DecipherGivesTheTrimmedMessageBack) {
   EXPECT_EQ(enciphered.text.find("\r\n"), enciphered.text.size() - 2);  // one line
 
   const PassOutcome deciphered =
-      Dec(enciphered.text, GetParam().key, GetParam().clone, kTextEnciphered);
+      Dec(enciphered.text, GetParam().key, GetParam().clone, TextState::kEnciphered);
   ASSERT_EQ(deciphered.kind, Kind::kDone) << deciphered.message;
   EXPECT_EQ(deciphered.text, std::string(Trim(message)) + "\r\n");
-  EXPECT_EQ(deciphered.text_state, kTextDeciphered);
+  EXPECT_EQ(deciphered.text_state, TextState::kDeciphered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +102,7 @@ struct CheckCase {
   std::string text;
   std::string key;
   std::string clone;
-  int state;
+  TextState state;
   std::string_view message;
   std::optional<std::string> key_back;
   bool progress;
@@ -118,15 +118,22 @@ void ExpectRefusal(const CheckCase& c, const PassOutcome& out, bool progress) {
 TEST(EncipherTest, ChecksInOrder) {
   const std::string ok = "Hola mundo, hola.";
   const std::vector<CheckCase> cases = {
-      {"blank text", " \r\n\t ", "Ab3dE", kClone, 0, msg::kNoText, std::nullopt, false},
-      {"nine visible", "  123456789  \r\n", " Ab3dE ", kClone, 0, msg::kTextTooShort, std::nullopt,
+      {"blank text", " \r\n\t ", "Ab3dE", kClone, TextState::kPlain, msg::kNoText, std::nullopt,
        false},
-      {"short key before state", ok, " Ab3 ", kClone, 1, msg::kKeyTooShort, "Ab3", false},
-      {"enciphered", ok, "  Ab3dE ", kClone, 1, msg::kAlreadyEnciphered, "Ab3dE", false},
-      {"nine-digit clone", ok, "Ab3dE", " 603817294 ", 2, msg::kCloneTooShort, "Ab3dE", false},
-      {"key with ñ", ok, W("Ab3ñE"), kClone, 0, msg::kKeyNotAlphanumeric, W("Ab3ñE"), false},
-      {"key with blank", ok, "Ab dE", kClone, 0, msg::kKeyNotAlphanumeric, "Ab dE", false},
-      {"key with dash", ok, "Ab-dE", kClone, 0, msg::kKeyNotAlphanumeric, "Ab-dE", false},
+      {"nine visible", "  123456789  \r\n", " Ab3dE ", kClone, TextState::kPlain,
+       msg::kTextTooShort, std::nullopt, false},
+      {"short key before state", ok, " Ab3 ", kClone, TextState::kEnciphered, msg::kKeyTooShort,
+       "Ab3", false},
+      {"enciphered", ok, "  Ab3dE ", kClone, TextState::kEnciphered, msg::kAlreadyEnciphered,
+       "Ab3dE", false},
+      {"nine-digit clone", ok, "Ab3dE", " 603817294 ", TextState::kDeciphered, msg::kCloneTooShort,
+       "Ab3dE", false},
+      {"key with ñ", ok, W("Ab3ñE"), kClone, TextState::kPlain, msg::kKeyNotAlphanumeric,
+       W("Ab3ñE"), false},
+      {"key with blank", ok, "Ab dE", kClone, TextState::kPlain, msg::kKeyNotAlphanumeric, "Ab dE",
+       false},
+      {"key with dash", ok, "Ab-dE", kClone, TextState::kPlain, msg::kKeyNotAlphanumeric, "Ab-dE",
+       false},
   };
   for (const CheckCase& c : cases) {
     bool progress = false;
@@ -138,12 +145,16 @@ TEST(EncipherTest, ChecksInOrder) {
 TEST(DecipherTest, ChecksInOrder) {
   const std::string ok = "x";
   const std::vector<CheckCase> cases = {
-      {"blank text", " \r\n ", "Ab3dE", kClone, 0, msg::kNoCipherText, std::nullopt, false},
-      {"short key before state", ok, "Ab3d", kClone, 2, msg::kKeyTooShort, "Ab3d", false},
-      {"deciphered", ok, " Ab3dE", kClone, 2, msg::kAlreadyDeciphered, "Ab3dE", false},
-      {"nine-digit clone", ok, "Ab3dE", "603817294", 1, msg::kCloneTooShort, "Ab3dE", false},
-      {"key with blank, after progress", ok, "Ab dE", kClone, 0, msg::kKeyNotAlphanumeric, "Ab dE",
-       true},
+      {"blank text", " \r\n ", "Ab3dE", kClone, TextState::kPlain, msg::kNoCipherText, std::nullopt,
+       false},
+      {"short key before state", ok, "Ab3d", kClone, TextState::kDeciphered, msg::kKeyTooShort,
+       "Ab3d", false},
+      {"deciphered", ok, " Ab3dE", kClone, TextState::kDeciphered, msg::kAlreadyDeciphered, "Ab3dE",
+       false},
+      {"nine-digit clone", ok, "Ab3dE", "603817294", TextState::kEnciphered, msg::kCloneTooShort,
+       "Ab3dE", false},
+      {"key with blank, after progress", ok, "Ab dE", kClone, TextState::kPlain,
+       msg::kKeyNotAlphanumeric, "Ab dE", true},
   };
   for (const CheckCase& c : cases) {
     bool progress = false;
@@ -166,8 +177,9 @@ TEST(PassTest, OnlyFirstFiveKeyAndTenCloneCharactersCount) {
 TEST(PassTest, ConversionErrorAfterProgressKeepsTheTrimmedKey) {
   for (auto pass : {&Encipher, &Decipher}) {
     bool progress = false;
-    const PassOutcome out = pass({"Un mensaje de prueba", " Ab3dE ", "0000000000", kTextPlain},
-                                 [&] { progress = true; });
+    const PassOutcome out =
+        pass({"Un mensaje de prueba", " Ab3dE ", "0000000000", TextState::kPlain},
+             [&] { progress = true; });
     EXPECT_EQ(out.kind, Kind::kConversionError);
     EXPECT_EQ(out.message, "'' is not a valid integer value");
     EXPECT_EQ(out.key, "Ab3dE");
@@ -385,7 +397,7 @@ TEST(EncipherInPlaceTest, DocumentFileBytesEncipherAsTheirLoadedText) {
     const PassOutcome loaded = Enc(LoadDocumentText(file));
     std::string buffer = file;
     const InPlaceOutcome in_place =
-        EncipherInPlace({buffer, kKey, kClone, kTextPlain}, LineBreaks::kDocumentFile);
+        EncipherInPlace({buffer, kKey, kClone, TextState::kPlain}, LineBreaks::kDocumentFile);
     ASSERT_EQ(in_place.outcome.kind, loaded.kind) << file;
     ASSERT_EQ(in_place.outcome.message, loaded.message) << file;
     if (loaded.kind != Kind::kDone) continue;

@@ -437,11 +437,11 @@ void KeyBookWindow::BorrarEntr() {
 void KeyBookWindow::Arm(Operation operation, const QString& caption) {
   platform_.PlayCue(Cue::TC);
   if ((NombreA->text() + Clon->text() + Clave->text() + Observ->text()).isEmpty()) return;
-  if (operation == kSend && host_.BookChangedFlag() == BookChanged::kNo) {
+  if (operation == Operation::kSend && host_.BookChangedFlag() == BookChanged::kNo) {
     host_.SetBookChanged(BookChanged::kSendArmed);
   }
   pending_operation_ = operation;
-  if (operation == kSend) {
+  if (operation == Operation::kSend) {
     NombreA->setText(QString());
     Observ->setText(QString());
   }
@@ -451,13 +451,17 @@ void KeyBookWindow::Arm(Operation operation, const QString& caption) {
   Entrar->setText(caption);
 }
 
-void KeyBookWindow::aSigiloClick() { Arm(kSend, QStringLiteral("Clon y Clave al Sigilero")); }
+void KeyBookWindow::aSigiloClick() {
+  Arm(Operation::kSend, QStringLiteral("Clon y Clave al Sigilero"));
+}
 
-void KeyBookWindow::AddDatClick() { Arm(kAdd, QStringLiteral("Añadir Datos")); }
+void KeyBookWindow::AddDatClick() { Arm(Operation::kAdd, QStringLiteral("Añadir Datos")); }
 
-void KeyBookWindow::BorrarDatClick() { Arm(kDelete, QStringLiteral("Borrar estos datos")); }
+void KeyBookWindow::BorrarDatClick() {
+  Arm(Operation::kDelete, QStringLiteral("Borrar estos datos"));
+}
 
-void KeyBookWindow::CambiarClick() { Arm(kChange, QStringLiteral("Cambiar los Datos")); }
+void KeyBookWindow::CambiarClick() { Arm(Operation::kChange, QStringLiteral("Cambiar los Datos")); }
 
 std::string KeyBookWindow::EntryLine() const {
   return sigilero::BuildEntryLine(ToCp1252(NombreA->text()), ToCp1252(Clon->text()),
@@ -477,26 +481,28 @@ void KeyBookWindow::EntrarClick() {
   if (const QListWidget* shown = PageList(page); shown != nullptr) {
     // A change or a delete acts on the line chosen on the page shown; with
     // none, nothing changes.
-    if ((pending_operation_ == kChange || pending_operation_ == kDelete) && ChosenRow(shown) < 0) {
+    if ((pending_operation_ == Operation::kChange || pending_operation_ == Operation::kDelete) &&
+        ChosenRow(shown) < 0) {
       throw std::runtime_error(kChooseFirst);
     }
     // An entry goes into a list only if it comes back the same from the
     // file; otherwise nothing changes and the user can correct the fields.
-    if (pending_operation_ == kAdd || pending_operation_ == kChange) CheckEntryFitsTheFile();
+    if (pending_operation_ == Operation::kAdd || pending_operation_ == Operation::kChange)
+      CheckEntryFitsTheFile();
   }
   current_page_ = page;
   QListWidget* list = PageList(current_page_);
   switch (pending_operation_) {
-    case kSend:
+    case Operation::kSend:
       host_.TakeCloneAndKey(Clon->text(), Clave->text());
       break;
-    case kAdd:
+    case Operation::kAdd:
       if (list != nullptr) {
         const QSignalBlocker blocker(list);
         list->addItem(ToQString(EntryLine()));
       }
       break;
-    case kDelete:
+    case Operation::kDelete:
       if (const int row = list != nullptr ? ChosenRow(list) : -1; row >= 0) {
         const QSignalBlocker blocker(list);
         delete list->takeItem(row);
@@ -504,7 +510,7 @@ void KeyBookWindow::EntrarClick() {
         list->setCurrentItem(nullptr);
       }
       break;
-    case kChange:
+    case Operation::kChange:
       if (list != nullptr) {
         const QSignalBlocker blocker(list);
         const int row = ChosenRow(list);
@@ -518,11 +524,12 @@ void KeyBookWindow::EntrarClick() {
     default:
       break;
   }
-  if (pending_operation_ == kAdd || pending_operation_ == kDelete ||
-      pending_operation_ == kChange) {
+  if (pending_operation_ == Operation::kAdd || pending_operation_ == Operation::kDelete ||
+      pending_operation_ == Operation::kChange) {
     if (list != nullptr && !host_.IsBookOpen()) unopened_edits_ = true;
     host_.SetBookChanged(BookChanged::kUnsaved);
-  } else if (pending_operation_ == kSend && host_.BookChangedFlag() == BookChanged::kSendArmed) {
+  } else if (pending_operation_ == Operation::kSend &&
+             host_.BookChangedFlag() == BookChanged::kSendArmed) {
     host_.SetBookChanged(BookChanged::kNo);
   }
   BorrarEntr();
