@@ -42,7 +42,8 @@ std::string AsDeciphered(std::string_view message) {
 }
 
 // Invariants of any outcome of either pass.
-void CheckOutcome(const sigilero::PassOutcome& out, const sigilero::PassInput& in, int done_state) {
+void CheckOutcome(const sigilero::PassOutcome& out, const sigilero::PassInput& in,
+                  sigilero::TextState done_state) {
   switch (out.kind) {
     case Kind::kDone:
       Check(out.text.size() >= 2 && out.text.ends_with("\r\n"));
@@ -72,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (control & 2) {
     for (char& c : clone) c = static_cast<char>('0' + static_cast<unsigned char>(c) % 10);
   }
-  const int state = ((control >> 2) & 7) % 5 - 1;
+  // Also the values outside the three states, which no caller should pass.
+  const auto state = static_cast<sigilero::TextState>(((control >> 2) & 7) % 5 - 1);
 
   // Decipher anything.
   const sigilero::PassInput input{text, key, clone, state};

@@ -476,19 +476,38 @@ void KeyBookWindow::CheckEntryFitsTheFile() const {
   }
 }
 
+namespace {
+
+using Operation = KeyBookWindow::Operation;
+
+// Operations that edit the book's lists.
+bool EditsTheBook(Operation operation) {
+  return operation == Operation::kAdd || operation == Operation::kDelete ||
+         operation == Operation::kChange;
+}
+
+// Operations that act on the line chosen on the page shown.
+bool NeedsAChosenLine(Operation operation) {
+  return operation == Operation::kChange || operation == Operation::kDelete;
+}
+
+// Operations that write the entry editor's fields into a list.
+bool WritesTheEditor(Operation operation) {
+  return operation == Operation::kAdd || operation == Operation::kChange;
+}
+
+}  // namespace
+
 void KeyBookWindow::EntrarClick() {
   const int page = TabbedNotebook1->currentIndex();
   if (const QListWidget* shown = PageList(page); shown != nullptr) {
-    // A change or a delete acts on the line chosen on the page shown; with
-    // none, nothing changes.
-    if ((pending_operation_ == Operation::kChange || pending_operation_ == Operation::kDelete) &&
-        ChosenRow(shown) < 0) {
+    // With no line chosen, nothing changes.
+    if (NeedsAChosenLine(pending_operation_) && ChosenRow(shown) < 0) {
       throw std::runtime_error(kChooseFirst);
     }
     // An entry goes into a list only if it comes back the same from the
     // file; otherwise nothing changes and the user can correct the fields.
-    if (pending_operation_ == Operation::kAdd || pending_operation_ == Operation::kChange)
-      CheckEntryFitsTheFile();
+    if (WritesTheEditor(pending_operation_)) CheckEntryFitsTheFile();
   }
   current_page_ = page;
   QListWidget* list = PageList(current_page_);
@@ -497,35 +516,18 @@ void KeyBookWindow::EntrarClick() {
       host_.TakeCloneAndKey(Clon->text(), Clave->text());
       break;
     case Operation::kAdd:
-      if (list != nullptr) {
-        const QSignalBlocker blocker(list);
-        list->addItem(ToQString(EntryLine()));
-      }
+      AddEntry(list);
       break;
     case Operation::kDelete:
-      if (const int row = list != nullptr ? ChosenRow(list) : -1; row >= 0) {
-        const QSignalBlocker blocker(list);
-        delete list->takeItem(row);
-        list->clearSelection();
-        list->setCurrentItem(nullptr);
-      }
+      DeleteEntry(list);
       break;
     case Operation::kChange:
-      if (list != nullptr) {
-        const QSignalBlocker blocker(list);
-        const int row = ChosenRow(list);
-        if (row >= 0) {
-          list->item(row)->setText(ToQString(EntryLine()));
-        } else {
-          list->addItem(ToQString(EntryLine()));
-        }
-      }
+      ChangeEntry(list);
       break;
-    default:
+    case Operation::kNone:
       break;
   }
-  if (pending_operation_ == Operation::kAdd || pending_operation_ == Operation::kDelete ||
-      pending_operation_ == Operation::kChange) {
+  if (EditsTheBook(pending_operation_)) {
     if (list != nullptr && !host_.IsBookOpen()) unopened_edits_ = true;
     host_.SetBookChanged(BookChanged::kUnsaved);
   } else if (pending_operation_ == Operation::kSend &&
@@ -536,6 +538,32 @@ void KeyBookWindow::EntrarClick() {
   ButtEnabFalse();
   platform_.PlayCue(Cue::BN);
   AddDat->setEnabled(true);
+}
+
+void KeyBookWindow::AddEntry(QListWidget* list) {
+  if (list == nullptr) return;
+  const QSignalBlocker blocker(list);
+  list->addItem(ToQString(EntryLine()));
+}
+
+void KeyBookWindow::DeleteEntry(QListWidget* list) {
+  const int row = list != nullptr ? ChosenRow(list) : -1;
+  if (row < 0) return;
+  const QSignalBlocker blocker(list);
+  delete list->takeItem(row);
+  list->clearSelection();
+  list->setCurrentItem(nullptr);
+}
+
+// The chosen line takes the editor's fields; with none chosen, they are added.
+void KeyBookWindow::ChangeEntry(QListWidget* list) {
+  if (list == nullptr) return;
+  const QSignalBlocker blocker(list);
+  if (const int row = ChosenRow(list); row >= 0) {
+    list->item(row)->setText(ToQString(EntryLine()));
+  } else {
+    list->addItem(ToQString(EntryLine()));
+  }
 }
 
 void KeyBookWindow::ResetClick() {

@@ -85,6 +85,10 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
  private:
   void ConnectHandlers();
   void Arm(Operation operation, const QString& caption);
+  // The confirm button's edits of `list` (nullptr on the access page).
+  void AddEntry(QListWidget* list);
+  void DeleteEntry(QListWidget* list);
+  void ChangeEntry(QListWidget* list);
   // Throws when the entry in the editor would not come back from the file.
   void CheckEntryFitsTheFile() const;
   // The page shown, as the program shows it: the page label stays.
