@@ -65,26 +65,31 @@ struct PassOptions {
   std::optional<std::string> file;
 };
 
+// The value of the option `name` at args[i], written "--name=value" or
+// "--name value" (then `i` moves on to the value); nullopt when args[i] is
+// not that option or its value is missing.
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, size_t& i,
+                                       std::string_view name) {
+  const std::string& arg = args[i];
+  if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+    return arg.substr(name.size() + 1);
+  }
+  if (arg == name && i + 1 < args.size()) return args[++i];
+  return std::nullopt;
+}
+
 // Parses the options of a pass; nullopt on bad usage.
 std::optional<PassOptions> ParsePass(const std::vector<std::string>& args) {
   PassOptions options;
   options.command = args[0];
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value_of = [&](std::string_view name) -> std::optional<std::string> {
-      const std::string prefix = std::string(name) + "=";
-      if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
-      if (arg == name && i + 1 < args.size()) return args[++i];
-      return std::nullopt;
-    };
     if (arg == "--utf8") {
       options.utf8 = true;
-    } else if (arg.rfind("--key", 0) == 0) {
-      options.key = value_of("--key");
-      if (!options.key) return std::nullopt;
-    } else if (arg.rfind("--clone", 0) == 0) {
-      options.clone = value_of("--clone");
-      if (!options.clone) return std::nullopt;
+    } else if (std::optional<std::string> key = OptionValue(args, i, "--key")) {
+      options.key = std::move(key);
+    } else if (std::optional<std::string> clone = OptionValue(args, i, "--clone")) {
+      options.clone = std::move(clone);
     } else if (arg == "-" || arg.empty() || arg[0] != '-') {
       if (options.file) return std::nullopt;
       options.file = arg;
@@ -106,21 +111,15 @@ struct BookOptions {
 std::optional<BookOptions> ParseBookList(const std::vector<std::string>& args) {
   BookOptions options;
   for (size_t i = 2; i < args.size(); ++i) {
-    const std::string& arg = args[i];
     bool matched = false;
     for (auto [name, slot] :
          {std::pair{"--access-key", &options.access_key},
           std::pair{"--book-clone", &options.book_clone}, std::pair{"--file", &options.file}}) {
-      const std::string prefix = std::string(name) + "=";
-      if (arg.rfind(prefix, 0) == 0) {
-        *slot = arg.substr(prefix.size());
-      } else if (arg == name && i + 1 < args.size()) {
-        *slot = args[++i];
-      } else {
-        continue;
+      if (std::optional<std::string> value = OptionValue(args, i, name)) {
+        *slot = std::move(value);
+        matched = true;
+        break;
       }
-      matched = true;
-      break;
     }
     if (!matched) return std::nullopt;
   }
@@ -252,8 +251,9 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
   // bytes unless a line break in it is not CR LF.
   std::string loaded;
   const InPlaceOutcome done =
-      encipher ? EncipherInPlace({text.span(), key, clone, kTextPlain}, LineBreaks::kDocumentFile)
-               : DecipherInPlace({LoadDocument(text, loaded), key, clone, kTextPlain});
+      encipher
+          ? EncipherInPlace({text.span(), key, clone, TextState::kPlain}, LineBreaks::kDocumentFile)
+          : DecipherInPlace({LoadDocument(text, loaded), key, clone, TextState::kPlain});
 
   switch (done.outcome.kind) {
     case PassOutcome::Kind::kRefused:
@@ -267,6 +267,39 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
   return WriteResult(io.out, result, !encipher, options.utf8) ? kOk : CannotWrite(io);
 }
 
+// The key-book file: the one given, else the one in the working folder.
+std::optional<std::string> BookFile(const BookOptions& options, const Defaults& defaults) {
+  if (options.file) return options.file;
+  if (defaults.book_file) {
+    if (std::string found = defaults.book_file(); !found.empty()) return found;
+  }
+  return std::nullopt;
+}
+
+// The access key as the window's access field holds it: letters turned to
+// upper case as they are typed.
+std::string AccessKey(const BookOptions& options, EnvLookup env) {
+  std::string access_key = KeyMaterial(options.access_key, "SIGILERO_ACCESS_KEY", "", env);
+  for (char& c : access_key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return access_key;
+}
+
+// One line per entry: page, name, clone, key and remark, split by tabs.
+std::string Listing(const BookPages& pages) {
+  std::string listing;
+  for (int page = 1; page <= kBookPages; ++page) {
+    for (const std::string& line : pages[static_cast<size_t>(page - 1)]) {
+      const EntryFields entry = SplitEntryLine(line);
+      listing += std::to_string(page) + '\t' + Cp1252ToUtf8(entry.name) + '\t' +
+                 Cp1252ToUtf8(entry.clone) + '\t' + Cp1252ToUtf8(entry.key) + '\t' +
+                 Cp1252ToUtf8(entry.remark) + '\n';
+    }
+  }
+  return listing;
+}
+
 // Lists a key-book file's entries, reading it as the window loads the book.
 int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
   const char* env_key = env ? env("SIGILERO_ACCESS_KEY") : nullptr;
@@ -277,27 +310,19 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
                         std::string(kUsageText),
                     kUsage);
   }
-  std::optional<std::string> file = options.file;
-  if (!file && defaults.book_file) {
-    if (std::string found = defaults.book_file(); !found.empty()) file = std::move(found);
-  }
+  const std::optional<std::string> file = BookFile(options, defaults);
   if (!file) {
     return Complain(io,
                     "sigilero-cli: no working folder Sigilo_R found; give the key-book file with "
                     "--file PATH\n",
                     kUnreadable);
   }
-  // The window's access field turns letters to upper case as they are typed.
-  std::string access_key = KeyMaterial(options.access_key, "SIGILERO_ACCESS_KEY", "", env);
-  for (char& c : access_key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
   const std::string book_clone =
       options.book_clone ? Utf8ToCp1252(*options.book_clone) : defaults.book_clone;
 
   PageBuffer bytes;
   if (const int failed = ReadBookFile(*file, io, bytes)) return failed;
-  const OpenedBook book = OpenBook(bytes.view(), access_key, book_clone);
+  const OpenedBook book = OpenBook(bytes.view(), AccessKey(options, env), book_clone);
   switch (book.verdict) {
     case BookVerdict::kConversionError:
       return Complain(io, book.message + "\n", kConversionError);
@@ -306,16 +331,7 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
     case BookVerdict::kOpened:
       break;
   }
-  std::string listing;
-  for (int page = 1; page <= kBookPages; ++page) {
-    for (const std::string& line : book.pages[static_cast<size_t>(page - 1)]) {
-      const EntryFields entry = SplitEntryLine(line);
-      listing += std::to_string(page) + '\t' + Cp1252ToUtf8(entry.name) + '\t' +
-                 Cp1252ToUtf8(entry.clone) + '\t' + Cp1252ToUtf8(entry.key) + '\t' +
-                 Cp1252ToUtf8(entry.remark) + '\n';
-    }
-  }
-  return io.out.Write(listing) ? kOk : CannotWrite(io);
+  return io.out.Write(Listing(book.pages)) ? kOk : CannotWrite(io);
 }
 
 int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,

@@ -202,7 +202,7 @@ class KeyBookTest : public WindowsTest {
   // A key-book file holding `text` as it stands, enciphered under the access
   // key and the book clone: for book texts that no save makes.
   void WriteBook(const std::string& text, const QString& key = kDefaultKey) {
-    const PassOutcome out = Encipher({text, ToCp1252(key), "5172093846", kTextDeciphered});
+    const PassOutcome out = Encipher({text, ToCp1252(key), "5172093846", TextState::kDeciphered});
     ASSERT_EQ(out.kind, PassOutcome::Kind::kDone) << out.message;
     QFile file(BookFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -213,7 +213,7 @@ class KeyBookTest : public WindowsTest {
   std::string ReadBook(const QString& key = kDefaultKey) const {
     const QByteArray bytes = FileBytes();
     const PassOutcome out = Decipher({std::string_view(bytes.constData(), size_t(bytes.size())),
-                                      ToCp1252(key), "5172093846", kTextEnciphered});
+                                      ToCp1252(key), "5172093846", TextState::kEnciphered});
     return out.kind == PassOutcome::Kind::kDone ? out.text : "<" + out.message + ">";
   }
 
@@ -279,7 +279,7 @@ TEST_F(KeyBookTest, EditButtonsFollowEachEvent) {
     step.act();
     EXPECT_EQ(Buttons(), step.buttons) << step.event;
   }
-  EXPECT_EQ(key_book_->pending_operation(), KeyBookWindow::kSend);
+  EXPECT_EQ(key_book_->pending_operation(), KeyBookWindow::Operation::kSend);
 }
 
 TEST_F(KeyBookTest, BookChangedFlagFollowsEachEvent) {
@@ -607,7 +607,7 @@ TEST_F(KeyBookTest, CloneButtonNeedsTwoClicksAfterASave) {
   TypeAccessKey(kDefaultKey);
   Click(key_book_->SpeedButton2);
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());
-  EXPECT_EQ(main_window_->clone_edit, 1);
+  EXPECT_TRUE(main_window_->clone_edit);
   Click(main_window_->ClonXButton);
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());
   Click(main_window_->ClonXButton);
@@ -1399,7 +1399,7 @@ TEST_F(KeyBookTest, DoubleClickArmsTheSend) {
   QTest::mouseClick(key_book_->ListBox1->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(key_book_->ListBox1->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseRelease(key_book_->ListBox1->viewport(), Qt::LeftButton, {}, at);
-  EXPECT_EQ(key_book_->pending_operation(), KeyBookWindow::kSend);
+  EXPECT_EQ(key_book_->pending_operation(), KeyBookWindow::Operation::kSend);
   EXPECT_EQ(key_book_->Entrar->text(), QStringLiteral("Clon y Clave al Sigilero"));
   EXPECT_EQ(Buttons(), QStringLiteral("100001"));
   EXPECT_EQ(main_window_->book_changed, BookChanged::kSendArmed);

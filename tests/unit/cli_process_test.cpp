@@ -190,7 +190,8 @@ const std::string kMessage = "Nos vemos en la estaci\xf3n a las ocho.\r\n";
 // wrote it; only a pipe without a reader ends the program by SIGPIPE, as a
 // Unix filter does.
 TEST_F(CliProcessTest, OutputThatCannotBeWrittenExits74) {
-  const std::string cipher = sigilero::Encipher({kMessage, "Ab3dE", "6038172945", 0}).text;
+  const std::string cipher =
+      sigilero::Encipher({kMessage, "Ab3dE", "6038172945", sigilero::TextState::kPlain}).text;
   const std::string no_space = "sigilero-cli: cannot write the output: No space left on device\n";
   const std::string closed = "sigilero-cli: cannot write the output: Bad file descriptor\n";
   const std::vector<std::string> utf8 = {"encipher", "--utf8",  "--key",

@@ -131,7 +131,7 @@ TEST(CliTest, GivesTheWindowsBytesForTheSameFile) {
     const DecodedDocument document = DecodeDocument(c.file);
     ASSERT_EQ(document.read_as_utf8, c.utf8) << c.name;
     const std::string loaded = LoadDocumentText(document.text);
-    const PassOutcome window = Encipher({loaded, c.key, c.clone, kTextPlain});
+    const PassOutcome window = Encipher({loaded, c.key, c.clone, TextState::kPlain});
     ASSERT_EQ(window.kind, PassOutcome::Kind::kDone) << c.name << ": " << window.message;
     auto shown = [&](const std::string& text) { return c.utf8 ? Cp1252ToUtf8(text) : text; };
 
@@ -143,7 +143,7 @@ TEST(CliTest, GivesTheWindowsBytesForTheSameFile) {
 
     args[0] = "decipher";
     const Result dec = RunCli(args, enc.out);
-    EXPECT_EQ(dec.out, shown(Decipher({window.text, c.key, c.clone, kTextPlain}).text)) << c.name;
+    EXPECT_EQ(dec.out, shown(Decipher({window.text, c.key, c.clone, TextState::kPlain}).text)) << c.name;
   }
 }
 

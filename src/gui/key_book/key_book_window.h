@@ -27,7 +27,7 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
 
  public:
   // Operations that the confirm button carries out.
-  enum Operation { kNone = 0, kSend = 1, kAdd = 2, kDelete = 3, kChange = 4 };
+  enum class Operation { kNone, kSend, kAdd, kDelete, kChange };
 
   KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platform, sigilero::Settings settings,
                 QWidget* parent = nullptr);
@@ -40,7 +40,7 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   void FillPrintBuffer(const QStringList& lines);
 
   // State of the window's own unit.
-  int pending_operation() const { return pending_operation_; }
+  Operation pending_operation() const { return pending_operation_; }
   int press_count() const { return press_count_; }
 
   // When the lists hold entries added, changed or deleted while no book was
@@ -85,6 +85,10 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
  private:
   void ConnectHandlers();
   void Arm(Operation operation, const QString& caption);
+  // The confirm button's edits of `list` (nullptr on the access page).
+  void AddEntry(QListWidget* list);
+  void DeleteEntry(QListWidget* list);
+  void ChangeEntry(QListWidget* list);
   // Throws when the entry in the editor would not come back from the file.
   void CheckEntryFitsTheFile() const;
   // The page shown, as the program shows it: the page label stays.
@@ -120,7 +124,7 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   sigilero::Platform& platform_;
   sigilero::Settings settings_;
 
-  int pending_operation_ = kNone;
+  Operation pending_operation_ = Operation::kNone;
   int current_page_ = 0;
   int press_count_ = 0;
 
