@@ -18,7 +18,8 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev                         # unit and window tests
   poppler-utils                                     # printed-page test (pdftotext)
   clang libclang-rt-dev clang-format                # fuzz targets, formatting
-  desktop-file-utils appstream man-db               # package check
+  desktop-file-utils appstream man-db lintian       # package check
+  reuse                                             # licence check
   libbenchmark-dev python3 openssl time xvfb        # benchmarks
 )
 
