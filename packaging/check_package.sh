@@ -36,6 +36,7 @@ expected_files="./usr/bin/sigilero
 ./usr/share/icons/hicolor/48x48/apps/sigilero.png
 ./usr/share/icons/hicolor/64x64/apps/sigilero.png
 ./usr/share/icons/hicolor/scalable/apps/sigilero.svg
+./usr/share/locale/es/LC_MESSAGES/sigilero-cli.mo
 ./usr/share/doc/sigilero/changelog.gz
 ./usr/share/doc/sigilero/copyright
 ./usr/share/man/es/man1/sigilero-cli.1.gz

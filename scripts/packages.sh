@@ -10,7 +10,7 @@
 set -euo pipefail
 
 RUN_PACKAGES=(
-  build-essential cmake ninja-build pkg-config dpkg-dev
+  build-essential cmake ninja-build pkg-config dpkg-dev gettext
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev qt6-translations-l10n
   fonts-liberation fonts-liberation2 fonts-comic-neue fontconfig
 )
