@@ -9,8 +9,8 @@
 #include <string>
 
 #include "base/settings.h"
-#include "gui/key_book/M_LiAg.h"
-#include "gui/main_window/MainSigilo.h"
+#include "gui/key_book/key_book_window.h"
+#include "gui/main_window/main_window.h"
 #include "gui/platform/desktop.h"
 #include "gui/platform/exit_after_first_paint.h"
 #include "gui/platform/guarded.h"
@@ -33,15 +33,15 @@ int main(int argc, char** argv) {
   try {
     const sigilero::Settings settings = sigilero::LoadSettings();
     sigilero::QtPlatform platform;
-    TForm1 form1(platform, settings);
-    std::unique_ptr<TForm2> form2;  // goes before the main window
-    form1.SetForm2Maker([&] {
-      form2 = std::make_unique<TForm2>(form1, platform, settings);
-      return form2.get();
+    MainWindow main_window(platform, settings);
+    std::unique_ptr<KeyBookWindow> key_book;  // goes before the main window
+    main_window.SetKeyBookWindowMaker([&] {
+      key_book = std::make_unique<KeyBookWindow>(main_window, platform, settings);
+      return key_book.get();
     });
-    sigilero::ExitAfterFirstPaintIfAsked(form1);
-    form1.show();
-    form1.activateWindow();
+    sigilero::ExitAfterFirstPaintIfAsked(main_window);
+    main_window.show();
+    main_window.activateWindow();
     return QApplication::exec();
   } catch (const std::exception& error) {
     QMessageBox::critical(nullptr, sigilero::ProgramTitle(), QString::fromUtf8(error.what()));

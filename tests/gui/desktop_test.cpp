@@ -43,8 +43,8 @@ TEST_F(DesktopTest, QtsOwnTextsAreSpanish) {
     EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
   }
 
-  const std::unique_ptr<QMenu> memo_menu(form1_->Memo1->createStandardContextMenu());
-  const std::unique_ptr<QMenu> key_menu(form1_->Clave->createStandardContextMenu());
+  const std::unique_ptr<QMenu> memo_menu(main_window_->Memo1->createStandardContextMenu());
+  const std::unique_ptr<QMenu> key_menu(main_window_->Clave->createStandardContextMenu());
   for (QMenu* menu : {memo_menu.get(), key_menu.get()}) {
     const QStringList texts = ActionTexts(menu);
     for (const char* text : {"&Deshacer", "&Copiar", "&Pegar", "Seleccionar todo"}) {
@@ -67,16 +67,17 @@ TEST_F(DesktopTest, WindowsFontsResolveToTheirSubstitutes) {
     EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(substitute)) << family;
   }
   // The window's controls get them too.
-  EXPECT_EQ(QFontInfo(form1_->Label5->font()).family(), QStringLiteral("Comic Neue"));
-  EXPECT_EQ(QFontInfo(form1_->Avisos->font()).family(), QStringLiteral("Liberation Sans Narrow"));
+  EXPECT_EQ(QFontInfo(main_window_->Label5->font()).family(), QStringLiteral("Comic Neue"));
+  EXPECT_EQ(QFontInfo(main_window_->Avisos->font()).family(),
+            QStringLiteral("Liberation Sans Narrow"));
 }
 
 TEST_F(DesktopTest, TheStatusCaptionEndsBeforeTheStatusLine) {
-  form1_->ShowMessage(QStringLiteral(" Recordar no olvidar la clave!!! "));
-  EXPECT_EQ(form1_->Label6->text(), QStringLiteral("»Avisos »"));
-  EXPECT_EQ(form1_->Label6->x(), 178);
-  EXPECT_LE(form1_->Label6->x() + form1_->Label6->width(), form1_->Avisos->x());
-  EXPECT_EQ(form1_->Avisos->x(), 231);
+  main_window_->ShowMessage(QStringLiteral(" Recordar no olvidar la clave!!! "));
+  EXPECT_EQ(main_window_->Label6->text(), QStringLiteral("»Avisos »"));
+  EXPECT_EQ(main_window_->Label6->x(), 178);
+  EXPECT_LE(main_window_->Label6->x() + main_window_->Label6->width(), main_window_->Avisos->x());
+  EXPECT_EQ(main_window_->Avisos->x(), 231);
 }
 
 }  // namespace

@@ -65,17 +65,17 @@ class DocumentsTest : public WindowsTest {
   // A window in a known state, so that a test can see what a click left.
   void Prepare(const QString& text, TextState state = TextState::kPlain) {
     SetMemo(text);
-    form1_->text_state = state;
-    form1_->Clave->setText(QStringLiteral("Ab3dE"));
-    form1_->ShowMessage(QStringLiteral(" previo !!! "));
+    main_window_->text_state = state;
+    main_window_->Clave->setText(QStringLiteral("Ab3dE"));
+    main_window_->ShowMessage(QStringLiteral(" previo !!! "));
     platform_.Reset();
   }
 
   // The window as Prepare left it: text, state, key and status line.
   void ExpectUnchanged(const QString& text, TextState state = TextState::kPlain) {
     EXPECT_EQ(Memo(), text);
-    EXPECT_EQ(form1_->text_state, state);
-    EXPECT_EQ(form1_->Clave->text(), QStringLiteral("Ab3dE"));
+    EXPECT_EQ(main_window_->text_state, state);
+    EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("Ab3dE"));
     EXPECT_EQ(Status(), QStringLiteral(" previo !!! "));
   }
 
@@ -105,12 +105,12 @@ TEST_P(LoadTest, EveryLoneBreakBecomesALineBreak) {
   Prepare(QStringLiteral("anterior"), TextState::kEnciphered);
   platform_.files.push_back(file);
 
-  Click(form1_->Traer);
+  Click(main_window_->Traer);
 
   EXPECT_EQ(Memo(), QString::fromUtf8(GetParam().text));
-  EXPECT_EQ(form1_->text_state, TextState::kPlain);
-  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("  ?"));
-  EXPECT_EQ(form1_->Clon_X->text(), settings_.default_clone);
+  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?"));
+  EXPECT_EQ(main_window_->Clon_X->text(), settings_.default_clone);
   EXPECT_EQ(Status(), QString::fromUtf8(GetParam().status));
   EXPECT_EQ(platform_.cues, Cues({Cue::BN}));
   ASSERT_EQ(platform_.dialogs.size(), 1u);
@@ -151,8 +151,8 @@ TEST_F(DocumentsTest, AUtf8DocumentIsSavedAsWindows1252) {
   WriteFile(file, Bytes("\xC2\xA1Ma\xC3\xB1"
                         "ana!\n"));
   platform_.files = {file, file};
-  Click(form1_->Traer);
-  Click(form1_->Salvar);
+  Click(main_window_->Traer);
+  Click(main_window_->Salvar);
   EXPECT_EQ(ReadFile(file), Bytes("\xA1Ma\xF1"
                                   "ana!\r\n"));
 }
@@ -169,14 +169,14 @@ TEST_F(DocumentsTest, SaveWritesTheTextAreaByteForByte) {
   WriteFile(target, Bytes("lo que habia antes, y mas largo que el texto"));
   platform_.files = {source, target};
 
-  Click(form1_->Traer);
-  form1_->text_state = TextState::kDeciphered;
-  Click(form1_->Salvar);
+  Click(main_window_->Traer);
+  main_window_->text_state = TextState::kDeciphered;
+  Click(main_window_->Salvar);
 
   EXPECT_EQ(ReadFile(target), document);
   EXPECT_EQ(Status(), QStringLiteral(" Recordar no olvidar la clave!!! "));
-  EXPECT_EQ(form1_->text_state, TextState::kDeciphered);
-  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("  ?"));
+  EXPECT_EQ(main_window_->text_state, TextState::kDeciphered);
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?"));
   EXPECT_EQ(platform_.cues, Cues({Cue::BN, Cue::BN}));
   ASSERT_EQ(platform_.dialogs.size(), 2u);
   EXPECT_TRUE(platform_.dialogs[1].save);
@@ -188,12 +188,12 @@ TEST_F(DocumentsTest, SaveWritesTheTextAreaByteForByte) {
 TEST_F(DocumentsTest, SaveAddsNoFinalLineBreak) {
   Prepare(QStringLiteral("sin salto"));
   platform_.files.push_back(InWork(QStringLiteral("nota.txt")));
-  Click(form1_->Salvar);
+  Click(main_window_->Salvar);
   EXPECT_EQ(ReadFile(InWork(QStringLiteral("nota.txt"))), Bytes("sin salto"));
 }
 
 TEST_F(DocumentsTest, CancelledDialogsOnlyPlayTheirCue) {
-  for (QAbstractButton* button : {form1_->Traer, form1_->Salvar}) {
+  for (QAbstractButton* button : {main_window_->Traer, main_window_->Salvar}) {
     Prepare(QStringLiteral("texto"), TextState::kEnciphered);
     platform_.files.push_back(std::nullopt);
     Click(button);
@@ -208,7 +208,7 @@ TEST_F(DocumentsTest, CancelledDialogsOnlyPlayTheirCue) {
 TEST_F(DocumentsTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
   Prepare(QStringLiteral("texto"), TextState::kDeciphered);
   platform_.files.push_back(InWork(QStringLiteral("no_existe.txt")));
-  Click(form1_->Traer);
+  Click(main_window_->Traer);
   ASSERT_EQ(platform_.errors.size(), 1u);
   EXPECT_EQ(platform_.errors[0].title, ProgramTitle());
   EXPECT_TRUE(platform_.errors[0].text.contains(QStringLiteral("no_existe.txt")));
@@ -218,7 +218,7 @@ TEST_F(DocumentsTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
 TEST_F(DocumentsTest, ATargetInAMissingFolderIsReportedAndNothingIsWritten) {
   Prepare(QStringLiteral("texto"));
   platform_.files.push_back(InWork(QStringLiteral("falta/nota.txt")));
-  Click(form1_->Salvar);
+  Click(main_window_->Salvar);
   ASSERT_EQ(platform_.errors.size(), 1u);
   EXPECT_TRUE(platform_.errors[0].text.contains(QStringLiteral("nota.txt")));
   ExpectUnchanged(QStringLiteral("texto"));
@@ -232,7 +232,7 @@ TEST_F(DocumentsTest, AWriteThatFailsHalfwayLeavesThePreviousFile) {
   platform_.files.push_back(target);
   {
     const FileSizeLimit full_disk(1000);
-    Click(form1_->Salvar);
+    Click(main_window_->Salvar);
   }
   ASSERT_EQ(platform_.errors.size(), 1u);
   EXPECT_TRUE(platform_.errors[0].text.contains(QStringLiteral("nota.txt")));
@@ -252,13 +252,13 @@ TEST_F(DocumentsTest, ErrorReportsNameTheCauseInSpanish) {
   };
   const QString full = FullDevice(temp_.path());
   const std::vector<Case> cases = {
-      {"full disk", form1_->Salvar, full,
+      {"full disk", main_window_->Salvar, full,
        QStringLiteral("No se puede escribir el archivo \"%1\": No queda espacio en el disco.")
            .arg(full)},
-      {"folder as the target", form1_->Salvar, InWork(QStringLiteral("carpeta")),
+      {"folder as the target", main_window_->Salvar, InWork(QStringLiteral("carpeta")),
        QStringLiteral("No se puede escribir el archivo \"%1\": Es una carpeta, no un archivo.")
            .arg(InWork(QStringLiteral("carpeta")))},
-      {"missing file", form1_->Traer, InWork(QStringLiteral("no_existe.txt")),
+      {"missing file", main_window_->Traer, InWork(QStringLiteral("no_existe.txt")),
        QStringLiteral("No se puede abrir el archivo \"%1\": El archivo no existe.")
            .arg(InWork(QStringLiteral("no_existe.txt")))},
   };
@@ -301,8 +301,8 @@ class DropTest : public DocumentsTest {
  protected:
   void SetUp() override {
     DocumentsTest::SetUp();
-    form1_->ClonXButtonClick();
-    form1_->show();
+    main_window_->ClonXButtonClick();
+    main_window_->show();
   }
 };
 
@@ -311,16 +311,17 @@ TEST_F(DropTest, OneFileLoadsAsTraerLoadsWhereverItLands) {
   WriteFile(file, Bytes("Ma\xC3\xB1"
                         "ana\n"));
   const std::unique_ptr<QMimeData> mime = Files({file});
-  for (QWidget* target : {form1_->Memo1->viewport(), static_cast<QWidget*>(form1_->Label5),
-                          static_cast<QWidget*>(form1_.get()), static_cast<QWidget*>(form1_->Clave),
-                          static_cast<QWidget*>(form1_->Clon_X)}) {
+  for (QWidget* target :
+       {main_window_->Memo1->viewport(), static_cast<QWidget*>(main_window_->Label5),
+        static_cast<QWidget*>(main_window_.get()), static_cast<QWidget*>(main_window_->Clave),
+        static_cast<QWidget*>(main_window_->Clon_X)}) {
     Prepare(QStringLiteral("anterior"), TextState::kEnciphered);
     DragAndDrop(target, mime.get());
     const std::string where = target->objectName().toStdString();
     EXPECT_EQ(Memo(), QStringLiteral("Mañana\r\n")) << where;
-    EXPECT_EQ(form1_->text_state, TextState::kPlain) << where;
-    EXPECT_EQ(form1_->Clave->text(), QStringLiteral("  ?")) << where;
-    EXPECT_EQ(form1_->Clon_X->text(), settings_.default_clone) << where;
+    EXPECT_EQ(main_window_->text_state, TextState::kPlain) << where;
+    EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?")) << where;
+    EXPECT_EQ(main_window_->Clon_X->text(), settings_.default_clone) << where;
     EXPECT_EQ(Status(), QStringLiteral(" Leído como UTF-8 ")) << where;
     EXPECT_EQ(platform_.cues, Cues({Cue::BN})) << where;
     EXPECT_TRUE(platform_.dialogs.empty()) << where;
@@ -335,7 +336,8 @@ TEST_F(DropTest, SeveralFilesOrAFolderAreRefused) {
   WriteFile(two, Bytes("dos"));
   for (const QStringList& paths : {QStringList{one, two}, QStringList{WorkDir()}}) {
     const std::unique_ptr<QMimeData> mime = Files(paths);
-    for (QWidget* target : {form1_->Memo1->viewport(), static_cast<QWidget*>(form1_.get())}) {
+    for (QWidget* target :
+         {main_window_->Memo1->viewport(), static_cast<QWidget*>(main_window_.get())}) {
       Prepare(QStringLiteral("texto"), TextState::kDeciphered);
       DragAndDrop(target, mime.get());
       ASSERT_EQ(platform_.errors.size(), 1u);
@@ -350,7 +352,7 @@ TEST_F(DropTest, SeveralFilesOrAFolderAreRefused) {
 TEST_F(DropTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
   const std::unique_ptr<QMimeData> mime = Files({InWork(QStringLiteral("no_existe.txt"))});
   Prepare(QStringLiteral("texto"), TextState::kDeciphered);
-  DragAndDrop(form1_->Memo1->viewport(), mime.get());
+  DragAndDrop(main_window_->Memo1->viewport(), mime.get());
   ASSERT_EQ(platform_.errors.size(), 1u);
   EXPECT_TRUE(platform_.errors[0].text.contains(QStringLiteral("no_existe.txt")));
   ExpectUnchanged(QStringLiteral("texto"), TextState::kDeciphered);
@@ -360,9 +362,9 @@ TEST_F(DropTest, TextIsInsertedAsBefore) {
   QMimeData mime;
   mime.setText(QStringLiteral("¡hola → adiós!"));
   Prepare(QString(), TextState::kDeciphered);
-  DragAndDrop(form1_->Memo1->viewport(), &mime);
+  DragAndDrop(main_window_->Memo1->viewport(), &mime);
   EXPECT_EQ(Memo(), QStringLiteral("¡hola ? adiós!"));
-  EXPECT_EQ(form1_->text_state, TextState::kDeciphered);
+  EXPECT_EQ(main_window_->text_state, TextState::kDeciphered);
   EXPECT_TRUE(platform_.cues.empty());
   EXPECT_TRUE(platform_.errors.empty());
 
@@ -371,7 +373,7 @@ TEST_F(DropTest, TextIsInsertedAsBefore) {
   link.setUrls({QUrl(QStringLiteral("https://example.org/nota.txt"))});
   link.setText(QStringLiteral("https://example.org/nota.txt"));
   Prepare(QString());
-  DragAndDrop(form1_->Memo1->viewport(), &link);
+  DragAndDrop(main_window_->Memo1->viewport(), &link);
   EXPECT_EQ(Memo(), QStringLiteral("https://example.org/nota.txt"));
   EXPECT_TRUE(platform_.errors.empty());
 }
@@ -382,7 +384,7 @@ class BusyCursorTest : public DocumentsTest {
  protected:
   void SetUp() override {
     DocumentsTest::SetUp();
-    QObject::connect(form1_->Memo1, &QPlainTextEdit::textChanged, form1_.get(),
+    QObject::connect(main_window_->Memo1, &QPlainTextEdit::textChanged, main_window_.get(),
                      [this] { busy_at_change_.push_back(BusyCursorShown()); });
   }
   std::vector<bool> busy_at_change_;  // one entry for each change of the text area
@@ -392,15 +394,15 @@ TEST_F(BusyCursorTest, ShownWhileLoadingAndPassingNotOverDialogsOrErrors) {
   const QString file = InWork(QStringLiteral("carta.txt"));
   WriteFile(file, Bytes("Un mensaje que cifrar luego"));
   platform_.files = {file};
-  Click(form1_->Traer);
+  Click(main_window_->Traer);
   ASSERT_EQ(platform_.dialogs.size(), 1u);
   EXPECT_FALSE(platform_.dialogs[0].busy);
   EXPECT_EQ(busy_at_change_, std::vector<bool>({true}));
   EXPECT_FALSE(BusyCursorShown());
 
   busy_at_change_.clear();
-  form1_->Clave->setText(QStringLiteral("Ab3dE"));
-  Click(form1_->Cifrar);
+  main_window_->Clave->setText(QStringLiteral("Ab3dE"));
+  Click(main_window_->Cifrar);
   EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! "));
   EXPECT_FALSE(busy_at_change_.empty());
   EXPECT_EQ(std::count(busy_at_change_.begin(), busy_at_change_.end(), false), 0);
@@ -409,11 +411,11 @@ TEST_F(BusyCursorTest, ShownWhileLoadingAndPassingNotOverDialogsOrErrors) {
   // A failure ends the busy cursor before its report.
   platform_.files = {InWork(QStringLiteral("no_existe.txt")),
                      InWork(QStringLiteral("falta/x.txt"))};
-  Click(form1_->Traer);
-  Click(form1_->Salvar);
-  form1_->text_state = TextState::kPlain;
-  form1_->Clon_X->setText(QStringLiteral("0000000000"));
-  Click(form1_->Cifrar);
+  Click(main_window_->Traer);
+  Click(main_window_->Salvar);
+  main_window_->text_state = TextState::kPlain;
+  main_window_->Clon_X->setText(QStringLiteral("0000000000"));
+  Click(main_window_->Cifrar);
   ASSERT_EQ(platform_.errors.size(), 3u);
   for (const auto& error : platform_.errors) EXPECT_FALSE(error.busy) << error.text.toStdString();
   EXPECT_FALSE(BusyCursorShown());
@@ -427,13 +429,13 @@ QString ShippedInfo() {
 
 TEST_F(DocumentsTest, InfoBacksUpAnEmptyTextAreaAndShowsTheShippedText) {
   Prepare(QString(), TextState::kDeciphered);
-  Click(form1_->INFO);
+  Click(main_window_->INFO);
   EXPECT_EQ(ReadFile(Backup()), QByteArray());
   EXPECT_FALSE(QFile::exists(InWork(QStringLiteral("Copy_S-y.txt"))));
   EXPECT_TRUE(ShippedInfo().contains(QStringLiteral("Sigilero")));
   EXPECT_EQ(Memo(), ShippedInfo());
-  EXPECT_EQ(form1_->text_state, TextState::kPlain);
-  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("Ab3dE"));
+  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("Ab3dE"));
   EXPECT_EQ(Status(), QString());
   EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
   EXPECT_TRUE(platform_.errors.empty());
@@ -442,7 +444,7 @@ TEST_F(DocumentsTest, InfoBacksUpAnEmptyTextAreaAndShowsTheShippedText) {
 TEST_F(DocumentsTest, AnInfoFileInTheCurrentDirectoryWins) {
   WriteFile(InProgram(QStringLiteral("INFO_S-R.txt")), Bytes("Ayuda local\n"));
   Prepare(QStringLiteral("mi texto"));
-  Click(form1_->INFO);
+  Click(main_window_->INFO);
   EXPECT_EQ(Memo(), QStringLiteral("Ayuda local\r\n"));
   EXPECT_EQ(ReadFile(Backup()), Bytes("mi texto"));
 }
@@ -482,8 +484,8 @@ INSTANTIATE_TEST_SUITE_P(Places, InfoPlaceTest,
 
 TEST_F(DocumentsTest, InfoTwiceLeavesTheInformationTextInTheBackup) {
   Prepare(QStringLiteral("mi texto"));
-  Click(form1_->INFO);
-  Click(form1_->INFO);
+  Click(main_window_->INFO);
+  Click(main_window_->INFO);
   EXPECT_EQ(ToQString(ReadFile(Backup()).toStdString()), ShippedInfo());
 }
 
@@ -492,7 +494,7 @@ TEST_F(DocumentsTest, TheBackupIsReadableByItsOwnerOnly) {
   ASSERT_TRUE(QFile::setPermissions(
       Backup(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
   Prepare(QStringLiteral("secreto"));
-  Click(form1_->INFO);
+  Click(main_window_->INFO);
   EXPECT_EQ(ReadFile(Backup()), Bytes("secreto"));
   EXPECT_EQ(Mode(Backup()), 0600u);
 }
@@ -512,11 +514,11 @@ TEST_F(DocumentsTest, TheBackupIsNeverWrittenThroughAnotherUsersLink) {
       QStringLiteral("No se escribe «%1»: es un enlace simbólico de otro usuario.").arg(Backup())};
 
   Prepare(QStringLiteral("secreto"));
-  Click(form1_->INFO);
+  Click(main_window_->INFO);
   EXPECT_EQ(Errors(), refused);
   ExpectUnchanged(QStringLiteral("secreto"));
   platform_.Reset();
-  EXPECT_FALSE(form1_->close());  // the close-time backup is refused the same way
+  EXPECT_FALSE(main_window_->close());  // the close-time backup is refused the same way
   EXPECT_EQ(Errors(), refused);
   EXPECT_EQ(ReadFile(notes), Bytes("notas de la víctima"));
   EXPECT_EQ(QFile::symLinkTarget(Backup()), notes);
@@ -525,7 +527,7 @@ TEST_F(DocumentsTest, TheBackupIsNeverWrittenThroughAnotherUsersLink) {
 
   // A document the user names in the dialog follows the link, as editors do.
   platform_.files.push_back(Backup());
-  Click(form1_->Salvar);
+  Click(main_window_->Salvar);
   EXPECT_EQ(ReadFile(notes), Bytes("secreto"));
 }
 
@@ -534,7 +536,7 @@ TEST_F(DocumentsTest, TheBackupFollowsTheUsersOwnLink) {
   WriteFile(kept, Bytes("copia de antes"));
   ASSERT_EQ(symlink("../Sigilo_R/respaldo.txt", QFile::encodeName(Backup()).constData()), 0);
   Prepare(QStringLiteral("secreto"));
-  Click(form1_->INFO);
+  Click(main_window_->INFO);
   EXPECT_TRUE(platform_.errors.empty());
   EXPECT_EQ(ReadFile(kept), Bytes("secreto"));
   EXPECT_EQ(Mode(kept), 0600u);
@@ -552,7 +554,7 @@ class CloseBackupTest : public DocumentsTest, public ::testing::WithParamInterfa
 TEST_P(CloseBackupTest, OnlyTextThatIsMoreThanBlanksIsBackedUp) {
   WriteFile(Backup(), Bytes("copia de antes"));
   Prepare(QString::fromUtf8(GetParam().text));
-  EXPECT_TRUE(form1_->close());
+  EXPECT_TRUE(main_window_->close());
   EXPECT_EQ(ReadFile(Backup()), Bytes(GetParam().backup));
   EXPECT_TRUE(platform_.errors.empty());
   EXPECT_TRUE(platform_.cues.empty());
@@ -565,7 +567,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, CloseBackupTest,
 
 TEST_F(DocumentsTest, TheCloseBackupIsReadableByItsOwnerOnly) {
   Prepare(QStringLiteral("secreto"));
-  EXPECT_TRUE(form1_->close());
+  EXPECT_TRUE(main_window_->close());
   EXPECT_EQ(Mode(Backup()), 0600u);
 }
 
@@ -582,10 +584,10 @@ class FilterTest : public DocumentsTest, public ::testing::WithParamInterface<Fi
 
 TEST_P(FilterTest, KeepsSevenBitAscii) {
   Prepare(QString::fromUtf8(GetParam().text), GetParam().state);
-  Click(form1_->QuitarAcentos);
+  Click(main_window_->QuitarAcentos);
   EXPECT_EQ(Memo(), QString::fromUtf8(GetParam().filtered));
   EXPECT_EQ(Status(), QStringLiteral(" Ya se ha Filtrado Texto ASCII !!! "));
-  EXPECT_EQ(form1_->text_state, GetParam().state);
+  EXPECT_EQ(main_window_->text_state, GetParam().state);
   EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
 }
 
@@ -601,25 +603,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DocumentsTest, FilteringTwiceGivesWhatFilteringOnceGives) {
   Prepare(QStringLiteral("  Él dijo: «¡Sí, señor!»\r\n\r\nÇa va, 5€\r\n"));
-  Click(form1_->QuitarAcentos);
+  Click(main_window_->QuitarAcentos);
   const QString once = Memo();
-  Click(form1_->QuitarAcentos);
+  Click(main_window_->QuitarAcentos);
   EXPECT_EQ(Memo(), once);
   EXPECT_EQ(once, QStringLiteral("l dijo: Si, senor!\r\n\r\nCa va, 5\r\n"));
 }
 
 TEST_F(DocumentsTest, FilterRefusesCipherTextWithoutACue) {
   Prepare(QStringLiteral("Ñ¿x"), TextState::kEnciphered);
-  Click(form1_->QuitarAcentos);
+  Click(main_window_->QuitarAcentos);
   EXPECT_EQ(Memo(), QStringLiteral("Ñ¿x"));
   EXPECT_EQ(Status(), QStringLiteral(" Es cifrado no se puede -Filtrar- ASCII !!! "));
-  EXPECT_EQ(form1_->text_state, TextState::kEnciphered);
+  EXPECT_EQ(main_window_->text_state, TextState::kEnciphered);
   EXPECT_TRUE(platform_.cues.empty());
 }
 
 TEST_F(DocumentsTest, FilterOfBlanksOnly) {
   Prepare(QStringLiteral(" \r\n\t "));
-  Click(form1_->QuitarAcentos);
+  Click(main_window_->QuitarAcentos);
   EXPECT_EQ(Memo(), QStringLiteral(" \r\n\t "));
   EXPECT_EQ(Status(), QStringLiteral(" No hay texto para proceder !!! "));
   EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
@@ -632,16 +634,16 @@ class PrintTest : public DocumentsTest {
   void SetUp() override {
     DocumentsTest::SetUp();
     // The text area wraps at its width once it is on screen.
-    form1_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1_.get()));
+    main_window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_window_.get()));
   }
 
-  QString Buffer() const { return form2_->RichEdit1->toPlainText(); }
+  QString Buffer() const { return key_book_->RichEdit1->toPlainText(); }
 
   // Prints `text` and returns the one job's lines.
   QStringList PrintText(const QString& text) {
     Prepare(text);
-    Click(form1_->Imprimir);
+    Click(main_window_->Imprimir);
     EXPECT_EQ(platform_.printed.size(), 1u);
     return platform_.printed.empty() ? QStringList() : platform_.printed[0];
   }
@@ -703,9 +705,9 @@ TEST_F(PrintTest, AWrappedParagraphPrintsAsTheTextAreaShowsIt) {
 }
 
 TEST_F(PrintTest, BlankTextIsNotPrinted) {
-  form2_->RichEdit1->setPlainText(QStringLiteral("lo impreso antes"));
+  key_book_->RichEdit1->setPlainText(QStringLiteral("lo impreso antes"));
   Prepare(QStringLiteral("  \r\n\t\r\n"));
-  Click(form1_->Imprimir);
+  Click(main_window_->Imprimir);
   EXPECT_EQ(Status(), QStringLiteral(" No hay texto para Imprimir !!! "));
   EXPECT_EQ(Buffer(), QStringLiteral("lo impreso antes"));
   EXPECT_TRUE(platform_.printed.empty());
@@ -715,7 +717,7 @@ TEST_F(PrintTest, BlankTextIsNotPrinted) {
 TEST_F(PrintTest, NoPrinterIsReportedAndTheBufferStaysFilled) {
   platform_.has_printer = false;
   Prepare(QStringLiteral("hola"));
-  Click(form1_->Imprimir);
+  Click(main_window_->Imprimir);
   ASSERT_EQ(platform_.errors.size(), 1u);
   EXPECT_EQ(
       Buffer(),

@@ -12,8 +12,8 @@
 
 #include "base/settings.h"
 #include "fake_platform.h"
-#include "gui/key_book/M_LiAg.h"
-#include "gui/main_window/MainSigilo.h"
+#include "gui/key_book/key_book_window.h"
+#include "gui/main_window/main_window.h"
 #include "gui/platform/text_codec.h"
 
 // Failed expectations show texts as text.
@@ -34,15 +34,15 @@ class WindowsTest : public ::testing::Test {
     QDir(temp_.path()).mkpath(QStringLiteral("Sigilo_R"));
     QDir::setCurrent(ProgramDir());
     settings_ = LoadSettings();
-    form1_ = std::make_unique<TForm1>(platform_, settings_);
-    form2_ = std::make_unique<TForm2>(*form1_, platform_, settings_);
-    form1_->SetForm2(form2_.get());
-    form1_->FormActivate();
+    main_window_ = std::make_unique<MainWindow>(platform_, settings_);
+    key_book_ = std::make_unique<KeyBookWindow>(*main_window_, platform_, settings_);
+    main_window_->SetKeyBookWindow(key_book_.get());
+    main_window_->FormActivate();
   }
 
   void TearDown() override {
-    form2_.reset();
-    form1_.reset();
+    key_book_.reset();
+    main_window_.reset();
     QDir::setCurrent(previous_dir_);
   }
 
@@ -52,9 +52,9 @@ class WindowsTest : public ::testing::Test {
   }
 
   // The text area's text as the core sees it, UTF-8 for readable asserts.
-  QString Memo() const { return ToQString(form1_->MemoText()); }
-  void SetMemo(const QString& text) { form1_->MemoSetText(ToCp1252(text)); }
-  QString Status() const { return form1_->Avisos->text(); }
+  QString Memo() const { return ToQString(main_window_->MemoText()); }
+  void SetMemo(const QString& text) { main_window_->MemoSetText(ToCp1252(text)); }
+  QString Status() const { return main_window_->Avisos->text(); }
   size_t CueCount(Cue cue) const {
     return static_cast<size_t>(std::count(platform_.cues.begin(), platform_.cues.end(), cue));
   }
@@ -63,8 +63,8 @@ class WindowsTest : public ::testing::Test {
   QString previous_dir_;
   FakePlatform platform_;
   Settings settings_;
-  std::unique_ptr<TForm1> form1_;
-  std::unique_ptr<TForm2> form2_;
+  std::unique_ptr<MainWindow> main_window_;
+  std::unique_ptr<KeyBookWindow> key_book_;
 };
 
 }  // namespace sigilero::testing

@@ -79,8 +79,8 @@ class KeyBookTest : public WindowsTest {
     ShowMainWindow();
   }
   void ShowMainWindow() {
-    form1_->show();
-    ASSERT_TRUE(Activate(form1_.get()));
+    main_window_->show();
+    ASSERT_TRUE(Activate(main_window_.get()));
   }
 
   // Makes `window` the active window and lets its activation run.
@@ -92,20 +92,20 @@ class KeyBookTest : public WindowsTest {
 
   // A new run of the program, with the same files.
   void Restart() {
-    form2_.reset();
-    form1_.reset();
-    form1_ = std::make_unique<TForm1>(platform_, settings_);
-    form2_ = std::make_unique<TForm2>(*form1_, platform_, settings_);
-    form1_->SetForm2(form2_.get());
+    key_book_.reset();
+    main_window_.reset();
+    main_window_ = std::make_unique<MainWindow>(platform_, settings_);
+    key_book_ = std::make_unique<KeyBookWindow>(*main_window_, platform_, settings_);
+    main_window_->SetKeyBookWindow(key_book_.get());
     ShowMainWindow();
   }
 
   void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
   void OpenWindow() {
-    Click(form1_->LibroClaves);
+    Click(main_window_->LibroClaves);
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return QGuiApplication::focusWindow() == form2_->windowHandle(); }));
+        [this] { return QGuiApplication::focusWindow() == key_book_->windowHandle(); }));
   }
 
   // The window shown and a new book started (over a stored book, if there
@@ -113,66 +113,66 @@ class KeyBookTest : public WindowsTest {
   void OpenNewBook() {
     OpenWindow();
     if (QFile::exists(BookFile())) platform_.answers.push_back(true);
-    Click(form2_->SpeedNuevaLis);
+    Click(key_book_->SpeedNuevaLis);
     platform_.Reset();
   }
 
   void PickPage(int page) {
-    QTabBar* bar = form2_->TabbedNotebook1->tabBar();
+    QTabBar* bar = key_book_->TabbedNotebook1->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
   }
 
   void Choose(int row) {
-    QListWidget* list = form2_->PageList(form2_->TabbedNotebook1->currentIndex());
+    QListWidget* list = key_book_->PageList(key_book_->TabbedNotebook1->currentIndex());
     const QPoint at = list->visualItemRect(list->item(row)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   }
 
   void Fill(const Entry& e) {
-    form2_->NombreA->setText(e.name);
-    form2_->Clon->setText(e.clone);
-    form2_->Clave->setText(e.key);
-    form2_->Observ->setText(e.remark);
+    key_book_->NombreA->setText(e.name);
+    key_book_->Clon->setText(e.clone);
+    key_book_->Clave->setText(e.key);
+    key_book_->Observ->setText(e.remark);
   }
   Entry Fields() const {
-    return {form2_->NombreA->text(), form2_->Clon->text(), form2_->Clave->text(),
-            form2_->Observ->text()};
+    return {key_book_->NombreA->text(), key_book_->Clon->text(), key_book_->Clave->text(),
+            key_book_->Observ->text()};
   }
 
   // Arms an operation with the editor's fields and confirms it.
   void Confirm(QAbstractButton* operation) {
     Click(operation);
-    Click(form2_->Entrar);
+    Click(key_book_->Entrar);
   }
   void Add(int page, const Entry& e) {
     PickPage(page);
     Fill(e);
-    Confirm(form2_->AddDat);
+    Confirm(key_book_->AddDat);
   }
 
   // The entries of a page, each trimmed, in display order.
   QStringList Lines(int page) const {
     QStringList lines;
-    const QListWidget* list = form2_->PageList(page);
+    const QListWidget* list = key_book_->PageList(page);
     for (int row = 0; row < list->count(); ++row) lines << list->item(row)->text().trimmed();
     return lines;
   }
 
   // The access field typed over, as the user does: a click selects it all.
   void TypeAccessKey(const QString& key) {
-    QTest::mouseClick(form2_->Clave1, Qt::LeftButton);
+    QTest::mouseClick(key_book_->Clave1, Qt::LeftButton);
     if (key.isEmpty()) {
-      QTest::keyClick(form2_->Clave1, Qt::Key_Delete);
+      QTest::keyClick(key_book_->Clave1, Qt::Key_Delete);
     } else {
-      QTest::keyClicks(form2_->Clave1, key);
+      QTest::keyClicks(key_book_->Clave1, key);
     }
   }
 
   // Enabled states of Entrar, aSigilo, AddDat, BorrarDat, Cambiar, Reset.
   QString Buttons() const {
     QString states;
-    for (const QWidget* button : {form2_->Entrar, form2_->aSigilo, form2_->AddDat,
-                                  form2_->BorrarDat, form2_->Cambiar, form2_->Reset}) {
+    for (const QWidget* button : {key_book_->Entrar, key_book_->aSigilo, key_book_->AddDat,
+                                  key_book_->BorrarDat, key_book_->Cambiar, key_book_->Reset}) {
       states += button->isEnabled() ? u'1' : u'0';
     }
     return states;
@@ -195,8 +195,8 @@ class KeyBookTest : public WindowsTest {
   void OpenStoredBookAndAddAnEntry() {
     WriteBook(kStoredBook);
     OpenWindow();
-    Click(form2_->PistolaButton);
-    ASSERT_EQ(form2_->L4->text(), kCorrect);
+    Click(key_book_->PistolaButton);
+    ASSERT_EQ(key_book_->L4->text(), kCorrect);
     Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   }
   // A key-book file holding `text` enciphered as the save does it.
@@ -218,14 +218,14 @@ class KeyBookTest : public WindowsTest {
   // The main window with text, key and a disabled clone of the user's own.
   void PrepareMainWindow() {
     SetMemo(QStringLiteral("  Mensaje del usuario\r\n\r\n"));
-    form1_->Clave->setText(QStringLiteral(" Ab3dE"));
-    form1_->Clon_X->setText(QStringLiteral("1111111111"));
+    main_window_->Clave->setText(QStringLiteral(" Ab3dE"));
+    main_window_->Clon_X->setText(QStringLiteral("1111111111"));
   }
   void ExpectMainWindowRestored(const char* where) {
     EXPECT_EQ(Memo(), QStringLiteral("Mensaje del usuario\r\n")) << where;
-    EXPECT_EQ(form1_->Clave->text(), QStringLiteral(" Ab3dE")) << where;
-    EXPECT_EQ(form1_->Clon_X->text(), QStringLiteral("1111111111")) << where;
-    EXPECT_FALSE(form1_->Clon_X->isEnabled()) << where;
+    EXPECT_EQ(main_window_->Clave->text(), QStringLiteral(" Ab3dE")) << where;
+    EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("1111111111")) << where;
+    EXPECT_FALSE(main_window_->Clon_X->isEnabled()) << where;
     EXPECT_EQ(Status(), QString()) << where;
   }
 
@@ -252,32 +252,32 @@ TEST_F(KeyBookTest, EditButtonsFollowEachEvent) {
       {"add armed",
        [&] {
          Fill(ana);
-         Click(form2_->AddDat);
+         Click(key_book_->AddDat);
        },
        "100001"},
-      {"add confirmed", [&] { Click(form2_->Entrar); }, "001000"},
-      {"arming with empty fields", [&] { Click(form2_->AddDat); }, "001000"},
+      {"add confirmed", [&] { Click(key_book_->Entrar); }, "001000"},
+      {"arming with empty fields", [&] { Click(key_book_->AddDat); }, "001000"},
       {"entry chosen", [&] { Choose(0); }, "010111"},
-      {"change armed", [&] { Click(form2_->Cambiar); }, "100001"},
-      {"cancel", [&] { Click(form2_->Reset); }, "001000"},
+      {"change armed", [&] { Click(key_book_->Cambiar); }, "100001"},
+      {"cancel", [&] { Click(key_book_->Reset); }, "001000"},
       {"activation, book not open",
-       [&] { ASSERT_TRUE(Activate(form1_.get()) && Activate(form2_.get())); }, "000000"},
-      {"new list", [&] { Click(form2_->SpeedNuevaLis); }, "011111"},
+       [&] { ASSERT_TRUE(Activate(main_window_.get()) && Activate(key_book_.get())); }, "000000"},
+      {"new list", [&] { Click(key_book_->SpeedNuevaLis); }, "011111"},
       {"send armed",
        [&] {
          Choose(0);
-         Click(form2_->aSigilo);
+         Click(key_book_->aSigilo);
        },
        "100001"},
       {"activation, book open",
-       [&] { ASSERT_TRUE(Activate(form1_.get()) && Activate(form2_.get())); }, "101001"},
+       [&] { ASSERT_TRUE(Activate(main_window_.get()) && Activate(key_book_.get())); }, "101001"},
       {"access page picked while armed", [&] { PickPage(0); }, "000000"},
   };
   for (const Step& step : steps) {
     step.act();
     EXPECT_EQ(Buttons(), step.buttons) << step.event;
   }
-  EXPECT_EQ(form2_->pending_operation(), TForm2::kSend);
+  EXPECT_EQ(key_book_->pending_operation(), KeyBookWindow::kSend);
 }
 
 TEST_F(KeyBookTest, BookChangedFlagFollowsEachEvent) {
@@ -293,23 +293,23 @@ TEST_F(KeyBookTest, BookChangedFlagFollowsEachEvent) {
   };
   auto choose_and = [this](QAbstractButton* operation) {
     return [this, operation] {
-      Activate(form2_.get());
+      Activate(key_book_.get());
       PickPage(1);
       Choose(0);
       Click(operation);
     };
   };
   auto none = [] {};
-  auto book_button = [this] { Click(form1_->LibroClaves); };
+  auto book_button = [this] { Click(main_window_->LibroClaves); };
   auto type_key = [this] { TypeAccessKey(kDefaultKey); };
-  auto arm_send = choose_and(form2_->aSigilo);
-  auto entrar = [this] { Click(form2_->Entrar); };
+  auto arm_send = choose_and(key_book_->aSigilo);
+  auto entrar = [this] { Click(key_book_->Entrar); };
   auto add = [this] {
     PickPage(1);
     Fill({QStringLiteral("Beto"), {}, {}, {}});
-    Confirm(form2_->AddDat);
+    Confirm(key_book_->AddDat);
   };
-  auto save = [this] { Click(form2_->SpeedButton2); };
+  auto save = [this] { Click(key_book_->SpeedButton2); };
   const std::vector<Step> steps = {
       {"key-book button", none, 0, book_button, 0},
       {"key-book button keeps unsaved edits", none, 1, book_button, 1},
@@ -319,24 +319,24 @@ TEST_F(KeyBookTest, BookChangedFlagFollowsEachEvent) {
       {"send armed", none, 0, arm_send, 2},
       {"send armed", none, 1, arm_send, 1},
       {"send armed", none, 2, arm_send, 2},
-      {"send confirmed", choose_and(form2_->aSigilo), 2, entrar, 0},
-      {"send confirmed", choose_and(form2_->aSigilo), 0, entrar, 0},
-      {"send confirmed", choose_and(form2_->aSigilo), 1, entrar, 1},
-      {"send armed, then cancelled", choose_and(form2_->aSigilo), 2,
-       [this] { Click(form2_->Reset); }, 2},
+      {"send confirmed", choose_and(key_book_->aSigilo), 2, entrar, 0},
+      {"send confirmed", choose_and(key_book_->aSigilo), 0, entrar, 0},
+      {"send confirmed", choose_and(key_book_->aSigilo), 1, entrar, 1},
+      {"send armed, then cancelled", choose_and(key_book_->aSigilo), 2,
+       [this] { Click(key_book_->Reset); }, 2},
       {"add confirmed", none, 0, add, 1},
-      {"change confirmed", choose_and(form2_->Cambiar), 2, entrar, 1},
-      {"delete confirmed", choose_and(form2_->BorrarDat), 0, entrar, 1},
+      {"change confirmed", choose_and(key_book_->Cambiar), 2, entrar, 1},
+      {"delete confirmed", choose_and(key_book_->BorrarDat), 0, entrar, 1},
       {"save", none, 0, save, 0, false},
       {"save", none, 1, save, 0, true},
       {"save", none, 2, save, 0, true},
   };
   for (const Step& step : steps) {
     step.prepare();
-    form1_->book_changed = static_cast<BookChanged>(step.before);
+    main_window_->book_changed = static_cast<BookChanged>(step.before);
     QFile::remove(BookFile());
     step.act();
-    EXPECT_EQ(static_cast<int>(form1_->book_changed), step.after)
+    EXPECT_EQ(static_cast<int>(main_window_->book_changed), step.after)
         << step.event << " from " << step.before;
     EXPECT_EQ(QFile::exists(BookFile()), step.written) << step.event << " from " << step.before;
   }
@@ -363,39 +363,39 @@ TEST_F(KeyBookTest, AccessButtonCountsItsPresses) {
   int press = 0;
   for (const auto& [key, message] : presses) {
     ++press;
-    form2_->Clave1->setText(key);
+    key_book_->Clave1->setText(key);
     platform_.Reset();
-    Click(form2_->PistolaButton);
-    EXPECT_EQ(form2_->L4->text(), message) << "press " << press;
+    Click(key_book_->PistolaButton);
+    EXPECT_EQ(key_book_->L4->text(), message) << "press " << press;
     EXPECT_EQ(CueCount(Cue::DISP), message == kViolence ? 0u : 1u) << "press " << press;
   }
-  EXPECT_EQ(form2_->press_count(), 11);
-  EXPECT_EQ(form2_->Index->text(), QStringLiteral("0"));  // the book was never read
+  EXPECT_EQ(key_book_->press_count(), 11);
+  EXPECT_EQ(key_book_->Index->text(), QStringLiteral("0"));  // the book was never read
 }
 
 TEST_F(KeyBookTest, AccessFieldTakesFiveCharactersInUpperCase) {
   OpenWindow();
   TypeAccessKey(QStringLiteral("ab3deX"));
-  EXPECT_EQ(form2_->Clave1->text(), QStringLiteral("AB3DE"));
-  EXPECT_EQ(form2_->Clave1->maxLength(), 5);
+  EXPECT_EQ(key_book_->Clave1->text(), QStringLiteral("AB3DE"));
+  EXPECT_EQ(key_book_->Clave1->maxLength(), 5);
 }
 
 TEST_F(KeyBookTest, PagesPickedByTheUserSetThePageLabel) {
   OpenWindow();
   PickPage(3);
-  EXPECT_EQ(form2_->Index->text(), QStringLiteral("3"));
-  form2_->TabbedNotebook1->tabBar()->setFocus();
-  QTest::keyClick(form2_->TabbedNotebook1->tabBar(), Qt::Key_Right);
-  EXPECT_EQ(form2_->Index->text(), QStringLiteral("4"));
+  EXPECT_EQ(key_book_->Index->text(), QStringLiteral("3"));
+  key_book_->TabbedNotebook1->tabBar()->setFocus();
+  QTest::keyClick(key_book_->TabbedNotebook1->tabBar(), Qt::Key_Right);
+  EXPECT_EQ(key_book_->Index->text(), QStringLiteral("4"));
   PickPage(0);
-  QTest::keyClick(form2_->TabbedNotebook1->tabBar(), Qt::Key_Left);  // wraps around
-  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 7);
-  EXPECT_EQ(form2_->Index->text(), QStringLiteral("7"));
+  QTest::keyClick(key_book_->TabbedNotebook1->tabBar(), Qt::Key_Left);  // wraps around
+  EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 7);
+  EXPECT_EQ(key_book_->Index->text(), QStringLiteral("7"));
   EXPECT_EQ(Buttons(), QStringLiteral("011111"));
   // A page shown by the program is no pick.
-  Click(form2_->SpeedNuevaLis);
-  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 1);
-  EXPECT_EQ(form2_->Index->text(), QStringLiteral("7"));
+  Click(key_book_->SpeedNuevaLis);
+  EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 1);
+  EXPECT_EQ(key_book_->Index->text(), QStringLiteral("7"));
 }
 
 TEST_F(KeyBookTest, ListsAppendReplaceAndRemoveWithoutSorting) {
@@ -410,41 +410,41 @@ TEST_F(KeyBookTest, ListsAppendReplaceAndRemoveWithoutSorting) {
 
   Choose(0);
   EXPECT_EQ(Fields().clone, QStringLiteral("1234567890"));
-  form2_->NombreA->setText(QStringLiteral("Alba"));
-  Confirm(form2_->Cambiar);
+  key_book_->NombreA->setText(QStringLiteral("Alba"));
+  Confirm(key_book_->Cambiar);
   EXPECT_EQ(Lines(1).at(0), QStringLiteral("Alba       1234567890 k9"));  // in place
-  EXPECT_TRUE(form2_->ListBox1->item(0)->isSelected());                   // still chosen
+  EXPECT_TRUE(key_book_->ListBox1->item(0)->isSelected());                // still chosen
 
   // The operation applies to the page shown at the confirm.
   Choose(1);
-  Click(form2_->BorrarDat);
+  Click(key_book_->BorrarDat);
   PickPage(2);
-  Click(form2_->Entrar);
+  Click(key_book_->Entrar);
   EXPECT_EQ(Lines(1).size(), 2);
   PickPage(1);
   Choose(1);
-  Confirm(form2_->BorrarDat);
+  Confirm(key_book_->BorrarDat);
   EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Alba       1234567890 k9")});
-  EXPECT_TRUE(form2_->ListBox1->selectedItems().isEmpty());
+  EXPECT_TRUE(key_book_->ListBox1->selectedItems().isEmpty());
 
   // Nothing chosen: a delete removes nothing, and a change adds nothing
   // either. (A click on the tab of the page shown counts as a pick.)
   PickPage(1);
   Fill(ana);
-  Confirm(form2_->BorrarDat);
+  Confirm(key_book_->BorrarDat);
   EXPECT_EQ(Lines(1).size(), 1);
   PickPage(1);
   Fill(ana);
-  Confirm(form2_->Cambiar);
+  Confirm(key_book_->Cambiar);
   EXPECT_EQ(Lines(1).size(), 1);
 
   // Choosing the entry already chosen fills the editor again.
   Choose(0);
-  Click(form2_->Reset);
+  Click(key_book_->Reset);
   EXPECT_EQ(Fields().name, QString());
   Choose(0);
   EXPECT_EQ(Fields().name, QStringLiteral("Alba"));
-  EXPECT_FALSE(form2_->ListBox1->isSortingEnabled());
+  EXPECT_FALSE(key_book_->ListBox1->isSortingEnabled());
 }
 
 TEST_F(KeyBookTest, SendHandsCloneAndKeyToTheMainWindow) {
@@ -452,16 +452,16 @@ TEST_F(KeyBookTest, SendHandsCloneAndKeyToTheMainWindow) {
   Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("zZ9x "),
           QStringLiteral("prima")});
   Choose(0);
-  Click(form2_->aSigilo);
+  Click(key_book_->aSigilo);
   EXPECT_EQ(Fields().name, QString());
   EXPECT_EQ(Fields().remark, QString());
-  EXPECT_EQ(form2_->Entrar->text(), QStringLiteral("Clon y Clave al Sigilero"));
-  form1_->text_state = TextState::kEnciphered;
-  Click(form2_->Entrar);
-  EXPECT_EQ(form1_->Clon_X->text(), QStringLiteral("6038172945"));
-  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("zZ9x"));  // the split trimmed it
-  EXPECT_TRUE(
-      QTest::qWaitFor([this] { return form1_->text_state == TextState::kPlain; }));  // activated
+  EXPECT_EQ(key_book_->Entrar->text(), QStringLiteral("Clon y Clave al Sigilero"));
+  main_window_->text_state = TextState::kEnciphered;
+  Click(key_book_->Entrar);
+  EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("6038172945"));
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("zZ9x"));  // the split trimmed it
+  EXPECT_TRUE(QTest::qWaitFor(
+      [this] { return main_window_->text_state == TextState::kPlain; }));  // activated
   EXPECT_EQ(Fields().clone, QString());
   EXPECT_EQ(platform_.cues.back(), Cue::BN);
 }
@@ -478,11 +478,11 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
   PrepareMainWindow();
   platform_.Reset();
 
-  Click(form2_->SpeedButton2);
+  Click(key_book_->SpeedButton2);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
   EXPECT_EQ(platform_.cues.front(), Cue::BN);
-  EXPECT_EQ(form1_->book_changed, BookChanged::kNo);
-  EXPECT_EQ(form1_->text_state, TextState::kEnciphered);
+  EXPECT_EQ(main_window_->book_changed, BookChanged::kNo);
+  EXPECT_EQ(main_window_->text_state, TextState::kEnciphered);
   ExpectMainWindowRestored("after the save");
   const QByteArray bytes = FileBytes();
   EXPECT_TRUE(bytes.endsWith("\r\n"));
@@ -495,14 +495,14 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
   OpenWindow();
   PrepareMainWindow();
   platform_.Reset();
-  Click(form2_->PistolaButton);
-  EXPECT_EQ(form2_->L4->text(), kCorrect);
+  Click(key_book_->PistolaButton);
+  EXPECT_EQ(key_book_->L4->text(), kCorrect);
   EXPECT_EQ(CueCount(Cue::DISP), 2u);
-  EXPECT_EQ(form1_->book_open, true);
-  EXPECT_EQ(form1_->book_changed, BookChanged::kNo);
-  EXPECT_EQ(form1_->text_state, TextState::kDeciphered);
-  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 1);
-  EXPECT_EQ(form2_->Index->text(), QStringLiteral("1"));
+  EXPECT_EQ(main_window_->book_open, true);
+  EXPECT_EQ(main_window_->book_changed, BookChanged::kNo);
+  EXPECT_EQ(main_window_->text_state, TextState::kDeciphered);
+  EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 1);
+  EXPECT_EQ(key_book_->Index->text(), QStringLiteral("1"));
   EXPECT_EQ(Buttons(), QStringLiteral("011111"));
   ExpectMainWindowRestored("after the load");
   EXPECT_EQ(Lines(1), (QStringList{Line("Ana", "", "k9", ""),
@@ -516,7 +516,7 @@ TEST_F(KeyBookTest, AnEmptyBookIsNineLinesAndLoadsAsSevenEmptyPages) {
   OpenNewBook();
   TypeAccessKey(QStringLiteral("Xy7Q1"));
   platform_.answers.push_back(true);  // the book under a new access key
-  Click(form2_->SpeedButton2);
+  Click(key_book_->SpeedButton2);
   EXPECT_EQ(ReadBook(QStringLiteral("XY7Q1")),
             "XY7Q1\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^\r\n");
 
@@ -526,8 +526,8 @@ TEST_F(KeyBookTest, AnEmptyBookIsNineLinesAndLoadsAsSevenEmptyPages) {
   Add(2, {QStringLiteral("previo"), {}, {}, {}});
   TypeAccessKey(QStringLiteral("xy7q1"));
   platform_.answers.push_back(true);  // they may go
-  Click(form2_->PistolaButton);
-  EXPECT_EQ(form2_->L4->text(), kCorrect);
+  Click(key_book_->PistolaButton);
+  EXPECT_EQ(key_book_->L4->text(), kCorrect);
   for (int page = 1; page <= 7; ++page) EXPECT_TRUE(Lines(page).isEmpty()) << page;
 }
 
@@ -556,8 +556,8 @@ TEST_F(KeyBookTest, LoadReadsPagesUpToTheEndLine) {
     Restart();
     WriteBook(c.text);
     OpenWindow();
-    Click(form2_->PistolaButton);
-    EXPECT_EQ(form2_->L4->text(), kCorrect) << c.name;
+    Click(key_book_->PistolaButton);
+    EXPECT_EQ(key_book_->L4->text(), kCorrect) << c.name;
     EXPECT_EQ(Lines(1), c.page1) << c.name;
     EXPECT_EQ(Lines(7), c.page7) << c.name;
   }
@@ -587,11 +587,11 @@ TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
     Add(1, {QStringLiteral("previo"), {}, {}, {}});
     PrepareMainWindow();
     platform_.Reset();
-    Click(form2_->PistolaButton);
-    EXPECT_EQ(form2_->L4->text(), c.message) << c.name;
+    Click(key_book_->PistolaButton);
+    EXPECT_EQ(key_book_->L4->text(), c.message) << c.name;
     EXPECT_EQ(platform_.errors.size(), c.message.isEmpty() ? 1u : 0u) << c.name;
     EXPECT_EQ(CueCount(Cue::DISP), c.message.isEmpty() ? 1u : 2u) << c.name;
-    EXPECT_EQ(form1_->book_open, false) << c.name;
+    EXPECT_EQ(main_window_->book_open, false) << c.name;
     EXPECT_EQ(Lines(1), QStringList{QStringLiteral("previo")}) << c.name;
     ExpectMainWindowRestored(c.name);
   }
@@ -600,16 +600,16 @@ TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
 
 TEST_F(KeyBookTest, CloneButtonNeedsTwoClicksAfterASave) {
   OpenNewBook();
-  Click(form1_->ClonXButton);
-  ASSERT_TRUE(form1_->Clon_X->isEnabled());
+  Click(main_window_->ClonXButton);
+  ASSERT_TRUE(main_window_->Clon_X->isEnabled());
   TypeAccessKey(kDefaultKey);
-  Click(form2_->SpeedButton2);
-  EXPECT_FALSE(form1_->Clon_X->isEnabled());
-  EXPECT_EQ(form1_->clone_edit, 1);
-  Click(form1_->ClonXButton);
-  EXPECT_FALSE(form1_->Clon_X->isEnabled());
-  Click(form1_->ClonXButton);
-  EXPECT_TRUE(form1_->Clon_X->isEnabled());
+  Click(key_book_->SpeedButton2);
+  EXPECT_FALSE(main_window_->Clon_X->isEnabled());
+  EXPECT_EQ(main_window_->clone_edit, 1);
+  Click(main_window_->ClonXButton);
+  EXPECT_FALSE(main_window_->Clon_X->isEnabled());
+  Click(main_window_->ClonXButton);
+  EXPECT_TRUE(main_window_->Clon_X->isEnabled());
 }
 
 TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
@@ -624,9 +624,9 @@ TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
     Restart();
     OpenNewBook();
     QFile::remove(BookFile());
-    form1_->book_changed = static_cast<BookChanged>(c.flag);
+    main_window_->book_changed = static_cast<BookChanged>(c.flag);
     if (c.answer) platform_.answers.push_back(*c.answer);
-    EXPECT_TRUE(form1_->close()) << c.flag;
+    EXPECT_TRUE(main_window_->close()) << c.flag;
     ASSERT_EQ(platform_.questions.size(), c.answer ? 1u : 0u) << c.flag;
     if (c.answer) {
       EXPECT_EQ(platform_.questions[0].text,
@@ -634,8 +634,8 @@ TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
       EXPECT_EQ(platform_.questions[0].caption, QStringLiteral("__Texto Libro de Agentes."));
     }
     EXPECT_EQ(QFile::exists(BookFile()), c.saved) << c.flag;
-    EXPECT_FALSE(form1_->isVisible());
-    EXPECT_FALSE(form2_->isVisible());
+    EXPECT_FALSE(main_window_->isVisible());
+    EXPECT_FALSE(key_book_->isVisible());
   }
 }
 
@@ -646,12 +646,12 @@ TEST_F(KeyBookTest, ABookNeverOpenedIsNotSaved) {
   const QByteArray stored = FileBytes();
   OpenWindow();
   TypeAccessKey(kDefaultKey);
-  ASSERT_EQ(form1_->book_changed, BookChanged::kUnsaved);
-  Click(form2_->SpeedButton2);
+  ASSERT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
+  Click(key_book_->SpeedButton2);
   EXPECT_EQ(Errors(), QStringList{kNotOpen});
   EXPECT_EQ(FileBytes(), stored);
-  EXPECT_EQ(form1_->book_changed, BookChanged::kUnsaved);
-  EXPECT_TRUE(form1_->close());  // nothing to ask about
+  EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
+  EXPECT_TRUE(main_window_->close());  // nothing to ask about
   EXPECT_TRUE(platform_.questions.empty());
 }
 
@@ -663,10 +663,10 @@ TEST_F(KeyBookTest, ASaveThatWritesNothingKeepsTheEditsCounted) {
   };
   const std::vector<Case> cases = {
       {"access key refused by the encipher pass",
-       [this] { form2_->Clave1->setText(QStringLiteral("4721")); },
+       [this] { key_book_->Clave1->setText(QStringLiteral("4721")); },
        QStringLiteral("El libro no se ha salvado: Ponga una clave 5 caracteres !!!")},
       {"file not writable",
-       [this] { form1_->working_folder = QDir(WorkDir()).filePath(QStringLiteral("no")); },
+       [this] { main_window_->working_folder = QDir(WorkDir()).filePath(QStringLiteral("no")); },
        QStringLiteral("El libro no se ha salvado: No se puede crear el archivo")},
       {"error inside the pass",
        [this] {
@@ -686,18 +686,18 @@ TEST_F(KeyBookTest, ASaveThatWritesNothingKeepsTheEditsCounted) {
     Add(1, {QStringLiteral("Ana"), {}, {}, {}});
     PrepareMainWindow();
     platform_.Reset();
-    Click(form2_->SpeedButton2);
+    Click(key_book_->SpeedButton2);
     ASSERT_EQ(platform_.errors.size(), 1u) << c.name;
     EXPECT_TRUE(platform_.errors[0].text.startsWith(c.error))
         << c.name << ": " << platform_.errors[0].text.toStdString();
-    EXPECT_EQ(form1_->book_changed, BookChanged::kUnsaved) << c.name;
+    EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved) << c.name;
     EXPECT_EQ(FileBytes(), stored) << c.name;
     ExpectMainWindowRestored(c.name);
 
     // Closing asks, tries again, fails, and stays open.
     platform_.answers.push_back(true);
-    EXPECT_FALSE(form1_->close()) << c.name;
-    EXPECT_TRUE(form1_->isVisible()) << c.name;
+    EXPECT_FALSE(main_window_->close()) << c.name;
+    EXPECT_TRUE(main_window_->isVisible()) << c.name;
     EXPECT_EQ(platform_.errors.size(), 2u) << c.name;
   }
 }
@@ -707,7 +707,7 @@ TEST_F(KeyBookTest, EachSaveKeepsTheBookItReplaces) {
   QList<QByteArray> saved;
   for (const char* name : {"Ana", "Berta", "Carmen"}) {
     Add(1, {QString::fromUtf8(name), {}, {}, {}});
-    Click(form2_->SpeedButton2);
+    Click(key_book_->SpeedButton2);
     ASSERT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
     saved << FileBytes();
   }
@@ -722,7 +722,7 @@ TEST_F(KeyBookTest, EachSaveKeepsTheBookItReplaces) {
   }
 
   // Nothing changed: nothing is written, so nothing is kept either.
-  Click(form2_->SpeedButton2);
+  Click(key_book_->SpeedButton2);
   EXPECT_EQ(FileBytes(), saved[2]);
   EXPECT_EQ(FileBytes(BookCopy(1)), saved[1]);
   EXPECT_FALSE(QFile::exists(BookCopy(3)));
@@ -772,9 +772,9 @@ TEST_F(KeyBookTest, ABookThatCannotBeReplacedSafelyStaysAsItWas) {
     OpenNewBook();
     Add(1, {QStringLiteral("Ana"), {}, {}, {}});
     platform_.Reset();
-    Click(form2_->SpeedButton2);
+    Click(key_book_->SpeedButton2);
     EXPECT_EQ(Errors(), QStringList{c.error}) << c.name;
-    EXPECT_EQ(form1_->book_changed, BookChanged::kUnsaved) << c.name;
+    EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved) << c.name;
     EXPECT_EQ(FileBytes(), stored) << c.name;
     EXPECT_FALSE(QFile::exists(BookCopy(1))) << c.name;
     EXPECT_EQ(FileBytes(BookCopy(4)), c.has_copy4 ? stored : QByteArray("<missing>")) << c.name;
@@ -799,23 +799,23 @@ TEST_F(KeyBookTest, EntriesTheFileCannotCarryAreRefusedAtTheConfirm) {
       {{QStringLiteral("Ana"), QStringLiteral("12€4"), {}, {}}, kCannotFilter},
       {{QStringLiteral("Ana"), {}, QStringLiteral("ü9"), {}}, kCannotFilter},
   };
-  for (QAbstractButton* operation : {form2_->AddDat, form2_->Cambiar}) {
+  for (QAbstractButton* operation : {key_book_->AddDat, key_book_->Cambiar}) {
     for (const auto& [entry, message] : cases) {
-      if (operation == form2_->Cambiar) Choose(0);
+      if (operation == key_book_->Cambiar) Choose(0);
       Fill(entry);
       Click(operation);
-      form1_->book_changed = BookChanged::kNo;
+      main_window_->book_changed = BookChanged::kNo;
       platform_.Reset();
-      Click(form2_->Entrar);
+      Click(key_book_->Entrar);
       const std::string name = (operation->text() + u' ' + entry.name).toStdString();
       EXPECT_EQ(Errors(), QStringList{message}) << name;
       EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana")}) << name;
       EXPECT_EQ(Fields().clone, entry.clone) << name;
       EXPECT_EQ(Fields().remark, entry.remark) << name;
-      EXPECT_TRUE(form2_->Entrar->isEnabled()) << name;
-      EXPECT_EQ(form1_->book_changed, BookChanged::kNo) << name;
+      EXPECT_TRUE(key_book_->Entrar->isEnabled()) << name;
+      EXPECT_EQ(main_window_->book_changed, BookChanged::kNo) << name;
       EXPECT_TRUE(platform_.cues.empty()) << name;
-      Click(form2_->Reset);
+      Click(key_book_->Reset);
     }
   }
 }
@@ -826,40 +826,48 @@ TEST_F(KeyBookTest, ControlsSitAtTheirPlaces) {
     QRect rect;
   };
   const std::vector<Place> places = {
-      {form2_->ToolBar1, {24, 24, 497, 267}},      {form2_->TabbedNotebook1, {0, 2, 497, 263}},
-      {form2_->Panel5, {56, 24, 377, 153}},        {form2_->Clave1, {136, 47, 57, 26}},
-      {form2_->PistolaButton, {208, 46, 49, 29}},  {form2_->NombreA, {37, 309, 100, 25}},
-      {form2_->Clon, {138, 309, 96, 25}},          {form2_->Clave, {234, 309, 56, 25}},
-      {form2_->Observ, {290, 309, 205, 25}},       {form2_->Panel1, {24, 304, 665, 33}},
-      {form2_->Reset, {475, 5, 27, 23}},           {form2_->Entrar, {505, 5, 156, 23}},
-      {form2_->SpeedNuevaLis, {531, 169, 73, 17}}, {form2_->SpeedButton2, {607, 169, 73, 17}},
-      {form2_->aSigilo, {531, 190, 149, 22}},      {form2_->Cambiar, {531, 268, 149, 22}},
-      {form2_->RichEdit1, {528, 8, 161, 9}},
+      {key_book_->ToolBar1, {24, 24, 497, 267}},
+      {key_book_->TabbedNotebook1, {0, 2, 497, 263}},
+      {key_book_->Panel5, {56, 24, 377, 153}},
+      {key_book_->Clave1, {136, 47, 57, 26}},
+      {key_book_->PistolaButton, {208, 46, 49, 29}},
+      {key_book_->NombreA, {37, 309, 100, 25}},
+      {key_book_->Clon, {138, 309, 96, 25}},
+      {key_book_->Clave, {234, 309, 56, 25}},
+      {key_book_->Observ, {290, 309, 205, 25}},
+      {key_book_->Panel1, {24, 304, 665, 33}},
+      {key_book_->Reset, {475, 5, 27, 23}},
+      {key_book_->Entrar, {505, 5, 156, 23}},
+      {key_book_->SpeedNuevaLis, {531, 169, 73, 17}},
+      {key_book_->SpeedButton2, {607, 169, 73, 17}},
+      {key_book_->aSigilo, {531, 190, 149, 22}},
+      {key_book_->Cambiar, {531, 268, 149, 22}},
+      {key_book_->RichEdit1, {528, 8, 161, 9}},
   };
   for (const Place& p : places) {
     EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->objectName().toStdString();
   }
-  EXPECT_EQ(form2_->size(), QSize(697, 359));
-  EXPECT_EQ(form2_->minimumSize(), form2_->maximumSize());
-  EXPECT_EQ(form2_->TabbedNotebook1->count(), 8);
-  EXPECT_EQ(form2_->TabbedNotebook1->tabText(0), QStringLiteral(" Células"));
-  EXPECT_EQ(form2_->TabbedNotebook1->tabText(7), QStringLiteral(" 007"));
-  EXPECT_EQ(form2_->Clave1->text(), kDefaultKey);
-  EXPECT_EQ(form2_->Index->text(), QStringLiteral("0"));
-  EXPECT_FALSE(form2_->RichEdit1->isVisibleTo(form2_.get()));
-  const QListWidget* list = form2_->ListBox4;
+  EXPECT_EQ(key_book_->size(), QSize(697, 359));
+  EXPECT_EQ(key_book_->minimumSize(), key_book_->maximumSize());
+  EXPECT_EQ(key_book_->TabbedNotebook1->count(), 8);
+  EXPECT_EQ(key_book_->TabbedNotebook1->tabText(0), QStringLiteral(" Células"));
+  EXPECT_EQ(key_book_->TabbedNotebook1->tabText(7), QStringLiteral(" 007"));
+  EXPECT_EQ(key_book_->Clave1->text(), kDefaultKey);
+  EXPECT_EQ(key_book_->Index->text(), QStringLiteral("0"));
+  EXPECT_FALSE(key_book_->RichEdit1->isVisibleTo(key_book_.get()));
+  const QListWidget* list = key_book_->ListBox4;
   EXPECT_EQ(list->geometry().size(), QSize(473, 169));
   EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
-  EXPECT_EQ(form2_->Panel16->geometry().x(), 204);
-  EXPECT_EQ(form2_->Panel16->size(), QSize(1, 166));
-  EXPECT_EQ(form2_->Edit4->text().size(), 65);
-  EXPECT_EQ(form2_->Observ->maxLength(), 22);
+  EXPECT_EQ(key_book_->Panel16->geometry().x(), 204);
+  EXPECT_EQ(key_book_->Panel16->size(), QSize(1, 166));
+  EXPECT_EQ(key_book_->Edit4->text().size(), 65);
+  EXPECT_EQ(key_book_->Observ->maxLength(), 22);
   for (const QToolButton* button :
-       {form2_->Entrar, form2_->PistolaButton, form2_->SpeedButton2, form2_->aSigilo}) {
+       {key_book_->Entrar, key_book_->PistolaButton, key_book_->SpeedButton2, key_book_->aSigilo}) {
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
   }
-  EXPECT_EQ(form2_->aSigilo->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_NE(form2_->SpeedButton2->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(key_book_->aSigilo->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_NE(key_book_->SpeedButton2->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(KeyBookTest, EntryFieldsDropControlCharactersAsTheyArePasted) {
@@ -870,10 +878,11 @@ TEST_F(KeyBookTest, EntryFieldsDropControlCharactersAsTheyArePasted) {
     QString pasted, kept;
   };
   const std::vector<Case> cases = {
-      {form2_->NombreA, QStringLiteral("Ana\t"), QStringLiteral("Ana")},  // a spreadsheet cell
-      {form2_->Clon, QStringLiteral("6038\r\n1729"), QStringLiteral("60381729")},
-      {form2_->Clave, QString(QChar(1)) + QStringLiteral("k9") + QChar(0x1f), QStringLiteral("k9")},
-      {form2_->Observ, QStringLiteral("prima\vde\nAna"), QStringLiteral("primadeAna")},
+      {key_book_->NombreA, QStringLiteral("Ana\t"), QStringLiteral("Ana")},  // a spreadsheet cell
+      {key_book_->Clon, QStringLiteral("6038\r\n1729"), QStringLiteral("60381729")},
+      {key_book_->Clave, QString(QChar(1)) + QStringLiteral("k9") + QChar(0x1f),
+       QStringLiteral("k9")},
+      {key_book_->Observ, QStringLiteral("prima\vde\nAna"), QStringLiteral("primadeAna")},
   };
   for (const Case& c : cases) {
     QGuiApplication::clipboard()->setText(c.pasted);
@@ -881,34 +890,34 @@ TEST_F(KeyBookTest, EntryFieldsDropControlCharactersAsTheyArePasted) {
     QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(c.field->text(), c.kept) << c.field->objectName().toStdString();
   }
-  Confirm(form2_->AddDat);
+  Confirm(key_book_->AddDat);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
   EXPECT_EQ(Lines(1), QStringList{Line("Ana", "60381729", "k9", "primadeAna")});
 
   // So does a text the program puts there: a line of an older book chosen.
-  form2_->NombreA->setText(QStringLiteral("Be\tto"));
-  EXPECT_EQ(form2_->NombreA->text(), QStringLiteral("Beto"));
+  key_book_->NombreA->setText(QStringLiteral("Be\tto"));
+  EXPECT_EQ(key_book_->NombreA->text(), QStringLiteral("Beto"));
 
   // Should a field hold one all the same, the confirm refuses the entry.
   const std::vector<std::pair<QLineEdit*, QString>> held = {
-      {form2_->NombreA, QStringLiteral("\tAna")},
-      {form2_->Clon, QStringLiteral("12\r\n34")},
-      {form2_->Clave, QStringLiteral("k\v9")},
-      {form2_->Observ, QStringLiteral("a") + QChar(0) + u'b'},
+      {key_book_->NombreA, QStringLiteral("\tAna")},
+      {key_book_->Clon, QStringLiteral("12\r\n34")},
+      {key_book_->Clave, QStringLiteral("k\v9")},
+      {key_book_->Observ, QStringLiteral("a") + QChar(0) + u'b'},
   };
-  for (QAbstractButton* operation : {form2_->AddDat, form2_->Cambiar}) {
+  for (QAbstractButton* operation : {key_book_->AddDat, key_book_->Cambiar}) {
     for (const auto& [field, text] : held) {
-      if (operation == form2_->Cambiar) Choose(0);
+      if (operation == key_book_->Cambiar) Choose(0);
       Fill({QStringLiteral("Ana"), {}, {}, {}});
       field->setValidator(nullptr);
       field->setText(text);
       Click(operation);
       platform_.Reset();
-      Click(form2_->Entrar);
+      Click(key_book_->Entrar);
       const std::string name = (operation->text() + u' ' + field->objectName()).toStdString();
       EXPECT_EQ(Errors(), QStringList{kCannotHoldControls}) << name;
       EXPECT_EQ(Lines(1), QStringList{Line("Ana", "60381729", "k9", "primadeAna")}) << name;
-      Click(form2_->Reset);
+      Click(key_book_->Reset);
     }
   }
 }
@@ -922,18 +931,18 @@ TEST_F(KeyBookTest, ChangeAndDeleteActOnlyOnAChosenLine) {
 
   // A click on the empty space under the lines keeps the chosen line.
   Choose(0);
-  form2_->NombreA->setText(QStringLiteral("Alba"));
-  QTest::mouseClick(form2_->ListBox1->viewport(), Qt::LeftButton, {},
-                    form2_->ListBox1->viewport()->rect().bottomLeft() + QPoint(20, -5));
-  Confirm(form2_->Cambiar);
+  key_book_->NombreA->setText(QStringLiteral("Alba"));
+  QTest::mouseClick(key_book_->ListBox1->viewport(), Qt::LeftButton, {},
+                    key_book_->ListBox1->viewport()->rect().bottomLeft() + QPoint(20, -5));
+  Confirm(key_book_->Cambiar);
   EXPECT_EQ(Lines(1), (QStringList{QStringLiteral("Alba"), QStringLiteral("Beto")}));
 
   // The chosen line given up (Ctrl+click), or the operation carried to a
   // page without one: refused, and nothing changes.
   auto give_up = [this] {
-    const QPoint at = form2_->ListBox1->visualItemRect(form2_->ListBox1->item(1)).center();
-    QTest::mouseClick(form2_->ListBox1->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
-    ASSERT_TRUE(form2_->ListBox1->selectedItems().isEmpty());
+    const QPoint at = key_book_->ListBox1->visualItemRect(key_book_->ListBox1->item(1)).center();
+    QTest::mouseClick(key_book_->ListBox1->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    ASSERT_TRUE(key_book_->ListBox1->selectedItems().isEmpty());
   };
   auto none = [] {};
   auto other_page = [this] { PickPage(2); };
@@ -944,9 +953,9 @@ TEST_F(KeyBookTest, ChangeAndDeleteActOnlyOnAChosenLine) {
     std::function<void()> after_arming;
   };
   const std::vector<Case> cases = {
-      {"change, choice given up", give_up, form2_->Cambiar, none},
-      {"delete, choice given up", give_up, form2_->BorrarDat, none},
-      {"delete, carried to another page", none, form2_->BorrarDat, other_page},
+      {"change, choice given up", give_up, key_book_->Cambiar, none},
+      {"delete, choice given up", give_up, key_book_->BorrarDat, none},
+      {"delete, carried to another page", none, key_book_->BorrarDat, other_page},
   };
   for (const Case& c : cases) {
     PickPage(1);
@@ -954,34 +963,34 @@ TEST_F(KeyBookTest, ChangeAndDeleteActOnlyOnAChosenLine) {
     c.before_arming();
     Click(c.operation);
     c.after_arming();
-    form1_->book_changed = BookChanged::kNo;
+    main_window_->book_changed = BookChanged::kNo;
     platform_.Reset();
-    Click(form2_->Entrar);
+    Click(key_book_->Entrar);
     EXPECT_EQ(Errors(), QStringList{kChooseFirst}) << c.name;
     EXPECT_EQ(Lines(1), (QStringList{QStringLiteral("Alba"), QStringLiteral("Beto")})) << c.name;
     EXPECT_EQ(Lines(2), QStringList{QStringLiteral("Zoe")}) << c.name;
-    EXPECT_EQ(form1_->book_changed, BookChanged::kNo) << c.name;
-    EXPECT_TRUE(form2_->Entrar->isEnabled()) << c.name;
-    Click(form2_->Reset);
+    EXPECT_EQ(main_window_->book_changed, BookChanged::kNo) << c.name;
+    EXPECT_TRUE(key_book_->Entrar->isEnabled()) << c.name;
+    Click(key_book_->Reset);
   }
 }
 
 TEST_F(KeyBookTest, AFailedSaveKeepsTheFlagItHad) {
   OpenNewBook();
   Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("zzzzz"), {}});
-  Click(form2_->SpeedButton2);
-  ASSERT_EQ(form1_->book_changed, BookChanged::kNo);
-  form1_->working_folder = QDir(WorkDir()).filePath(QStringLiteral("no"));
+  Click(key_book_->SpeedButton2);
+  ASSERT_EQ(main_window_->book_changed, BookChanged::kNo);
+  main_window_->working_folder = QDir(WorkDir()).filePath(QStringLiteral("no"));
   for (const BookChanged flag : {BookChanged::kUnsaved, BookChanged::kSendArmed}) {
     if (flag == BookChanged::kSendArmed) {
       Choose(0);
-      Click(form2_->aSigilo);  // a send armed on a saved book
+      Click(key_book_->aSigilo);  // a send armed on a saved book
     }
-    form1_->book_changed = flag;
+    main_window_->book_changed = flag;
     platform_.Reset();
-    Click(form2_->SpeedButton2);
+    Click(key_book_->SpeedButton2);
     EXPECT_EQ(platform_.errors.size(), 1u) << static_cast<int>(flag);
-    EXPECT_EQ(form1_->book_changed, flag);
+    EXPECT_EQ(main_window_->book_changed, flag);
   }
 }
 
@@ -989,15 +998,15 @@ TEST_F(KeyBookTest, AFailedSaveKeepsTheFlagItHad) {
 // same working folder.
 struct OtherCopy {
   explicit OtherCopy(const Settings& settings) {
-    form1 = std::make_unique<TForm1>(platform, settings);
-    form2 = std::make_unique<TForm2>(*form1, platform, settings);
-    form1->SetForm2(form2.get());
-    form1->FormActivate();
-    form2->show();
+    main_window = std::make_unique<MainWindow>(platform, settings);
+    key_book = std::make_unique<KeyBookWindow>(*main_window, platform, settings);
+    main_window->SetKeyBookWindow(key_book.get());
+    main_window->FormActivate();
+    key_book->show();
   }
   ~OtherCopy() {
-    form2.reset();
-    form1.reset();
+    key_book.reset();
+    main_window.reset();
   }
   OtherCopy(const OtherCopy&) = delete;
   OtherCopy& operator=(const OtherCopy&) = delete;
@@ -1010,8 +1019,8 @@ struct OtherCopy {
   }
 
   FakePlatform platform;
-  std::unique_ptr<TForm1> form1;
-  std::unique_ptr<TForm2> form2;
+  std::unique_ptr<MainWindow> main_window;
+  std::unique_ptr<KeyBookWindow> key_book;
 };
 
 TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
@@ -1021,37 +1030,37 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
   {
     OtherCopy other(settings_);
     // It can neither open the book nor start a new one over it.
-    other.Click(other.form2->PistolaButton);
-    other.Click(other.form2->SpeedNuevaLis);
+    other.Click(other.key_book->PistolaButton);
+    other.Click(other.key_book->SpeedNuevaLis);
     EXPECT_EQ(other.Errors(), (QStringList{kBookInUse, kBookInUse}));
     EXPECT_TRUE(other.platform.questions.empty());
-    EXPECT_FALSE(other.form1->book_open);
-    EXPECT_NE(other.form2->L4->text(), kCorrect);
+    EXPECT_FALSE(other.main_window->book_open);
+    EXPECT_NE(other.key_book->L4->text(), kCorrect);
 
     // A book it started elsewhere is not saved over this one when its
     // working folder turns out to be this one.
-    other.form1->working_folder = QDir(temp_.path()).filePath(QStringLiteral("otra"));
-    QDir().mkpath(other.form1->working_folder);
-    other.Click(other.form2->SpeedNuevaLis);
-    ASSERT_TRUE(other.form1->book_open);
-    other.form1->working_folder = WorkDir();
-    other.form1->book_changed = BookChanged::kUnsaved;
+    other.main_window->working_folder = QDir(temp_.path()).filePath(QStringLiteral("otra"));
+    QDir().mkpath(other.main_window->working_folder);
+    other.Click(other.key_book->SpeedNuevaLis);
+    ASSERT_TRUE(other.main_window->book_open);
+    other.main_window->working_folder = WorkDir();
+    other.main_window->book_changed = BookChanged::kUnsaved;
     other.platform.Reset();
-    other.Click(other.form2->SpeedButton2);
+    other.Click(other.key_book->SpeedButton2);
     EXPECT_EQ(other.Errors(), QStringList{kBookInUse});
-    EXPECT_EQ(other.form1->book_changed, BookChanged::kUnsaved);
+    EXPECT_EQ(other.main_window->book_changed, BookChanged::kUnsaved);
     EXPECT_EQ(FileBytes(), stored);
   }
 
   // This copy saves as usual; once it has ended, another copy opens the book.
-  Click(form2_->SpeedButton2);
+  Click(key_book_->SpeedButton2);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
-  form2_.reset();
-  form1_.reset();
+  key_book_.reset();
+  main_window_.reset();
   OtherCopy later(settings_);
-  later.Click(later.form2->PistolaButton);
-  EXPECT_EQ(later.form2->L4->text(), kCorrect);
-  EXPECT_EQ(later.form2->ListBox1->count(), 2);
+  later.Click(later.key_book->PistolaButton);
+  EXPECT_EQ(later.key_book->L4->text(), kCorrect);
+  EXPECT_EQ(later.key_book->ListBox1->count(), 2);
 }
 
 TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
@@ -1065,35 +1074,35 @@ TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
   ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("locked"));
 
   OpenWindow();
-  Click(form2_->PistolaButton);
+  Click(key_book_->PistolaButton);
   EXPECT_EQ(Errors(), QStringList{kBookInUse});
-  EXPECT_FALSE(form1_->book_open);
+  EXPECT_FALSE(main_window_->book_open);
 
   holder.kill();
   ASSERT_TRUE(holder.waitForFinished(10000));
   platform_.Reset();
-  Click(form2_->PistolaButton);
+  Click(key_book_->PistolaButton);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
-  EXPECT_EQ(form2_->L4->text(), kCorrect);
-  EXPECT_TRUE(form1_->book_open);
+  EXPECT_EQ(key_book_->L4->text(), kCorrect);
+  EXPECT_TRUE(main_window_->book_open);
 }
 
 TEST_F(KeyBookTest, NewListOverAStoredBookAsksFirst) {
   WriteBook(kStoredBook);
   OpenWindow();
-  Click(form2_->SpeedNuevaLis);  // Cancel
+  Click(key_book_->SpeedNuevaLis);  // Cancel
   ASSERT_EQ(platform_.questions.size(), 1u);
   EXPECT_EQ(platform_.questions[0].text, kReplaceStoredBook);
   EXPECT_EQ(platform_.questions[0].caption, kCaption);
-  EXPECT_FALSE(form1_->book_open);
-  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 0);
+  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 0);
   EXPECT_EQ(Buttons(), QStringLiteral("000000"));
 
   platform_.answers.push_back(true);
-  Click(form2_->SpeedNuevaLis);
-  EXPECT_TRUE(form1_->book_open);
-  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 1);
-  Click(form2_->SpeedNuevaLis);  // started already: nothing to ask
+  Click(key_book_->SpeedNuevaLis);
+  EXPECT_TRUE(main_window_->book_open);
+  EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 1);
+  Click(key_book_->SpeedNuevaLis);  // started already: nothing to ask
   EXPECT_EQ(platform_.questions.size(), 2u);
 
   // No stored book: nothing to ask either.
@@ -1101,9 +1110,9 @@ TEST_F(KeyBookTest, NewListOverAStoredBookAsksFirst) {
   Restart();
   OpenWindow();
   platform_.Reset();
-  Click(form2_->SpeedNuevaLis);
+  Click(key_book_->SpeedNuevaLis);
   EXPECT_TRUE(platform_.questions.empty());
-  EXPECT_TRUE(form1_->book_open);
+  EXPECT_TRUE(main_window_->book_open);
 }
 
 TEST_F(KeyBookTest, ASaveUnderAnotherAccessKeyAsksFirst) {
@@ -1112,29 +1121,29 @@ TEST_F(KeyBookTest, ASaveUnderAnotherAccessKeyAsksFirst) {
 
   TypeAccessKey(QStringLiteral("ab3de"));
   platform_.Reset();
-  Click(form2_->SpeedButton2);  // Cancel
+  Click(key_book_->SpeedButton2);  // Cancel
   ASSERT_EQ(platform_.questions.size(), 1u);
   EXPECT_EQ(platform_.questions[0].text, NewKeyQuestion(QStringLiteral("AB3DE")));
   EXPECT_EQ(platform_.questions[0].caption, kCaption);
   EXPECT_EQ(FileBytes(), stored);
-  EXPECT_EQ(form1_->book_changed, BookChanged::kUnsaved);
+  EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
 
   // Closing: the book is to be saved, but not under that key; the program
   // stays open with nothing written.
   platform_.answers = {true, false};
-  EXPECT_FALSE(form1_->close());
-  EXPECT_TRUE(form1_->isVisible());
+  EXPECT_FALSE(main_window_->close());
+  EXPECT_TRUE(main_window_->isVisible());
   EXPECT_EQ(platform_.questions.size(), 3u);
   EXPECT_EQ(FileBytes(), stored);
 
   platform_.answers.push_back(true);
-  Click(form2_->SpeedButton2);
+  Click(key_book_->SpeedButton2);
   const std::string book = ReadBook(QStringLiteral("AB3DE"));
   EXPECT_EQ(book.rfind("AB3DE\r\n~~~\r\nguardado\r\nAna\r\n", 0), 0u) << book;
   // From now on that is the book's key.
   Add(1, {QStringLiteral("Beto"), {}, {}, {}});
   platform_.Reset();
-  Click(form2_->SpeedButton2);
+  Click(key_book_->SpeedButton2);
   EXPECT_TRUE(platform_.questions.empty());
   EXPECT_NE(ReadBook(QStringLiteral("AB3DE")).find("Beto"), std::string::npos);
 }
@@ -1143,13 +1152,13 @@ TEST_F(KeyBookTest, EntriesEditedBeforeTheBookIsOpenAreNotDroppedSilently) {
   // Closing the program.
   OpenWindow();
   Add(1, {QStringLiteral("Ana"), {}, {}, {}});
-  EXPECT_FALSE(form1_->close());  // Cancel
+  EXPECT_FALSE(main_window_->close());  // Cancel
   ASSERT_EQ(platform_.questions.size(), 1u);
   EXPECT_EQ(platform_.questions[0].text, kUnopenedEditsAtClose);
   EXPECT_EQ(platform_.questions[0].caption, kCaption);
-  EXPECT_TRUE(form1_->isVisible());
+  EXPECT_TRUE(main_window_->isVisible());
   platform_.answers.push_back(true);
-  EXPECT_TRUE(form1_->close());
+  EXPECT_TRUE(main_window_->close());
 
   // Opening the book, which replaces them.
   WriteBook(kStoredBook);
@@ -1158,19 +1167,19 @@ TEST_F(KeyBookTest, EntriesEditedBeforeTheBookIsOpenAreNotDroppedSilently) {
   Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   PrepareMainWindow();
   platform_.Reset();
-  Click(form2_->PistolaButton);  // Cancel
+  Click(key_book_->PistolaButton);  // Cancel
   ASSERT_EQ(platform_.questions.size(), 1u);
   EXPECT_EQ(platform_.questions[0].text, kUnopenedEditsAtLoad);
-  EXPECT_FALSE(form1_->book_open);
+  EXPECT_FALSE(main_window_->book_open);
   EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana")});
   ExpectMainWindowRestored("after the load that was cancelled");
   platform_.answers.push_back(true);
-  Click(form2_->PistolaButton);
-  EXPECT_TRUE(form1_->book_open);
+  Click(key_book_->PistolaButton);
+  EXPECT_TRUE(main_window_->book_open);
   EXPECT_EQ(Lines(1), QStringList{QStringLiteral("guardado")});
-  form1_->book_changed = BookChanged::kNo;
+  main_window_->book_changed = BookChanged::kNo;
   platform_.Reset();
-  EXPECT_TRUE(form1_->close());
+  EXPECT_TRUE(main_window_->close());
   EXPECT_TRUE(platform_.questions.empty());
 
   // Starting a new list with them keeps them, and closing asks to save.
@@ -1178,9 +1187,9 @@ TEST_F(KeyBookTest, EntriesEditedBeforeTheBookIsOpenAreNotDroppedSilently) {
   Restart();
   OpenWindow();
   Add(1, {QStringLiteral("Ana"), {}, {}, {}});
-  Click(form2_->SpeedNuevaLis);
+  Click(key_book_->SpeedNuevaLis);
   platform_.Reset();
-  EXPECT_TRUE(form1_->close());
+  EXPECT_TRUE(main_window_->close());
   ASSERT_EQ(platform_.questions.size(), 1u);
   EXPECT_EQ(platform_.questions[0].text, QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"));
 }
@@ -1193,11 +1202,11 @@ TEST_F(KeyBookTest, FindChoosesEntriesByNameOnEveryPage) {
   Add(5, {QStringLiteral("Nicolás"), {}, {}, {}});
   PickPage(0);
   auto press = [this](int key, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::keyClick(form2_.get(), Qt::Key(key), modifiers);
+    QTest::keyClick(key_book_.get(), Qt::Key(key), modifiers);
   };
   // The name of the entry chosen on the page shown.
   auto chosen = [this] {
-    const QListWidget* list = form2_->PageList(form2_->TabbedNotebook1->currentIndex());
+    const QListWidget* list = key_book_->PageList(key_book_->TabbedNotebook1->currentIndex());
     const QList<QListWidgetItem*> items =
         list != nullptr ? list->selectedItems() : QList<QListWidgetItem*>();
     return items.isEmpty() ? QString()
@@ -1209,23 +1218,23 @@ TEST_F(KeyBookTest, FindChoosesEntriesByNameOnEveryPage) {
   ASSERT_EQ(platform_.prompts.size(), 1u);
   EXPECT_EQ(platform_.prompts[0].caption, kCaption);
   EXPECT_EQ(platform_.prompts[0].label, QStringLiteral("Nombre a buscar:"));
-  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 3);
+  EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 3);
   EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
   EXPECT_EQ(Fields().clone, QStringLiteral("6038172945"));  // chosen as by a click
   EXPECT_EQ(Buttons(), QStringLiteral("010111"));
 
   press(Qt::Key_F3);
-  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 5);
+  EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 5);
   EXPECT_EQ(chosen(), QStringLiteral("Nicolás"));
   press(Qt::Key_F3);  // round to the first again
-  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 3);
+  EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 3);
   EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
   EXPECT_EQ(platform_.prompts.size(), 1u);
 
   platform_.texts.push_back(QStringLiteral("zz"));
   press(Qt::Key_F, Qt::ControlModifier);
-  EXPECT_EQ(form2_->L4->text(), QStringLiteral("No se ha encontrado «zz»."));
-  EXPECT_EQ(form2_->TabbedNotebook1->currentIndex(), 3);
+  EXPECT_EQ(key_book_->L4->text(), QStringLiteral("No se ha encontrado «zz»."));
+  EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 3);
   EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
 
   press(Qt::Key_F, Qt::ControlModifier);  // Cancel
@@ -1237,8 +1246,8 @@ TEST_F(KeyBookTest, FindChoosesEntriesByNameOnEveryPage) {
 TEST_F(KeyBookTest, RightClickCopiesTheCloneOrTheKeyForAWhile) {
   OpenNewBook();
   Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("k9zZ1"), {}});
-  form2_->SetClipboardClearDelay(std::chrono::milliseconds(50));
-  QWidget* viewport = form2_->ListBox1->viewport();
+  key_book_->SetClipboardClearDelay(std::chrono::milliseconds(50));
+  QWidget* viewport = key_book_->ListBox1->viewport();
   // Right-clicks at `at`; the menu shown, or nullptr.
   auto menu_at = [viewport](const QPoint& at) -> QMenu* {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
@@ -1246,7 +1255,8 @@ TEST_F(KeyBookTest, RightClickCopiesTheCloneOrTheKeyForAWhile) {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
   };
   auto copy = [&](const QString& what) {
-    QMenu* menu = menu_at(form2_->ListBox1->visualItemRect(form2_->ListBox1->item(0)).center());
+    QMenu* menu =
+        menu_at(key_book_->ListBox1->visualItemRect(key_book_->ListBox1->item(0)).center());
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (const QAction* action : menu->actions()) texts << action->text();
@@ -1270,11 +1280,11 @@ TEST_F(KeyBookTest, RightClickCopiesTheCloneOrTheKeyForAWhile) {
   EXPECT_EQ(menu_at(viewport->rect().bottomLeft() + QPoint(20, -5)), nullptr);  // no line there
 
   // Nor does it outlive the program.
-  form2_->SetClipboardClearDelay(std::chrono::minutes(1));
+  key_book_->SetClipboardClearDelay(std::chrono::minutes(1));
   copy(QStringLiteral("Copiar clon"));
   ASSERT_EQ(platform_.clipboard, QStringLiteral("6038172945"));
-  form2_.reset();
-  form1_.reset();
+  key_book_.reset();
+  main_window_.reset();
   EXPECT_EQ(platform_.clipboard, QString());
 }
 
@@ -1282,21 +1292,21 @@ TEST_F(KeyBookTest, DoubleClickArmsTheSend) {
   OpenNewBook();
   Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("k9zZ1"),
           QStringLiteral("prima")});
-  form1_->book_changed = BookChanged::kNo;
-  const QPoint at = form2_->ListBox1->visualItemRect(form2_->ListBox1->item(0)).center();
+  main_window_->book_changed = BookChanged::kNo;
+  const QPoint at = key_book_->ListBox1->visualItemRect(key_book_->ListBox1->item(0)).center();
   // A double-click as the window gets it: press, release, double-click,
   // release.
-  QTest::mouseClick(form2_->ListBox1->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(form2_->ListBox1->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseRelease(form2_->ListBox1->viewport(), Qt::LeftButton, {}, at);
-  EXPECT_EQ(form2_->pending_operation(), TForm2::kSend);
-  EXPECT_EQ(form2_->Entrar->text(), QStringLiteral("Clon y Clave al Sigilero"));
+  QTest::mouseClick(key_book_->ListBox1->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(key_book_->ListBox1->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(key_book_->ListBox1->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(key_book_->pending_operation(), KeyBookWindow::kSend);
+  EXPECT_EQ(key_book_->Entrar->text(), QStringLiteral("Clon y Clave al Sigilero"));
   EXPECT_EQ(Buttons(), QStringLiteral("100001"));
-  EXPECT_EQ(form1_->book_changed, BookChanged::kSendArmed);
+  EXPECT_EQ(main_window_->book_changed, BookChanged::kSendArmed);
   EXPECT_EQ(Fields().name, QString());
-  Click(form2_->Entrar);
-  EXPECT_EQ(form1_->Clon_X->text(), QStringLiteral("6038172945"));
-  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("k9zZ1"));
+  Click(key_book_->Entrar);
+  EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("6038172945"));
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("k9zZ1"));
 }
 
 }  // namespace

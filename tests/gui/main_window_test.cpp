@@ -27,34 +27,34 @@ class MainWindowTest : public WindowsTest {
   // A message and key ready for a pass, with the cue record emptied.
   void Prepare(const QString& text, const QString& key = QStringLiteral("Ab3dE")) {
     SetMemo(text);
-    form1_->Clave->setText(key);
+    main_window_->Clave->setText(key);
     platform_.Reset();
   }
 };
 
 TEST_F(MainWindowTest, EncipherThenDecipherThroughTheButtons) {
   Prepare(QStringLiteral("Nos vemos mañana, ¿vale?"), QStringLiteral(" Ab3dE "));
-  Click(form1_->Cifrar);
+  Click(main_window_->Cifrar);
   EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! "));
-  EXPECT_EQ(form1_->text_state, TextState::kEnciphered);
-  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("Ab3dE"));  // written back trimmed
+  EXPECT_EQ(main_window_->text_state, TextState::kEnciphered);
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("Ab3dE"));  // written back trimmed
   EXPECT_EQ(CueCount(Cue::TC), 2u);
   EXPECT_TRUE(Memo().endsWith(QStringLiteral("\r\n")));
   EXPECT_EQ(Memo().count(QStringLiteral("\r\n")), 1);
 
   platform_.Reset();
-  Click(form1_->Cifrar);  // a second encipher is refused
+  Click(main_window_->Cifrar);  // a second encipher is refused
   EXPECT_EQ(Status(), QStringLiteral(" Está ya -CIFRADO- el mensaje !!! "));
   EXPECT_EQ(CueCount(Cue::TC), 1u);
 
   platform_.Reset();
-  Click(form1_->Descifrar);
+  Click(main_window_->Descifrar);
   EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_DESCIFRADO_  !!! "));
   EXPECT_EQ(Memo(), QStringLiteral("Nos vemos mañana, ¿vale?\r\n"));
-  EXPECT_EQ(form1_->text_state, TextState::kDeciphered);
+  EXPECT_EQ(main_window_->text_state, TextState::kDeciphered);
   EXPECT_EQ(CueCount(Cue::TC), 2u);
 
-  Click(form1_->Descifrar);
+  Click(main_window_->Descifrar);
   EXPECT_EQ(Status(), QStringLiteral(" Está ya -DESCIFRADO- el mensaje !!! "));
 }
 
@@ -85,84 +85,84 @@ TEST_F(MainWindowTest, ChecksOfBothButtonsInOrder) {
   };
   for (const Case& c : cases) {
     Prepare(c.text, c.key);
-    form1_->text_state = c.state;
-    Click(c.encipher ? form1_->Cifrar : form1_->Descifrar);
+    main_window_->text_state = c.state;
+    Click(c.encipher ? main_window_->Cifrar : main_window_->Descifrar);
     EXPECT_EQ(Status(), c.message) << c.message.toStdString();
-    EXPECT_EQ(form1_->Clave->text(), c.key_after) << c.message.toStdString();
+    EXPECT_EQ(main_window_->Clave->text(), c.key_after) << c.message.toStdString();
     EXPECT_EQ(Memo(), c.text) << c.message.toStdString();
-    EXPECT_EQ(form1_->text_state, c.state);
+    EXPECT_EQ(main_window_->text_state, c.state);
     EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::TC});
   }
 }
 
 TEST_F(MainWindowTest, ACloneThatDoesNotConvertGoesToTheErrorReport) {
   Prepare(QStringLiteral("Un mensaje cualquiera"));
-  form1_->Clon_X->setText(QStringLiteral("0000000000"));
-  Click(form1_->Cifrar);
+  main_window_->Clon_X->setText(QStringLiteral("0000000000"));
+  Click(main_window_->Cifrar);
   ASSERT_EQ(platform_.errors.size(), 1u);
   EXPECT_EQ(platform_.errors[0].text, QStringLiteral("'' is not a valid integer value"));
   EXPECT_FALSE(platform_.errors[0].title.isEmpty());
   EXPECT_EQ(Memo(), QStringLiteral("Un mensaje cualquiera"));
-  EXPECT_EQ(form1_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
   EXPECT_EQ(Status(), kProcessing);  // the handler stopped at the failure
 }
 
 TEST_F(MainWindowTest, AMessageThatWouldNotReadBackIsRefused) {
   Prepare(QStringLiteral("Hola amigo, voilà"));
-  Click(form1_->Cifrar);
+  Click(main_window_->Cifrar);
   EXPECT_EQ(Status(), QStringLiteral(" No se descifraría igual: filtre o cambie !!! "));
   EXPECT_EQ(Memo(), QStringLiteral("Hola amigo, voilà"));
-  EXPECT_EQ(form1_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
 }
 
 TEST_F(MainWindowTest, TypingEmptiesTheStatusLine) {
-  form1_->ShowMessage(QStringLiteral(" Recordar no olvidar la clave!!! "));
-  QTest::keyClicks(form1_->Memo1, QStringLiteral("a"));
+  main_window_->ShowMessage(QStringLiteral(" Recordar no olvidar la clave!!! "));
+  QTest::keyClicks(main_window_->Memo1, QStringLiteral("a"));
   EXPECT_EQ(Status(), QString());
 }
 
 TEST_F(MainWindowTest, ActivationResetsTheStateAndPlace) {
-  form1_->text_state = TextState::kEnciphered;
-  form1_->move(300, 300);
-  form1_->Clave->resize(65, 30);
-  form1_->FormActivate();
-  EXPECT_EQ(form1_->text_state, TextState::kPlain);
-  EXPECT_EQ(form1_->pos(), QPoint(114, 124));
-  EXPECT_EQ(form1_->Clave->height(), 25);
-  EXPECT_EQ(form1_->working_folder, WorkDir());
-  EXPECT_EQ(form1_->key_alphabet.size(), 62);
+  main_window_->text_state = TextState::kEnciphered;
+  main_window_->move(300, 300);
+  main_window_->Clave->resize(65, 30);
+  main_window_->FormActivate();
+  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->pos(), QPoint(114, 124));
+  EXPECT_EQ(main_window_->Clave->height(), 25);
+  EXPECT_EQ(main_window_->working_folder, WorkDir());
+  EXPECT_EQ(main_window_->key_alphabet.size(), 62);
 }
 
 TEST_F(MainWindowTest, ClearResetsTextKeyCloneAndState) {
   Prepare(QStringLiteral("algo de texto"));
-  form1_->text_state = TextState::kEnciphered;
-  form1_->Clon_X->setText(QStringLiteral("1111111111"));
-  form1_->ShowMessage(QStringLiteral(" x !!! "));
-  Click(form1_->Borrar);
+  main_window_->text_state = TextState::kEnciphered;
+  main_window_->Clon_X->setText(QStringLiteral("1111111111"));
+  main_window_->ShowMessage(QStringLiteral(" x !!! "));
+  Click(main_window_->Borrar);
   EXPECT_EQ(Memo(), QString());
   EXPECT_EQ(Status(), QString());
-  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("  ?"));
-  EXPECT_EQ(form1_->Clon_X->text(), QStringLiteral("6038172945"));
-  EXPECT_FALSE(form1_->Clon_X->isEnabled());  // stays as it was
-  EXPECT_EQ(form1_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?"));
+  EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("6038172945"));
+  EXPECT_FALSE(main_window_->Clon_X->isEnabled());  // stays as it was
+  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
   EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::TC});
 }
 
 TEST_F(MainWindowTest, CloneButtonTogglesTheField) {
-  EXPECT_FALSE(form1_->Clon_X->isEnabled());
-  Click(form1_->ClonXButton);
-  EXPECT_TRUE(form1_->Clon_X->isEnabled());
-  EXPECT_EQ(form1_->clone_edit, 1);
-  Click(form1_->ClonXButton);
-  EXPECT_FALSE(form1_->Clon_X->isEnabled());
-  EXPECT_EQ(form1_->clone_edit, 0);
+  EXPECT_FALSE(main_window_->Clon_X->isEnabled());
+  Click(main_window_->ClonXButton);
+  EXPECT_TRUE(main_window_->Clon_X->isEnabled());
+  EXPECT_EQ(main_window_->clone_edit, 1);
+  Click(main_window_->ClonXButton);
+  EXPECT_FALSE(main_window_->Clon_X->isEnabled());
+  EXPECT_EQ(main_window_->clone_edit, 0);
   EXPECT_EQ(CueCount(Cue::TC), 2u);
 }
 
 TEST_F(MainWindowTest, CloneFilterActsOnKeyReleases) {
-  QLineEdit* clone = form1_->Clon_X;
-  form1_->ClonXButtonClick();
-  form1_->show();
+  QLineEdit* clone = main_window_->Clon_X;
+  main_window_->ClonXButtonClick();
+  main_window_->show();
   clone->setFocus();
   const QString message = QStringLiteral(" Solo caracteres numéricos !!! ");
 
@@ -205,15 +205,15 @@ class ActiveWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    form1_->ClonXButtonClick();
+    main_window_->ClonXButtonClick();
     Activate();
   }
 
   void Activate() {
-    form2_->hide();
-    form1_->show();
-    form1_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form1_.get()));
+    key_book_->hide();
+    main_window_->show();
+    main_window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_window_.get()));
   }
 
   // Presses a key, with its modifiers pressed first and released last, as
@@ -268,8 +268,8 @@ class ShortcutTest : public ActiveWindowTest {
     ActiveWindowTest::SetUp();
     // Installed last, so it has its say before the window's own filter.
     for (QWidget* widget :
-         {static_cast<QWidget*>(form1_->Memo1), static_cast<QWidget*>(form1_->Clave),
-          static_cast<QWidget*>(form1_->Clon_X)}) {
+         {static_cast<QWidget*>(main_window_->Memo1), static_cast<QWidget*>(main_window_->Clave),
+          static_cast<QWidget*>(main_window_->Clon_X)}) {
       widget->installEventFilter(&claims_);
     }
   }
@@ -278,10 +278,10 @@ class ShortcutTest : public ActiveWindowTest {
   Effects Run(const std::function<void()>& act) {
     Activate();
     SetMemo(QStringLiteral("Un mensaje para probar los atajos"));
-    form1_->text_state = TextState::kPlain;
-    form1_->Clave->setText(QStringLiteral("Ab3dE"));
-    form1_->Clon_X->setText(settings_.default_clone);
-    form1_->ShowMessage(QStringLiteral(" previo !!! "));
+    main_window_->text_state = TextState::kPlain;
+    main_window_->Clave->setText(QStringLiteral("Ab3dE"));
+    main_window_->Clon_X->setText(settings_.default_clone);
+    main_window_->ShowMessage(QStringLiteral(" previo !!! "));
     platform_.Reset();
     platform_.files = {std::nullopt};
     act();
@@ -290,9 +290,9 @@ class ShortcutTest : public ActiveWindowTest {
                     platform_.printed.size(),
                     Memo(),
                     Status(),
-                    form1_->Clave->text(),
-                    form1_->Clon_X->text(),
-                    form2_->isVisible()};
+                    main_window_->Clave->text(),
+                    main_window_->Clon_X->text(),
+                    key_book_->isVisible()};
     for (const auto& dialog : platform_.dialogs) effects.dialogs.push_back(dialog.save);
     return effects;
   }
@@ -307,21 +307,21 @@ TEST_F(ShortcutTest, EachRunsItsButtonFromTheTextAreaAndTheFields) {
     QAbstractButton* button;
   };
   const Shortcut shortcuts[] = {
-      {Qt::Key_O, Qt::ControlModifier, form1_->Traer},
-      {Qt::Key_S, Qt::ControlModifier, form1_->Salvar},
-      {Qt::Key_P, Qt::ControlModifier, form1_->Imprimir},
-      {Qt::Key_E, Qt::ControlModifier, form1_->Cifrar},
-      {Qt::Key_D, Qt::ControlModifier, form1_->Descifrar},
-      {Qt::Key_L, Qt::ControlModifier, form1_->LibroClaves},
-      {Qt::Key_F1, Qt::NoModifier, form1_->INFO},
+      {Qt::Key_O, Qt::ControlModifier, main_window_->Traer},
+      {Qt::Key_S, Qt::ControlModifier, main_window_->Salvar},
+      {Qt::Key_P, Qt::ControlModifier, main_window_->Imprimir},
+      {Qt::Key_E, Qt::ControlModifier, main_window_->Cifrar},
+      {Qt::Key_D, Qt::ControlModifier, main_window_->Descifrar},
+      {Qt::Key_L, Qt::ControlModifier, main_window_->LibroClaves},
+      {Qt::Key_F1, Qt::NoModifier, main_window_->INFO},
   };
   for (const Shortcut& s : shortcuts) {
     const std::string name = s.button->objectName().toStdString();
     const Effects clicked = Run([&] { Click(s.button); });
     ASSERT_FALSE(clicked.cues.empty()) << name;
     for (QWidget* focus :
-         {static_cast<QWidget*>(form1_->Memo1), static_cast<QWidget*>(form1_->Clave),
-          static_cast<QWidget*>(form1_->Clon_X)}) {
+         {static_cast<QWidget*>(main_window_->Memo1), static_cast<QWidget*>(main_window_->Clave),
+          static_cast<QWidget*>(main_window_->Clon_X)}) {
       const Effects pressed = Run([&] { Press(focus, s.key, s.modifiers); });
       EXPECT_EQ(pressed, clicked) << name << " from " << focus->objectName().toStdString();
     }
@@ -329,23 +329,23 @@ TEST_F(ShortcutTest, EachRunsItsButtonFromTheTextAreaAndTheFields) {
 }
 
 TEST_F(ActiveWindowTest, CloneFilterActsOnlyOnReleasesOfKeysPressedInIt) {
-  QLineEdit* clone = form1_->Clon_X;
+  QLineEdit* clone = main_window_->Clon_X;
   clone->setFocus();
   clone->setText(QStringLiteral("6038172945"));
-  form1_->ShowMessage(QStringLiteral(" previo !!! "));
+  main_window_->ShowMessage(QStringLiteral(" previo !!! "));
 
   // The release of the Return or Escape that closed a dialog over the field,
   // or of a key pressed elsewhere.
   SendKey(clone, QEvent::KeyRelease, Qt::Key_Return, QStringLiteral("\r"));
   SendKey(clone, QEvent::KeyRelease, Qt::Key_Escape, QString());
-  SendKey(form1_->Clave, QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"));
+  SendKey(main_window_->Clave, QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"));
   SendKey(clone, QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a"));
   EXPECT_EQ(clone->text(), QStringLiteral("6038172945"));
   EXPECT_EQ(Status(), QStringLiteral(" previo !!! "));
 
   // A key held while the focus went elsewhere and came back is forgotten.
   SendKey(clone, QEvent::KeyPress, Qt::Key_Left, QString());
-  form1_->Memo1->setFocus();
+  main_window_->Memo1->setFocus();
   clone->setFocus();
   SendKey(clone, QEvent::KeyRelease, Qt::Key_Left, QString());
   EXPECT_EQ(clone->text(), QStringLiteral("6038172945"));
@@ -372,8 +372,8 @@ class PasteTest : public MainWindowTest, public ::testing::WithParamInterface<Pa
 
 TEST_P(PasteTest, KeepsWhatFits) {
   const PasteCase& c = GetParam();
-  QLineEdit* field = c.clone ? form1_->Clon_X : form1_->Clave;
-  form1_->Clon_X->setEnabled(true);
+  QLineEdit* field = c.clone ? main_window_->Clon_X : main_window_->Clave;
+  main_window_->Clon_X->setEnabled(true);
   field->setText(QString::fromUtf8(c.before));
   field->setSelection(c.cursor, c.selected);
   if (c.selected == 0) field->setCursorPosition(c.cursor);
@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(MainWindowTest, KeyFieldLimitsTypingAndPastingButNotTheProgram) {
-  QLineEdit* key = form1_->Clave;
+  QLineEdit* key = main_window_->Clave;
   key->clear();
   QApplication::clipboard()->setText(QStringLiteral("Lobo7xyz"));
   QTest::keyClick(key, Qt::Key_V, Qt::ControlModifier);
@@ -413,51 +413,51 @@ TEST_F(MainWindowTest, KeyFieldLimitsTypingAndPastingButNotTheProgram) {
 }
 
 TEST_F(MainWindowTest, AClickOnTheDisabledCloneFieldSelectsNothing) {
-  form1_->show();
-  ASSERT_FALSE(form1_->Clon_X->isEnabled());
-  QTest::mouseClick(form1_->Clon_X, Qt::LeftButton, {}, QPoint(5, 5));
-  EXPECT_FALSE(form1_->Clon_X->hasSelectedText());
+  main_window_->show();
+  ASSERT_FALSE(main_window_->Clon_X->isEnabled());
+  QTest::mouseClick(main_window_->Clon_X, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(main_window_->Clon_X->hasSelectedText());
 }
 
 TEST_F(MainWindowTest, ClickIntoKeyOrCloneSelectsAll) {
-  form1_->show();
-  form1_->Clave->setText(QStringLiteral("Ab3dE"));
-  QTest::mouseClick(form1_->Clave, Qt::LeftButton, {}, QPoint(5, 5));
-  EXPECT_EQ(form1_->Clave->selectedText(), QStringLiteral("Ab3dE"));
-  form1_->ClonXButtonClick();
-  QTest::mouseClick(form1_->Clon_X, Qt::LeftButton, {}, QPoint(5, 5));
-  EXPECT_EQ(form1_->Clon_X->selectedText(), QStringLiteral("6038172945"));
+  main_window_->show();
+  main_window_->Clave->setText(QStringLiteral("Ab3dE"));
+  QTest::mouseClick(main_window_->Clave, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(main_window_->Clave->selectedText(), QStringLiteral("Ab3dE"));
+  main_window_->ClonXButtonClick();
+  QTest::mouseClick(main_window_->Clon_X, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(main_window_->Clon_X->selectedText(), QStringLiteral("6038172945"));
 }
 
 TEST_F(MainWindowTest, MakerButtonHandsTheAddressOverOnlyWhenSet) {
-  Click(form1_->T_O);
+  Click(main_window_->T_O);
   EXPECT_TRUE(platform_.urls.isEmpty());
   EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::TC});
 }
 
 TEST_F(MainWindowTest, FieldsHoldOnlyWindows1252) {
   for (const QString& c : {QStringLiteral("a"), QStringLiteral("日"), QStringLiteral("€")}) {
-    SendKey(form1_->Clave, QEvent::KeyPress, Qt::Key_unknown, c);
+    SendKey(main_window_->Clave, QEvent::KeyPress, Qt::Key_unknown, c);
   }
-  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("a?€"));
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("a?€"));
 
   // Paste is plain text only, with what the code page lacks marked.
   auto* mime = new QMimeData;
   mime->setText(QStringLiteral("ñ→😀 x"));
   mime->setHtml(QStringLiteral("<b>rich</b>"));
   QApplication::clipboard()->setMimeData(mime);
-  form1_->Memo1->clear();
-  form1_->Memo1->paste();
+  main_window_->Memo1->clear();
+  main_window_->Memo1->paste();
   EXPECT_EQ(Memo(), QStringLiteral("ñ?? x"));
-  SendKey(form1_->Memo1, QEvent::KeyPress, Qt::Key_unknown, QStringLiteral("Ω"));
+  SendKey(main_window_->Memo1, QEvent::KeyPress, Qt::Key_unknown, QStringLiteral("Ω"));
   EXPECT_EQ(Memo(), QStringLiteral("ñ?? x?"));
 }
 
 TEST_F(MainWindowTest, NoBreakSpacesAndHighCodesSurviveTheTextArea) {
   std::string bytes;
   for (int c = 32; c < 256; ++c) bytes.push_back(static_cast<char>(c));
-  form1_->MemoSetText(bytes);
-  EXPECT_EQ(form1_->MemoText(), bytes);
+  main_window_->MemoSetText(bytes);
+  EXPECT_EQ(main_window_->MemoText(), bytes);
 }
 
 TEST_F(MainWindowTest, ControlsSitAtTheirPlaces) {
@@ -466,74 +466,87 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlaces) {
     QRect rect;
   };
   const std::vector<Place> places = {
-      {form1_->Clave, {64, 80, 65, 25}},        {form1_->Borrar, {177, 336, 108, 19}},
-      {form1_->Cifrar, {510, 328, 41, 41}},     {form1_->Descifrar, {133, 328, 41, 41}},
-      {form1_->Memo1, {64, 128, 553, 193}},     {form1_->INFO, {397, 336, 110, 19}},
-      {form1_->LibroClaves, {141, 72, 39, 40}}, {form1_->Traer, {531, 72, 40, 40}},
-      {form1_->Salvar, {579, 72, 40, 40}},      {form1_->Imprimir, {286, 336, 110, 19}},
-      {form1_->Clon_X, {72, 34, 82, 16}},       {form1_->T_O, {542, 40, 7, 7}},
-      {form1_->ClonXButton, {158, 36, 7, 13}},  {form1_->QuitarAcentos, {573, 41, 50, 22}},
-      {form1_->Image1, {208, 23, 273, 62}},     {form1_->Image2, {482, 32, 65, 9}},
-      {form1_->Image3, {8, 8, 33, 33}},         {form1_->Image4, {640, 8, 41, 33}},
-      {form1_->Image5, {8, 368, 41, 25}},       {form1_->Image6, {648, 360, 25, 41}},
-      {form1_->Image7, {10, 38, 9, 321}},       {form1_->Image8, {664, 38, 9, 321}},
-      {form1_->Image9, {34, 11, 606, 17}},      {form1_->Image10, {37, 385, 606, 17}},
-      {form1_->Image11, {172, 30, 49, 33}},     {form1_->Label8, {64, 33, 104, 18}},
+      {main_window_->Clave, {64, 80, 65, 25}},
+      {main_window_->Borrar, {177, 336, 108, 19}},
+      {main_window_->Cifrar, {510, 328, 41, 41}},
+      {main_window_->Descifrar, {133, 328, 41, 41}},
+      {main_window_->Memo1, {64, 128, 553, 193}},
+      {main_window_->INFO, {397, 336, 110, 19}},
+      {main_window_->LibroClaves, {141, 72, 39, 40}},
+      {main_window_->Traer, {531, 72, 40, 40}},
+      {main_window_->Salvar, {579, 72, 40, 40}},
+      {main_window_->Imprimir, {286, 336, 110, 19}},
+      {main_window_->Clon_X, {72, 34, 82, 16}},
+      {main_window_->T_O, {542, 40, 7, 7}},
+      {main_window_->ClonXButton, {158, 36, 7, 13}},
+      {main_window_->QuitarAcentos, {573, 41, 50, 22}},
+      {main_window_->Image1, {208, 23, 273, 62}},
+      {main_window_->Image2, {482, 32, 65, 9}},
+      {main_window_->Image3, {8, 8, 33, 33}},
+      {main_window_->Image4, {640, 8, 41, 33}},
+      {main_window_->Image5, {8, 368, 41, 25}},
+      {main_window_->Image6, {648, 360, 25, 41}},
+      {main_window_->Image7, {10, 38, 9, 321}},
+      {main_window_->Image8, {664, 38, 9, 321}},
+      {main_window_->Image9, {34, 11, 606, 17}},
+      {main_window_->Image10, {37, 385, 606, 17}},
+      {main_window_->Image11, {172, 30, 49, 33}},
+      {main_window_->Label8, {64, 33, 104, 18}},
   };
   for (const Place& p : places) {
     EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->objectName().toStdString();
   }
-  EXPECT_EQ(form1_->size(), QSize(679, 402));
-  EXPECT_EQ(form1_->minimumSize(), form1_->maximumSize());
-  EXPECT_FALSE(form1_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-  EXPECT_EQ(form1_->windowTitle(), QStringLiteral("__Sigilero."));
-  QTest::keyClicks(form1_->Clave, QStringLiteral("1234567"));
-  EXPECT_EQ(form1_->Clave->text(), QStringLiteral("12345"));
-  form1_->ClonXButtonClick();
-  form1_->Clon_X->clear();
-  QTest::keyClicks(form1_->Clon_X, QStringLiteral("123456789012"));
-  EXPECT_EQ(form1_->Clon_X->text(), QStringLiteral("1234567890"));
-  EXPECT_EQ(form1_->Cifrar->toolTip(), QStringLiteral("_Codificar TEXTO !!!"));
-  EXPECT_EQ(form1_->T_O->toolTip(), QStringLiteral(" Taller_Orvex "));
-  EXPECT_TRUE(form1_->Imprimir->toolTip().isEmpty());
-  EXPECT_EQ(form1_->Label5->text(),
+  EXPECT_EQ(main_window_->size(), QSize(679, 402));
+  EXPECT_EQ(main_window_->minimumSize(), main_window_->maximumSize());
+  EXPECT_FALSE(main_window_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(main_window_->windowTitle(), QStringLiteral("__Sigilero."));
+  QTest::keyClicks(main_window_->Clave, QStringLiteral("1234567"));
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("12345"));
+  main_window_->ClonXButtonClick();
+  main_window_->Clon_X->clear();
+  QTest::keyClicks(main_window_->Clon_X, QStringLiteral("123456789012"));
+  EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("1234567890"));
+  EXPECT_EQ(main_window_->Cifrar->toolTip(), QStringLiteral("_Codificar TEXTO !!!"));
+  EXPECT_EQ(main_window_->T_O->toolTip(), QStringLiteral(" Taller_Orvex "));
+  EXPECT_TRUE(main_window_->Imprimir->toolTip().isEmpty());
+  EXPECT_EQ(main_window_->Label5->text(),
             QStringLiteral("<< Libro-Claves de agentes, espías, topos, infiltrados, etc."));
-  form1_->ShowMessage(QStringLiteral(" Un aviso largo !!! "));
-  EXPECT_EQ(form1_->Avisos->pos(), QPoint(231, 372));
-  EXPECT_GT(form1_->Avisos->width(), 50);
+  main_window_->ShowMessage(QStringLiteral(" Un aviso largo !!! "));
+  EXPECT_EQ(main_window_->Avisos->pos(), QPoint(231, 372));
+  EXPECT_GT(main_window_->Avisos->width(), 50);
   // Tab order: key, text area, clone.
-  EXPECT_EQ(form1_->Clave->nextInFocusChain(), form1_->Memo1);
+  EXPECT_EQ(main_window_->Clave->nextInFocusChain(), main_window_->Memo1);
 }
 
 // The program builds the key-book window when it is first needed: by the
 // print, whose line buffer it holds, or by the key-book button; once only.
 TEST_F(MainWindowTest, TheKeyBookWindowIsBuiltWhenFirstNeeded) {
-  TForm1 form1(platform_, settings_);
-  std::unique_ptr<TForm2> form2;
+  MainWindow main_window(platform_, settings_);
+  std::unique_ptr<KeyBookWindow> key_book;
   int built = 0;
-  form1.SetForm2Maker([&] {
+  main_window.SetKeyBookWindowMaker([&] {
     ++built;
-    form2 = std::make_unique<TForm2>(form1, platform_, settings_);
-    return form2.get();
+    key_book = std::make_unique<KeyBookWindow>(main_window, platform_, settings_);
+    return key_book.get();
   });
-  form1.MemoSetText("  ");
-  Click(form1.Imprimir);  // nothing to print: no buffer needed
+  main_window.MemoSetText("  ");
+  Click(main_window.Imprimir);  // nothing to print: no buffer needed
   EXPECT_EQ(built, 0);
 
-  form1.MemoSetText("hola");
-  Click(form1.Imprimir);
+  main_window.MemoSetText("hola");
+  Click(main_window.Imprimir);
   ASSERT_EQ(built, 1);
   ASSERT_EQ(platform_.printed.size(), 1u);
-  EXPECT_EQ(form2->RichEdit1->toPlainText(), platform_.printed[0].join(QLatin1Char('\n')));
-  EXPECT_FALSE(form2->isVisible());
+  EXPECT_EQ(key_book->RichEdit1->toPlainText(), platform_.printed[0].join(QLatin1Char('\n')));
+  EXPECT_FALSE(key_book->isVisible());
 
   platform_.Reset();
-  Click(form1.LibroClaves);
-  Click(form1.LibroClaves);
+  Click(main_window.LibroClaves);
+  Click(main_window.LibroClaves);
   EXPECT_EQ(built, 1);
-  EXPECT_TRUE(form2->isVisible());
+  EXPECT_TRUE(key_book->isVisible());
   EXPECT_EQ(platform_.cues, (std::vector<Cue>{Cue::BN, Cue::BN}));
-  form2.reset();  // the key-book window goes first, as in the program
+  key_book.reset();  // the key-book window goes first, as in the program
 }
 
 // The three cues ship in the program with their exact formats and lengths.

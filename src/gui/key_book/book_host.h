@@ -43,7 +43,7 @@ class BookHost {
   virtual ~BookHost() = default;
 
   // The main window itself: the key-book window comes back to it.
-  virtual QWidget* MainWindow() = 0;
+  virtual QWidget* HostWindow() = 0;
 
   // Program-wide state.
   virtual TextState CurrentTextState() const = 0;

@@ -8,7 +8,7 @@
 
 #include "gui/key_book/book_host.h"
 
-class TForm1;
+class MainWindow;
 
 namespace sigilero {
 
@@ -16,7 +16,7 @@ class MainWindowLoan : public BookHost::Loan {
  public:
   // Keeps the clone, the key and the trimmed text, then puts `clone` into
   // the clone field (left disabled) and `key` into the key field.
-  MainWindowLoan(TForm1& form1, const QString& clone, const QString& key);
+  MainWindowLoan(MainWindow& main_window, const QString& clone, const QString& key);
   // Empties the text area, puts the clone and the key back, adds the kept
   // text as one block and empties the status line.
   ~MainWindowLoan() override;
@@ -25,7 +25,7 @@ class MainWindowLoan : public BookHost::Loan {
   MainWindowLoan& operator=(const MainWindowLoan&) = delete;
 
  private:
-  TForm1& form1_;
+  MainWindow& main_window_;
   QString clone_;
   QString key_;
   std::string text_;

@@ -1,4 +1,4 @@
-#include "gui/key_book/M_LiAg.h"
+#include "gui/key_book/key_book_window.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -99,8 +99,8 @@ sigilero::EntryFields EntryOf(const QListWidgetItem* item) {
 
 }  // namespace
 
-TForm2::TForm2(sigilero::BookHost& host, sigilero::Platform& platform, sigilero::Settings settings,
-               QWidget* parent)
+KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platform,
+                             sigilero::Settings settings, QWidget* parent)
     : QWidget(parent), host_(host), platform_(platform), settings_(std::move(settings)) {
   setupUi(this);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -131,35 +131,35 @@ TForm2::TForm2(sigilero::BookHost& host, sigilero::Platform& platform, sigilero:
   ConnectHandlers();
   activation_ =
       std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
-  activation_->SetPartner(host_.MainWindow());
+  activation_->SetPartner(host_.HostWindow());
 }
 
 // The activation watcher goes first: closing the window moves the focus
 // while the widget is torn down. A clone or key copied a moment ago does
 // not outlive the program on the clipboard.
-TForm2::~TForm2() {
+KeyBookWindow::~KeyBookWindow() {
   if (clipboard_timer_.isActive()) ClearCopiedText();
 }
 
-QListWidget* TForm2::PageList(int page) const {
+QListWidget* KeyBookWindow::PageList(int page) const {
   return page >= 1 && page < kNotebookPages ? lists_[static_cast<size_t>(page)] : nullptr;
 }
 
-void TForm2::ConnectHandlers() {
+void KeyBookWindow::ConnectHandlers() {
   const sigilero::HandlerConnector guard(this, platform_);
-  guard(PistolaButton, &QToolButton::clicked, &TForm2::PistolaButtonClick);
-  guard(aSigilo, &QToolButton::clicked, &TForm2::aSigiloClick);
-  guard(AddDat, &QToolButton::clicked, &TForm2::AddDatClick);
-  guard(BorrarDat, &QToolButton::clicked, &TForm2::BorrarDatClick);
-  guard(Cambiar, &QToolButton::clicked, &TForm2::CambiarClick);
-  guard(Entrar, &QToolButton::clicked, &TForm2::EntrarClick);
-  guard(Reset, &QToolButton::clicked, &TForm2::ResetClick);
-  guard(SpeedNuevaLis, &QToolButton::clicked, &TForm2::SpeedNuevaLisClick);
-  guard(SpeedButton2, &QToolButton::clicked, &TForm2::SalvDatClick);
-  guard(Clave1, &QLineEdit::textChanged, &TForm2::Clave1Change);
+  guard(PistolaButton, &QToolButton::clicked, &KeyBookWindow::PistolaButtonClick);
+  guard(aSigilo, &QToolButton::clicked, &KeyBookWindow::aSigiloClick);
+  guard(AddDat, &QToolButton::clicked, &KeyBookWindow::AddDatClick);
+  guard(BorrarDat, &QToolButton::clicked, &KeyBookWindow::BorrarDatClick);
+  guard(Cambiar, &QToolButton::clicked, &KeyBookWindow::CambiarClick);
+  guard(Entrar, &QToolButton::clicked, &KeyBookWindow::EntrarClick);
+  guard(Reset, &QToolButton::clicked, &KeyBookWindow::ResetClick);
+  guard(SpeedNuevaLis, &QToolButton::clicked, &KeyBookWindow::SpeedNuevaLisClick);
+  guard(SpeedButton2, &QToolButton::clicked, &KeyBookWindow::SalvDatClick);
+  guard(Clave1, &QLineEdit::textChanged, &KeyBookWindow::Clave1Change);
   // The user's page picks: a change of page, or a click on the tab of the
   // page already shown. The program's own page changes are not picks.
-  guard(TabbedNotebook1, &QTabWidget::currentChanged, &TForm2::TabbedNotebook1Click);
+  guard(TabbedNotebook1, &QTabWidget::currentChanged, &KeyBookWindow::TabbedNotebook1Click);
   connect(TabbedNotebook1, &QTabWidget::tabBarClicked, this, [this](int clicked) {
     if (clicked != TabbedNotebook1->currentIndex()) return;  // the change of page follows
     sigilero::RunGuarded(platform_, this, [this] { TabbedNotebook1Click(); });
@@ -176,23 +176,23 @@ void TForm2::ConnectHandlers() {
       if (row != chosen_before_press_ || row != ChosenRow(list)) return;
       sigilero::RunGuarded(platform_, this, [this] { ListBox1Click(); });
     });
-    guard(list, &QListWidget::itemDoubleClicked, &TForm2::ListBox1DblClick);
+    guard(list, &QListWidget::itemDoubleClicked, &KeyBookWindow::ListBox1DblClick);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint& at) { ShowEntryMenu(list, at); });
   }
   guard(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated,
-        &TForm2::Buscar);
+        &KeyBookWindow::Buscar);
   guard(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated,
-        &TForm2::BuscarSiguiente);
+        &KeyBookWindow::BuscarSiguiente);
   connect(entry_menu_, &QMenu::triggered, this,
           [this](const QAction* action) { CopyToClipboard(action->data().toString()); });
-  connect(&clipboard_timer_, &QTimer::timeout, this, &TForm2::ClearCopiedText);
+  connect(&clipboard_timer_, &QTimer::timeout, this, &KeyBookWindow::ClearCopiedText);
 }
 
 // ---- Activation ------------------------------------------------------------
 
-void TForm2::FormActivate() {
+void KeyBookWindow::FormActivate() {
   AddDat->setEnabled(false);
   if (host_.IsBookOpen()) {
     AddDat->setEnabled(true);
@@ -203,7 +203,7 @@ void TForm2::FormActivate() {
 
 // ---- Access key ------------------------------------------------------------
 
-void TForm2::PistolaButtonClick() {
+void KeyBookWindow::PistolaButtonClick() {
   const int presses = press_count_++;
   if (presses == 3 || presses == 5 || presses == 8) {
     L4->setText(QStringLiteral("     No seas violento  y usa la inteligencia !!!"));
@@ -229,11 +229,11 @@ void TForm2::PistolaButtonClick() {
   platform_.PlayCue(Cue::DISP);
 }
 
-void TForm2::Clave1Click() { Clave1->selectAll(); }
+void KeyBookWindow::Clave1Click() { Clave1->selectAll(); }
 
-void TForm2::Clave1Change() { host_.SetBookChanged(BookChanged::kUnsaved); }
+void KeyBookWindow::Clave1Change() { host_.SetBookChanged(BookChanged::kUnsaved); }
 
-bool TForm2::NewAccessKeyAccepted() {
+bool KeyBookWindow::NewAccessKeyAccepted() {
   const QString key = Clave1->text();
   // A key that the encipher pass refuses writes nothing anyway.
   if (key == book_key_ || key.size() < 5 ||
@@ -250,7 +250,7 @@ bool TForm2::NewAccessKeyAccepted() {
 
 // ---- The book file's lock --------------------------------------------------
 
-void TForm2::LockBook() {
+void KeyBookWindow::LockBook() {
   const QString path = host_.BookFilePath() + QStringLiteral(".lock");
   if (book_lock_ != nullptr && book_lock_path_ == path) return;
   auto lock = std::make_unique<QLockFile>(path);
@@ -267,12 +267,12 @@ void TForm2::LockBook() {
   // read or write reports why.
 }
 
-void TForm2::UnlockBook() {
+void KeyBookWindow::UnlockBook() {
   book_lock_.reset();
   book_lock_path_.clear();
 }
 
-bool TForm2::UnopenedEditsMayBeReplaced() {
+bool KeyBookWindow::UnopenedEditsMayBeReplaced() {
   return !unopened_edits_ ||
          platform_.AskOkCancel(this,
                                QStringLiteral("Al abrir el libro se perderán las entradas que ha "
@@ -281,9 +281,9 @@ bool TForm2::UnopenedEditsMayBeReplaced() {
                                kCaption);
 }
 
-bool TForm2::UnopenedEditsMayGo() {
+bool KeyBookWindow::UnopenedEditsMayGo() {
   return !unopened_edits_ ||
-         platform_.AskOkCancel(host_.MainWindow(),
+         platform_.AskOkCancel(host_.HostWindow(),
                                QStringLiteral("Las entradas que ha añadido, cambiado o borrado sin "
                                               "abrir el libro de claves no se han salvado y se "
                                               "perderán. ¿Salir de todos modos?"),
@@ -292,17 +292,17 @@ bool TForm2::UnopenedEditsMayGo() {
 
 // ---- Pages and entries -----------------------------------------------------
 
-void TForm2::ShowPage(int page) {
+void KeyBookWindow::ShowPage(int page) {
   const QSignalBlocker blocker(TabbedNotebook1);
   TabbedNotebook1->setCurrentIndex(page);
 }
 
-int TForm2::ChosenRow(const QListWidget* list) {
+int KeyBookWindow::ChosenRow(const QListWidget* list) {
   const QList<QListWidgetItem*> chosen = list->selectedItems();
   return chosen.isEmpty() ? -1 : list->row(chosen.constFirst());
 }
 
-void TForm2::TabbedNotebook1Click() {
+void KeyBookWindow::TabbedNotebook1Click() {
   Index->setText(QString::number(TabbedNotebook1->currentIndex()));
   if (Index->text() == QStringLiteral("0")) {
     ButtEnabFalse();
@@ -311,7 +311,7 @@ void TForm2::TabbedNotebook1Click() {
   }
 }
 
-void TForm2::ListBox1Click() {
+void KeyBookWindow::ListBox1Click() {
   current_page_ = TabbedNotebook1->currentIndex();
   platform_.PlayCue(Cue::TC);
   const QListWidget* list = PageList(current_page_);
@@ -328,13 +328,13 @@ void TForm2::ListBox1Click() {
   AddDat->setEnabled(false);
 }
 
-void TForm2::FillPrintBuffer(const QStringList& lines) {
+void KeyBookWindow::FillPrintBuffer(const QStringList& lines) {
   RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 // ---- Find, copy, double-click ----------------------------------------------
 
-void TForm2::Buscar() {
+void KeyBookWindow::Buscar() {
   const std::optional<QString> text =
       platform_.AskText(this, kCaption, QStringLiteral("Nombre a buscar:"));
   if (!text || text->isEmpty()) return;
@@ -342,7 +342,7 @@ void TForm2::Buscar() {
   FindFrom(1, 0, find_text_);
 }
 
-void TForm2::BuscarSiguiente() {
+void KeyBookWindow::BuscarSiguiente() {
   if (find_text_.isEmpty()) {
     Buscar();
     return;
@@ -357,7 +357,7 @@ void TForm2::BuscarSiguiente() {
   }
 }
 
-bool TForm2::FindFrom(int page, int row, const QString& text) {
+bool KeyBookWindow::FindFrom(int page, int row, const QString& text) {
   const QString wanted = Folded(text);
   // The pages from `page` on and round again; the lines of `page` before
   // `row` come last.
@@ -382,7 +382,7 @@ bool TForm2::FindFrom(int page, int row, const QString& text) {
   return false;
 }
 
-void TForm2::ShowEntryMenu(QListWidget* list, const QPoint& at) {
+void KeyBookWindow::ShowEntryMenu(QListWidget* list, const QPoint& at) {
   const QListWidgetItem* item = list->itemAt(at);
   if (item == nullptr) return;
   const sigilero::EntryFields entry = EntryOf(item);
@@ -395,13 +395,13 @@ void TForm2::ShowEntryMenu(QListWidget* list, const QPoint& at) {
   entry_menu_->popup(list->viewport()->mapToGlobal(at));
 }
 
-void TForm2::CopyToClipboard(const QString& text) {
+void KeyBookWindow::CopyToClipboard(const QString& text) {
   platform_.SetClipboardText(text);
   copied_ = text;
   clipboard_timer_.start(clipboard_clear_delay_);
 }
 
-void TForm2::ClearCopiedText() {
+void KeyBookWindow::ClearCopiedText() {
   clipboard_timer_.stop();
   // Something the user copied since stays.
   if (!copied_.isEmpty() && platform_.ClipboardText() == copied_) {
@@ -410,31 +410,31 @@ void TForm2::ClearCopiedText() {
   copied_.clear();
 }
 
-void TForm2::ListBox1DblClick() {
+void KeyBookWindow::ListBox1DblClick() {
   const QListWidget* list = PageList(TabbedNotebook1->currentIndex());
   if (list != nullptr && ChosenRow(list) >= 0) aSigiloClick();
 }
 
 // ---- Edit buttons ----------------------------------------------------------
 
-void TForm2::ButtEnabTrue() {
+void KeyBookWindow::ButtEnabTrue() {
   for (QToolButton* button : {aSigilo, AddDat, BorrarDat, Cambiar, Reset}) {
     button->setEnabled(true);
   }
 }
 
-void TForm2::ButtEnabFalse() {
+void KeyBookWindow::ButtEnabFalse() {
   for (QToolButton* button : {Entrar, aSigilo, AddDat, BorrarDat, Cambiar, Reset}) {
     button->setEnabled(false);
   }
 }
 
-void TForm2::BorrarEntr() {
+void KeyBookWindow::BorrarEntr() {
   Entrar->setText(QString());
   for (QLineEdit* field : {NombreA, Clon, Clave, Observ}) field->setText(QString());
 }
 
-void TForm2::Arm(Operation operation, const QString& caption) {
+void KeyBookWindow::Arm(Operation operation, const QString& caption) {
   platform_.PlayCue(Cue::TC);
   if ((NombreA->text() + Clon->text() + Clave->text() + Observ->text()).isEmpty()) return;
   if (operation == kSend && host_.BookChangedFlag() == BookChanged::kNo) {
@@ -451,20 +451,20 @@ void TForm2::Arm(Operation operation, const QString& caption) {
   Entrar->setText(caption);
 }
 
-void TForm2::aSigiloClick() { Arm(kSend, QStringLiteral("Clon y Clave al Sigilero")); }
+void KeyBookWindow::aSigiloClick() { Arm(kSend, QStringLiteral("Clon y Clave al Sigilero")); }
 
-void TForm2::AddDatClick() { Arm(kAdd, QStringLiteral("Añadir Datos")); }
+void KeyBookWindow::AddDatClick() { Arm(kAdd, QStringLiteral("Añadir Datos")); }
 
-void TForm2::BorrarDatClick() { Arm(kDelete, QStringLiteral("Borrar estos datos")); }
+void KeyBookWindow::BorrarDatClick() { Arm(kDelete, QStringLiteral("Borrar estos datos")); }
 
-void TForm2::CambiarClick() { Arm(kChange, QStringLiteral("Cambiar los Datos")); }
+void KeyBookWindow::CambiarClick() { Arm(kChange, QStringLiteral("Cambiar los Datos")); }
 
-std::string TForm2::EntryLine() const {
+std::string KeyBookWindow::EntryLine() const {
   return sigilero::BuildEntryLine(ToCp1252(NombreA->text()), ToCp1252(Clon->text()),
                                   ToCp1252(Clave->text()), ToCp1252(Observ->text()));
 }
 
-void TForm2::CheckEntryFitsTheFile() const {
+void KeyBookWindow::CheckEntryFitsTheFile() const {
   const sigilero::EntryFields entry{ToCp1252(NombreA->text()), ToCp1252(Clon->text()),
                                     ToCp1252(Clave->text()), ToCp1252(Observ->text())};
   if (const char* refusal = RefusalMessage(sigilero::RefuseEntry(entry))) {
@@ -472,7 +472,7 @@ void TForm2::CheckEntryFitsTheFile() const {
   }
 }
 
-void TForm2::EntrarClick() {
+void KeyBookWindow::EntrarClick() {
   const int page = TabbedNotebook1->currentIndex();
   if (const QListWidget* shown = PageList(page); shown != nullptr) {
     // A change or a delete acts on the line chosen on the page shown; with
@@ -531,7 +531,7 @@ void TForm2::EntrarClick() {
   AddDat->setEnabled(true);
 }
 
-void TForm2::ResetClick() {
+void KeyBookWindow::ResetClick() {
   platform_.PlayCue(Cue::TC);
   Entrar->setEnabled(false);
   BorrarEntr();
@@ -539,7 +539,7 @@ void TForm2::ResetClick() {
   AddDat->setEnabled(true);
 }
 
-void TForm2::SpeedNuevaLisClick() {
+void KeyBookWindow::SpeedNuevaLisClick() {
   platform_.PlayCue(Cue::TC);
   LockBook();
   if (!host_.IsBookOpen()) {
@@ -564,7 +564,7 @@ void TForm2::SpeedNuevaLisClick() {
 
 // ---- Events ----------------------------------------------------------------
 
-bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+bool KeyBookWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Clave1 && event->type() == QEvent::MouseButtonRelease) {
     Clave1Click();
   } else if (event->type() == QEvent::MouseButtonPress) {

@@ -11,7 +11,7 @@
 #include "base/utf8_view.h"
 #include "cipher/text_rules.h"
 #include "documents/document_format.h"
-#include "gui/key_book/M_LiAg.h"
+#include "gui/key_book/key_book_window.h"
 #include "gui/platform/text_codec.h"
 #include "keybook/book_text.h"
 
@@ -21,7 +21,7 @@ using sigilero::TextState;
 using sigilero::ToCp1252;
 using sigilero::ToQString;
 
-void TForm2::SalvDatClick() {
+void KeyBookWindow::SalvDatClick() {
   platform_.PlayCue(sigilero::Cue::BN);
   const BookChanged changed = host_.BookChangedFlag();
   if (changed == BookChanged::kNo) return;
@@ -71,7 +71,7 @@ void TForm2::SalvDatClick() {
   book_key_ = Clave1->text();
 }
 
-void TForm2::TraerDatClick() {
+void KeyBookWindow::TraerDatClick() {
   LockBook();
   // The lock stays with a book that opened.
   const auto unlock = qScopeGuard([this] {

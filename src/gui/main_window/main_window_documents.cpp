@@ -11,9 +11,9 @@
 #include "documents/ascii_filter.h"
 #include "documents/document_format.h"
 #include "documents/print_lines.h"
-#include "gui/key_book/M_LiAg.h"
-#include "gui/main_window/MainSigilo.h"
+#include "gui/key_book/key_book_window.h"
 #include "gui/main_window/info_text.h"
+#include "gui/main_window/main_window.h"
 #include "gui/platform/busy_cursor.h"
 #include "gui/platform/text_codec.h"
 
@@ -36,14 +36,14 @@ QString ReadAsUtf8Message(size_t replaced) {
 
 }  // namespace
 
-void TForm1::TraerClick() {
+void MainWindow::TraerClick() {
   platform_.PlayCue(Cue::BN);
   const std::optional<QString> file = platform_.OpenFileName(this, working_folder, kPattern);
   if (!file) return;
   LoadDocument(*file);
 }
 
-void TForm1::LoadDocument(const QString& file) {
+void MainWindow::LoadDocument(const QString& file) {
   const sigilero::BusyCursor busy;
   const sigilero::DecodedDocument document =
       sigilero::DecodeDocument(sigilero::ReadWholeFile(file));
@@ -54,7 +54,7 @@ void TForm1::LoadDocument(const QString& file) {
   if (document.read_as_utf8) ShowMessage(ReadAsUtf8Message(document.replaced_count));
 }
 
-void TForm1::SalvarClick() {
+void MainWindow::SalvarClick() {
   platform_.PlayCue(Cue::BN);
   const std::optional<QString> file = platform_.SaveFileName(this, working_folder, kPattern);
   if (!file) return;
@@ -65,7 +65,7 @@ void TForm1::SalvarClick() {
   ShowMessage(QStringLiteral(" Recordar no olvidar la clave!!! "));
 }
 
-void TForm1::INFOClick() {
+void MainWindow::INFOClick() {
   platform_.PlayCue(Cue::TC);
   const sigilero::BusyCursor busy;
   // The backup holds the user's text in the clear: owner only, and never
@@ -77,14 +77,14 @@ void TForm1::INFOClick() {
   text_state = sigilero::TextState::kPlain;
 }
 
-void TForm1::WriteCloseBackup() {
+void MainWindow::WriteCloseBackup() {
   const std::string text = MemoText();
   if (sigilero::Trim(text).empty()) return;  // an earlier backup stays
   sigilero::WriteWholeFile(InCurrentDir(sigilero::kBackupFileName), text,
                            sigilero::FileKind::kPrivate);
 }
 
-void TForm1::QuitarAcentosClick() {
+void MainWindow::QuitarAcentosClick() {
   if (text_state == sigilero::TextState::kEnciphered) {
     ShowMessage(QStringLiteral(" Es cifrado no se puede -Filtrar- ASCII !!! "));
     return;
@@ -105,7 +105,7 @@ void TForm1::QuitarAcentosClick() {
   ShowMessage(QStringLiteral(" Ya se ha Filtrado Texto ASCII !!! "));
 }
 
-void TForm1::ImprimirClick() {
+void MainWindow::ImprimirClick() {
   platform_.PlayCue(Cue::TC);
   if (sigilero::Trim(MemoText()).empty()) {
     ShowMessage(QStringLiteral(" No hay texto para Imprimir !!! "));
@@ -117,7 +117,7 @@ void TForm1::ImprimirClick() {
   for (const std::string& line : sigilero::BuildPrintBuffer(display_lines)) {
     lines.append(sigilero::ToQString(line));
   }
-  if (TForm2* form2 = KeyBookWindow()) form2->FillPrintBuffer(lines);
+  if (KeyBookWindow* key_book = KeyBook()) key_book->FillPrintBuffer(lines);
   const sigilero::BusyCursor busy;
   platform_.Print(lines, windowTitle());
 }

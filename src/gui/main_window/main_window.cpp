@@ -1,4 +1,4 @@
-#include "gui/main_window/MainSigilo.h"
+#include "gui/main_window/main_window.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -16,7 +16,7 @@
 #include "cipher/build_config.h"
 #include "cipher/messages.h"
 #include "cipher/passes.h"
-#include "gui/key_book/M_LiAg.h"
+#include "gui/key_book/key_book_window.h"
 #include "gui/main_window/main_window_loan.h"
 #include "gui/platform/busy_cursor.h"
 #include "gui/platform/dropped_files.h"
@@ -52,7 +52,7 @@ quint64 KeyIdentity(const QKeyEvent* event) {
 
 }  // namespace
 
-TForm1::TForm1(sigilero::Platform& platform, sigilero::Settings settings, QWidget* parent)
+MainWindow::MainWindow(sigilero::Platform& platform, sigilero::Settings settings, QWidget* parent)
     : QWidget(parent), platform_(platform), settings_(std::move(settings)) {
   // The flags first: changing them later would restyle every child again.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -82,42 +82,42 @@ TForm1::TForm1(sigilero::Platform& platform, sigilero::Settings settings, QWidge
 
 // The activation watcher goes first, so that focus changes made while the
 // widget is torn down run nothing of this window.
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::SetForm2(TForm2* form2) {
-  Form2 = form2;
-  activation_->SetPartner(form2);
+void MainWindow::SetKeyBookWindow(KeyBookWindow* key_book) {
+  key_book_window_ = key_book;
+  activation_->SetPartner(key_book);
 }
 
-void TForm1::SetForm2Maker(std::function<TForm2*()> make_form2) {
-  make_form2_ = std::move(make_form2);
+void MainWindow::SetKeyBookWindowMaker(std::function<KeyBookWindow*()> make_key_book_window) {
+  make_key_book_window_ = std::move(make_key_book_window);
 }
 
-TForm2* TForm1::KeyBookWindow() {
-  if (Form2 == nullptr && make_form2_) {
-    SetForm2(make_form2_());
-    make_form2_ = nullptr;  // built once: once gone, it stays gone
+KeyBookWindow* MainWindow::KeyBook() {
+  if (key_book_window_ == nullptr && make_key_book_window_) {
+    SetKeyBookWindow(make_key_book_window_());
+    make_key_book_window_ = nullptr;  // built once: once gone, it stays gone
   }
-  return Form2;
+  return key_book_window_;
 }
 
-void TForm1::ConnectHandlers() {
+void MainWindow::ConnectHandlers() {
   const sigilero::HandlerConnector guard(this, platform_);
-  guard(Memo1, &QPlainTextEdit::textChanged, &TForm1::Memo1Change);
-  guard(Borrar, &QToolButton::clicked, &TForm1::BorrarClick);
-  guard(ClonXButton, &QPushButton::clicked, &TForm1::ClonXButtonClick);
-  guard(T_O, &QPushButton::clicked, &TForm1::T_OClick);
-  guard(Cifrar, &QToolButton::clicked, &TForm1::CifrarClick);
-  guard(Descifrar, &QToolButton::clicked, &TForm1::DescifrarClick);
-  guard(LibroClaves, &QToolButton::clicked, &TForm1::LibroClavesClick);
-  guard(Traer, &QToolButton::clicked, &TForm1::TraerClick);
-  guard(Salvar, &QToolButton::clicked, &TForm1::SalvarClick);
-  guard(INFO, &QToolButton::clicked, &TForm1::INFOClick);
-  guard(QuitarAcentos, &QToolButton::clicked, &TForm1::QuitarAcentosClick);
-  guard(Imprimir, &QToolButton::clicked, &TForm1::ImprimirClick);
+  guard(Memo1, &QPlainTextEdit::textChanged, &MainWindow::Memo1Change);
+  guard(Borrar, &QToolButton::clicked, &MainWindow::BorrarClick);
+  guard(ClonXButton, &QPushButton::clicked, &MainWindow::ClonXButtonClick);
+  guard(T_O, &QPushButton::clicked, &MainWindow::T_OClick);
+  guard(Cifrar, &QToolButton::clicked, &MainWindow::CifrarClick);
+  guard(Descifrar, &QToolButton::clicked, &MainWindow::DescifrarClick);
+  guard(LibroClaves, &QToolButton::clicked, &MainWindow::LibroClavesClick);
+  guard(Traer, &QToolButton::clicked, &MainWindow::TraerClick);
+  guard(Salvar, &QToolButton::clicked, &MainWindow::SalvarClick);
+  guard(INFO, &QToolButton::clicked, &MainWindow::INFOClick);
+  guard(QuitarAcentos, &QToolButton::clicked, &MainWindow::QuitarAcentosClick);
+  guard(Imprimir, &QToolButton::clicked, &MainWindow::ImprimirClick);
 }
 
-void TForm1::InstallShortcuts() {
+void MainWindow::InstallShortcuts() {
   const std::pair<QKeySequence, QAbstractButton*> shortcuts[] = {
       {QKeySequence(Qt::CTRL | Qt::Key_O), Traer},
       {QKeySequence(Qt::CTRL | Qt::Key_S), Salvar},
@@ -139,22 +139,22 @@ void TForm1::InstallShortcuts() {
   }
 }
 
-bool TForm1::IsWindowShortcut(const QKeyEvent* event) const {
+bool MainWindow::IsWindowShortcut(const QKeyEvent* event) const {
   return shortcut_keys_.contains(QKeySequence(event->keyCombination()));
 }
 
 // ---- Text area -------------------------------------------------------------
 
-std::string TForm1::MemoText() const {
+std::string MainWindow::MemoText() const {
   // The raw text keeps no-break spaces as they are; paragraphs become CR LF.
   QString text = Memo1->document()->toRawText();
   text.replace(kParagraphSeparator, QStringLiteral("\r\n"));
   return sigilero::ToCp1252(text);
 }
 
-void TForm1::MemoClear() { Memo1->clear(); }
+void MainWindow::MemoClear() { Memo1->clear(); }
 
-void TForm1::MemoAdd(std::string_view text) {
+void MainWindow::MemoAdd(std::string_view text) {
   std::string content = MemoText();
   if (!content.empty() && !content.ends_with("\r\n")) content.append("\r\n");
   content.append(text);
@@ -162,9 +162,9 @@ void TForm1::MemoAdd(std::string_view text) {
   MemoSetText(content);
 }
 
-void TForm1::MemoSetText(std::string_view text) { Memo1->setPlainText(ForDisplay(text)); }
+void MainWindow::MemoSetText(std::string_view text) { Memo1->setPlainText(ForDisplay(text)); }
 
-QStringList TForm1::MemoDisplayLines() const {
+QStringList MainWindow::MemoDisplayLines() const {
   QStringList lines;
   const QTextDocument* doc = Memo1->document();
   // The text area lays out only the blocks it has shown; lay out the others
@@ -189,22 +189,22 @@ QStringList TForm1::MemoDisplayLines() const {
 
 // ---- Status line -----------------------------------------------------------
 
-void TForm1::ShowMessage(const QString& text) {
+void MainWindow::ShowMessage(const QString& text) {
   Avisos->setText(text);
   Avisos->adjustSize();
   Avisos->move(231, 372);
 }
 
-void TForm1::RepaintNow(QWidget* button) {
+void MainWindow::RepaintNow(QWidget* button) {
   Avisos->repaint();
   if (button != nullptr) button->repaint();
 }
 
-void TForm1::Memo1Change() { ShowMessage(QString()); }
+void MainWindow::Memo1Change() { ShowMessage(QString()); }
 
 // ---- Activation ------------------------------------------------------------
 
-void TForm1::FormActivate() {
+void MainWindow::FormActivate() {
   move(114, 124);
   text_state = TextState::kPlain;
   working_folder = sigilero::EnsureWorkingFolder();
@@ -214,11 +214,11 @@ void TForm1::FormActivate() {
   Memo1->setFocus();
 }
 
-QString TForm1::BookFilePath() const { return sigilero::BookFilePath(working_folder); }
+QString MainWindow::BookFilePath() const { return sigilero::BookFilePath(working_folder); }
 
 // ---- Small controls --------------------------------------------------------
 
-void TForm1::BorrarClick() {
+void MainWindow::BorrarClick() {
   platform_.PlayCue(Cue::TC);
   text_state = TextState::kPlain;
   MemoClear();
@@ -228,11 +228,11 @@ void TForm1::BorrarClick() {
   Clon_X->setText(settings_.default_clone);
 }
 
-void TForm1::ClaveClick() { Clave->selectAll(); }
+void MainWindow::ClaveClick() { Clave->selectAll(); }
 
-void TForm1::Clon_XClick() { Clon_X->selectAll(); }
+void MainWindow::Clon_XClick() { Clon_X->selectAll(); }
 
-void TForm1::ClonXButtonClick() {
+void MainWindow::ClonXButtonClick() {
   platform_.PlayCue(Cue::TC);
   if (clone_edit == 0) {
     clone_edit = 1;
@@ -243,7 +243,7 @@ void TForm1::ClonXButtonClick() {
   }
 }
 
-void TForm1::Clon_XKeyUp(int key, Qt::KeyboardModifiers modifiers, quint32 native_scan_code) {
+void MainWindow::Clon_XKeyUp(int key, Qt::KeyboardModifiers modifiers, quint32 native_scan_code) {
   ShowMessage(QString());
   // The digit keys of the main block pass; the keypad's digits do not. The
   // key is what counts, not the character it typed (Shift+2 passes at the
@@ -258,12 +258,12 @@ void TForm1::Clon_XKeyUp(int key, Qt::KeyboardModifiers modifiers, quint32 nativ
   ShowMessage(QStringLiteral(" Solo caracteres numéricos !!! "));
 }
 
-void TForm1::T_OClick() {
+void MainWindow::T_OClick() {
   platform_.PlayCue(Cue::TC);
   if (!settings_.maker_url.isEmpty()) platform_.OpenUrl(settings_.maker_url);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ShortcutOverride:
       // The text widgets claim Ctrl+E and Ctrl+D for their own editing; the
@@ -311,22 +311,22 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Dropped files ---------------------------------------------------------
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (!sigilero::DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
-void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
   if (!sigilero::DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
-void TForm1::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
   const QStringList files = sigilero::DroppedFiles(event->mimeData());
   if (files.isEmpty()) return;
   event->acceptProposedAction();
   sigilero::RunGuarded(platform_, this, [&] { DropFiles(files); });
 }
 
-void TForm1::DropFiles(const QStringList& files) {
+void MainWindow::DropFiles(const QStringList& files) {
   if (files.size() != 1 || QFileInfo(files.constFirst()).isDir()) {
     throw std::runtime_error("Suelte un solo archivo de texto.");
   }
@@ -345,15 +345,15 @@ void ThrowConversionError(const PassResult& result) {
 
 }  // namespace
 
-void TForm1::CifrarClick() { ThrowConversionError(RunPass(true, Cifrar)); }
+void MainWindow::CifrarClick() { ThrowConversionError(RunPass(true, Cifrar)); }
 
-void TForm1::DescifrarClick() { ThrowConversionError(RunPass(false, Descifrar)); }
+void MainWindow::DescifrarClick() { ThrowConversionError(RunPass(false, Descifrar)); }
 
-PassResult TForm1::Encipher() { return RunPass(true, Cifrar); }
+PassResult MainWindow::Encipher() { return RunPass(true, Cifrar); }
 
-PassResult TForm1::Decipher() { return RunPass(false, Descifrar); }
+PassResult MainWindow::Decipher() { return RunPass(false, Descifrar); }
 
-PassResult TForm1::RunPass(bool encipher, QWidget* button) {
+PassResult MainWindow::RunPass(bool encipher, QWidget* button) {
   platform_.PlayCue(Cue::TC);
   const std::string text = MemoText();
   const std::string key = sigilero::ToCp1252(Clave->text());
@@ -390,17 +390,17 @@ PassResult TForm1::RunPass(bool encipher, QWidget* button) {
 
 // ---- The key-book window's side --------------------------------------------
 
-std::unique_ptr<sigilero::BookHost::Loan> TForm1::LendWorkspace(const QString& clone,
-                                                                const QString& key) {
+std::unique_ptr<sigilero::BookHost::Loan> MainWindow::LendWorkspace(const QString& clone,
+                                                                    const QString& key) {
   return std::make_unique<sigilero::MainWindowLoan>(*this, clone, key);
 }
 
-void TForm1::ReplaceWorkspaceBlock(std::string_view cp1252) {
+void MainWindow::ReplaceWorkspaceBlock(std::string_view cp1252) {
   MemoClear();
   MemoAdd(cp1252);
 }
 
-void TForm1::TakeCloneAndKey(const QString& clone, const QString& key) {
+void MainWindow::TakeCloneAndKey(const QString& clone, const QString& key) {
   Clon_X->setText(clone);
   Clave->setText(key);
   show();
@@ -410,37 +410,37 @@ void TForm1::TakeCloneAndKey(const QString& clone, const QString& key) {
 
 // ---- Key book and closing --------------------------------------------------
 
-void TForm1::LibroClavesClick() {
+void MainWindow::LibroClavesClick() {
   platform_.PlayCue(Cue::BN);
   // Only an armed send is forgotten here; unsaved edits stay counted so
   // that the close question still asks.
   if (book_changed == BookChanged::kSendArmed) book_changed = BookChanged::kNo;
-  TForm2* form2 = KeyBookWindow();
-  form2->show();
-  form2->raise();
-  form2->activateWindow();
+  KeyBookWindow* key_book = KeyBook();
+  key_book->show();
+  key_book->raise();
+  key_book->activateWindow();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   bool close = false;
   sigilero::RunGuarded(platform_, this, [&] { close = FormCloseQuery(); });
   if (close) {
-    if (Form2 != nullptr) Form2->close();
+    if (key_book_window_ != nullptr) key_book_window_->close();
     event->accept();
   } else {
     event->ignore();
   }
 }
 
-bool TForm1::FormCloseQuery() {
+bool MainWindow::FormCloseQuery() {
   if (book_changed == BookChanged::kUnsaved && book_open) {
     if (platform_.AskOkCancel(this, QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"),
                               QStringLiteral("__Texto Libro de Agentes."))) {
-      KeyBookWindow()->SalvDatClick();  // a failed save throws: the window stays open
+      KeyBook()->SalvDatClick();  // a failed save throws: the window stays open
       // So does a save that the user stopped at its own question.
       if (book_changed == BookChanged::kUnsaved) return false;
     }
-  } else if (Form2 != nullptr && !Form2->UnopenedEditsMayGo()) {
+  } else if (key_book_window_ != nullptr && !key_book_window_->UnopenedEditsMayGo()) {
     return false;
   }
   WriteCloseBackup();

@@ -14,23 +14,23 @@
 #include "gui/key_book/book_host.h"
 #include "gui/platform/activation.h"
 #include "gui/platform/platform.h"
-#include "ui_M_LiAg.h"
+#include "ui_key_book_window.h"
 
 class QListWidget;
 class QListWidgetItem;
 class QLockFile;
 class QMenu;
 
-class TForm2 : public QWidget, public Ui::TForm2 {
+class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   Q_OBJECT
 
  public:
   // Operations that the confirm button carries out.
   enum Operation { kNone = 0, kSend = 1, kAdd = 2, kDelete = 3, kChange = 4 };
 
-  TForm2(sigilero::BookHost& host, sigilero::Platform& platform, sigilero::Settings settings,
-         QWidget* parent = nullptr);
-  ~TForm2() override;
+  KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platform, sigilero::Settings settings,
+                QWidget* parent = nullptr);
+  ~KeyBookWindow() override;
 
   // The list of a book page (1 to 7); nullptr for the access page.
   QListWidget* PageList(int page) const;

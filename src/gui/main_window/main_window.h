@@ -18,23 +18,23 @@
 #include "gui/key_book/book_host.h"
 #include "gui/platform/activation.h"
 #include "gui/platform/platform.h"
-#include "ui_MainSigilo.h"
+#include "ui_main_window.h"
 
-class TForm2;
+class KeyBookWindow;
 
-class TForm1 : public QWidget, public Ui::TForm1, public sigilero::BookHost {
+class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookHost {
   Q_OBJECT
 
  public:
-  TForm1(sigilero::Platform& platform, sigilero::Settings settings, QWidget* parent = nullptr);
-  ~TForm1() override;
+  MainWindow(sigilero::Platform& platform, sigilero::Settings settings, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The key-book window, which the key-book button shows; it may be
   // destroyed before this window.
-  void SetForm2(TForm2* form2);
+  void SetKeyBookWindow(KeyBookWindow* key_book);
   // Builds the key-book window when it is first needed instead: most runs
   // never open it, and building it costs as much as this window.
-  void SetForm2Maker(std::function<TForm2*()> make_form2);
+  void SetKeyBookWindowMaker(std::function<KeyBookWindow*()> make_key_book_window);
 
   // Program-wide state, read and written by the handlers of both windows.
   bool book_open = false;  // once a key book was loaded or a new list started
@@ -59,7 +59,7 @@ class TForm1 : public QWidget, public Ui::TForm1, public sigilero::BookHost {
   void ShowMessage(const QString& text);
 
   // BookHost.
-  QWidget* MainWindow() override { return this; }
+  QWidget* HostWindow() override { return this; }
   sigilero::TextState CurrentTextState() const override { return text_state; }
   void SetTextState(sigilero::TextState state) override { text_state = state; }
   bool IsBookOpen() const override { return book_open; }
@@ -121,15 +121,15 @@ class TForm1 : public QWidget, public Ui::TForm1, public sigilero::BookHost {
   void InstallShortcuts();
   bool IsWindowShortcut(const QKeyEvent* event) const;
   // The key-book window, built now if it is not yet.
-  TForm2* KeyBookWindow();
+  KeyBookWindow* KeyBook();
   void RepaintNow(QWidget* button);
   // Runs a pass with all of its effects and hands its outcome back.
   sigilero::PassResult RunPass(bool encipher, QWidget* button);
 
   sigilero::Platform& platform_;
   sigilero::Settings settings_;
-  QPointer<TForm2> Form2;
-  std::function<TForm2*()> make_form2_;
+  QPointer<KeyBookWindow> key_book_window_;
+  std::function<KeyBookWindow*()> make_key_book_window_;
   std::unique_ptr<sigilero::ActivationWatcher> activation_;
   QList<QKeySequence> shortcut_keys_;
   // The keys pressed in the clone field and not yet released there: its
