@@ -9,7 +9,7 @@
 
 #include "cipher/passes.h"
 #include "cli/cli.h"
-#include "keybook/book_text.h"
+#include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
@@ -179,10 +179,9 @@ class BookFile {
     for (char& c : access_key) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    const PassOutcome saved =
-        Encipher({BuildBookText(access_key, pages), access_key, clone, kTextDeciphered});
+    const SealedBook saved = SealBook(access_key, clone, pages);
     EXPECT_EQ(saved.kind, PassOutcome::Kind::kDone) << saved.message;
-    Write(saved.text);
+    Write(saved.bytes);
   }
   ~BookFile() { std::filesystem::remove(path_); }
   BookFile(const BookFile&) = delete;
