@@ -213,7 +213,9 @@ bool WriteResult(Output& out, std::string_view result, bool line_marks, bool utf
 int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
   PageBuffer text;
   if (const int failed = ReadText(options.file, io, text)) return failed;
-  if (options.utf8) text.Resize(Utf8ToCp1252InPlace(text.span()));
+  // Read as the window reads a UTF-8 document, so that both give the same
+  // bytes for the same file.
+  if (options.utf8) text.Resize(Utf8DocumentToCp1252InPlace(text.span()));
 
   const std::string key = KeyMaterial(options.key, "SIGILERO_KEY", "", env);
   const std::string clone = KeyMaterial(options.clone, "SIGILERO_CLONE", defaults.clone, env);
