@@ -13,6 +13,7 @@
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
 #include "cli/cli_io.h"
+#include "cli/cli_messages.h"
 #include "documents/document_format.h"
 #include "documents/own_links.h"
 #include "keybook/book_file.h"
@@ -21,41 +22,41 @@
 namespace sigilero::cli {
 namespace {
 
-constexpr std::string_view kNoMemoryText = "sigilero-cli: the text does not fit in memory\n";
+constexpr const char* kNoMemoryText = N_("sigilero-cli: the text does not fit in memory\n");
 
-constexpr std::string_view kUsageText =
-    "usage: sigilero-cli encipher|decipher [--key KEY] [--clone CLONE] [--utf8] [FILE]\n"
-    "       sigilero-cli book list [--access-key KEY] [--book-clone CLONE] [--file PATH]\n";
+constexpr const char* kUsageText =
+    N_("usage: sigilero-cli encipher|decipher [--key KEY] [--clone CLONE] [--utf8] [FILE]\n"
+       "       sigilero-cli book list [--access-key KEY] [--book-clone CLONE] [--file PATH]\n");
 
-constexpr std::string_view kHelpText =
-    "Enciphers or deciphers a text with Sigilero's cipher.\n"
-    "\n"
-    "  encipher   turn the text into one line of cipher text\n"
-    "  decipher   turn a cipher text back into the message\n"
-    "\n"
-    "  --key KEY      the five-character key (else $SIGILERO_KEY)\n"
-    "  --clone CLONE  the ten-digit clone (else $SIGILERO_CLONE, else the default\n"
-    "                 clone of the settings, 6038172945 unless changed)\n"
-    "  --utf8         read and write UTF-8 instead of Windows-1252\n"
-    "  FILE           read the text from FILE instead of standard input\n"
-    "\n"
-    "  book list      list the entries of a key-book file, one a line:\n"
-    "                 page, name, clone, key and remark separated by tabs (UTF-8)\n"
-    "\n"
-    "  --access-key KEY    the key book's access key, letters taken in upper case\n"
-    "                      as the window takes them (else $SIGILERO_ACCESS_KEY;\n"
-    "                      one of the two is needed)\n"
-    "  --book-clone CLONE  the key book's clone (else the settings' book clone,\n"
-    "                      5172093846 unless changed)\n"
-    "  --file PATH         the key-book file (else Safety_Copy.txt in the working\n"
-    "                      folder Sigilo_R, found as the program finds it)\n"
-    "\n"
-    "Exit codes: 0 done, 1 refused (the reason on standard error; a wrong access\n"
-    "key for book list), 2 conversion error, 64 bad usage, 66 unreadable input,\n"
-    "70 internal error, 71 the text does not fit in memory, 74 the output cannot\n"
-    "be written (a closed pipe ends the program by SIGPIPE as usual).\n"
-    "Options are visible to other local users (in the process list); the\n"
-    "environment variables are not.\n";
+constexpr const char* kHelpText =
+    N_("Enciphers or deciphers a text with Sigilero's cipher.\n"
+       "\n"
+       "  encipher   turn the text into one line of cipher text\n"
+       "  decipher   turn a cipher text back into the message\n"
+       "\n"
+       "  --key KEY      the five-character key (else $SIGILERO_KEY)\n"
+       "  --clone CLONE  the ten-digit clone (else $SIGILERO_CLONE, else the default\n"
+       "                 clone of the settings, 6038172945 unless changed)\n"
+       "  --utf8         read and write UTF-8 instead of Windows-1252\n"
+       "  FILE           read the text from FILE instead of standard input\n"
+       "\n"
+       "  book list      list the entries of a key-book file, one a line:\n"
+       "                 page, name, clone, key and remark separated by tabs (UTF-8)\n"
+       "\n"
+       "  --access-key KEY    the key book's access key, letters taken in upper case\n"
+       "                      as the window takes them (else $SIGILERO_ACCESS_KEY;\n"
+       "                      one of the two is needed)\n"
+       "  --book-clone CLONE  the key book's clone (else the settings' book clone,\n"
+       "                      5172093846 unless changed)\n"
+       "  --file PATH         the key-book file (else Safety_Copy.txt in the working\n"
+       "                      folder Sigilo_R, found as the program finds it)\n"
+       "\n"
+       "Exit codes: 0 done, 1 refused (the reason on standard error; a wrong access\n"
+       "key for book list), 2 conversion error, 64 bad usage, 66 unreadable input,\n"
+       "70 internal error, 71 the text does not fit in memory, 74 the output cannot\n"
+       "be written (a closed pipe ends the program by SIGPIPE as usual).\n"
+       "Options are visible to other local users (in the process list); the\n"
+       "environment variables are not.\n");
 
 struct PassOptions {
   std::string command;
@@ -141,9 +142,7 @@ int Complain(Io& io, std::string_view message, int code) {
 
 // Reports that standard output failed.
 int CannotWrite(Io& io) {
-  io.err.Write("sigilero-cli: cannot write the output: ");
-  io.err.Write(io.out.Reason());
-  io.err.Write("\n");
+  io.err.Write(Tr(N_("sigilero-cli: cannot write the output: %s\n"), io.out.Reason()));
   return kCannotWrite;
 }
 
@@ -162,9 +161,9 @@ bool ReadFile(const std::string& path, PageBuffer& buffer) {
 int ReadText(const std::optional<std::string>& file, Io& io, PageBuffer& text) {
   if (file && *file != "-") {
     if (!ReadFile(*file, text))
-      return Complain(io, "sigilero-cli: cannot read '" + *file + "'\n", kUnreadable);
+      return Complain(io, Tr(N_("sigilero-cli: cannot read '%s'\n"), *file), kUnreadable);
   } else if (!io.read_input(text)) {
-    return Complain(io, "sigilero-cli: cannot read standard input\n", kUnreadable);
+    return Complain(io, Tr(N_("sigilero-cli: cannot read standard input\n")), kUnreadable);
   }
   return 0;
 }
@@ -305,16 +304,16 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
   const char* env_key = env ? env("SIGILERO_ACCESS_KEY") : nullptr;
   if (!options.access_key && !env_key) {
     return Complain(io,
-                    "sigilero-cli: the access key is needed (--access-key or "
-                    "SIGILERO_ACCESS_KEY)\n" +
-                        std::string(kUsageText),
+                    std::string(Tr(N_("sigilero-cli: the access key is needed (--access-key or "
+                                      "SIGILERO_ACCESS_KEY)\n"))) +
+                        Tr(kUsageText),
                     kUsage);
   }
   const std::optional<std::string> file = BookFile(options, defaults);
   if (!file) {
     return Complain(io,
-                    "sigilero-cli: no working folder Sigilo_R found; give the key-book file with "
-                    "--file PATH\n",
+                    Tr(N_("sigilero-cli: no working folder Sigilo_R found; give the key-book file "
+                          "with --file PATH\n")),
                     kUnreadable);
   }
   const std::string book_clone =
@@ -337,8 +336,7 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
 int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,
                const Defaults& defaults) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    return io.out.Write(std::string(kUsageText) + "\n" + std::string(kHelpText)) ? kOk
-                                                                                 : CannotWrite(io);
+    return io.out.Write(std::string(Tr(kUsageText)) + "\n" + Tr(kHelpText)) ? kOk : CannotWrite(io);
   }
   if (args.size() == 1 && args[0] == "--version") {
     return io.out.Write("sigilero-cli " SIGILERO_VERSION "\n") ? kOk : CannotWrite(io);
@@ -353,7 +351,7 @@ int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,
       return RunBookList(*options, io, env, defaults);
     }
   }
-  return Complain(io, kUsageText, kUsage);
+  return Complain(io, Tr(kUsageText), kUsage);
 }
 
 // Runs a command line with every failure turned into its exit code: running
@@ -365,15 +363,15 @@ int RunGuarded(const std::vector<std::string>& args, Io& io, EnvLookup env,
   try {
     code = RunCommand(args, io, env, load_defaults());
   } catch (const std::bad_alloc&) {
-    code = Complain(io, kNoMemoryText, kNoMemory);
+    code = Complain(io, Tr(kNoMemoryText), kNoMemory);
   } catch (const std::length_error&) {
-    code = Complain(io, kNoMemoryText, kNoMemory);
+    code = Complain(io, Tr(kNoMemoryText), kNoMemory);
   } catch (const std::exception& error) {
     io.err.Write("sigilero-cli: ");
     io.err.Write(error.what());
     code = Complain(io, "\n", kInternalError);
   } catch (...) {
-    code = Complain(io, "sigilero-cli: internal error\n", kInternalError);
+    code = Complain(io, Tr(N_("sigilero-cli: internal error\n")), kInternalError);
   }
   if (code != kCannotWrite && !io.out.Finish()) code = CannotWrite(io);
   if (!io.err.Finish()) code = kCannotWrite;
@@ -394,12 +392,13 @@ int RunProcess(int argc, const char* const* argv, const std::function<Defaults()
   DescriptorOutput out(STDOUT_FILENO);
   DescriptorOutput err(STDERR_FILENO);
   Io io{[](PageBuffer& buffer) { return ReadAll(STDIN_FILENO, buffer); }, out, err};
+  const EnvLookup env = [](const char* name) -> const char* { return std::getenv(name); };
   try {
+    ChooseLanguage(env);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunGuarded(
-        args, io, [](const char* name) -> const char* { return std::getenv(name); }, load_defaults);
+    return RunGuarded(args, io, env, load_defaults);
   } catch (const std::bad_alloc&) {
-    return Complain(io, kNoMemoryText, kNoMemory);
+    return Complain(io, Tr(kNoMemoryText), kNoMemory);
   }
 }
 

@@ -85,6 +85,7 @@ class WorkingFolderTest : public ::testing::Test {
     QProcess cli;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SIGILERO_ACCESS_KEY"), QString::fromLatin1(kAccessKey));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));  // English messages
     cli.setProcessEnvironment(env);
     cli.start(QStringLiteral(SIGILERO_CLI_PATH), {QStringLiteral("book"), QStringLiteral("list")});
     EXPECT_TRUE(cli.waitForFinished(30000));
