@@ -29,8 +29,17 @@ constexpr std::string_view kBookClone = "5172093846";
 
 // The page keeps the text state as the number the window's state has: 0
 // plain or nothing, 1 enciphered, 2 deciphered.
-int TextStateNumber(int state) { return state; }
-int TextStateFromNumber(int number) { return number; }
+int TextStateNumber(TextState state) { return static_cast<int>(state); }
+TextState TextStateFromNumber(int number) {
+  switch (number) {
+    case 1:
+      return TextState::kEnciphered;
+    case 2:
+      return TextState::kDeciphered;
+    default:
+      return TextState::kPlain;
+  }
+}
 
 val Text(std::string_view cp1252) { return val(Cp1252ToUtf8(cp1252)); }
 
@@ -63,7 +72,7 @@ struct PassArguments {
   std::string text;
   std::string key;
   std::string clone;
-  int text_state;
+  TextState text_state;
 };
 
 PassArguments Arguments(const std::string& text, const std::string& key, const std::string& clone,

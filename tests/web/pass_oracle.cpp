@@ -73,11 +73,11 @@ const char* KindName(sigilero::PassOutcome::Kind kind) {
 
 std::vector<std::string> Pass(char op, int state, const std::string& text, const std::string& key,
                               const std::string& clone) {
-  const sigilero::PassInput input{text, key, clone, state};
+  const sigilero::PassInput input{text, key, clone, static_cast<sigilero::TextState>(state)};
   const sigilero::PassOutcome out =
       op == 'E' ? sigilero::Encipher(input) : sigilero::Decipher(input);
   return {KindName(out.kind), out.message, out.key ? "+" + *out.key : "-", out.text,
-          std::to_string(out.text_state)};
+          std::to_string(static_cast<int>(out.text_state))};
 }
 
 // The key-book file as the key-book window saves it, through the core's
