@@ -46,7 +46,9 @@ cifrar     Cifra el texto con la clave y el clon.
 descifrar  Descifra el texto con la clave y el clon.
 
 Al cerrar el programa, si queda texto en la pantalla, también se
-guarda una copia en "Copy_S-y.txt".
+guarda una copia en "Copy_S-y.txt". Ni INFO. ni el cierre cambian
+esa copia por una pantalla vacía o por esta información sin tocar:
+la copia anterior de su texto se queda como estaba.
 
 ATAJOS DE TECLADO
 -----------------

@@ -443,6 +443,6 @@ bool MainWindow::FormCloseQuery() {
   } else if (key_book_window_ != nullptr && !key_book_window_->UnopenedEditsMayGo()) {
     return false;
   }
-  WriteCloseBackup();
+  WriteBackup();
   return true;
 }
