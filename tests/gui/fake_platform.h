@@ -68,6 +68,14 @@ class FakePlatform : public Platform {
     return answer;
   }
 
+  SaveAnswer AskSaveDiscardCancel(QWidget*, const QString& text, const QString& caption) override {
+    questions.push_back({text, caption});
+    if (save_answers.empty()) return SaveAnswer::kCancel;
+    const SaveAnswer answer = save_answers.front();
+    save_answers.pop_front();
+    return answer;
+  }
+
   std::optional<QString> AskText(QWidget*, const QString& caption, const QString& label) override {
     prompts.push_back({caption, label});
     return TakeFirst(texts);
@@ -92,6 +100,8 @@ class FakePlatform : public Platform {
   std::deque<std::optional<QString>> files;
   // Answers for the next OK/Cancel questions (Cancel when none is queued).
   std::deque<bool> answers;
+  // Answers for the next save questions (Cancel when none is queued).
+  std::deque<SaveAnswer> save_answers;
   // Answers for the next text prompts: a text, or nullopt for Cancel (the
   // default).
   std::deque<std::optional<QString>> texts;

@@ -10,13 +10,16 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTabBar>
+#include <QTimer>
 #include <QWindow>
 #include <chrono>
 #include <functional>
 
 #include "cipher/passes.h"
+#include "gui/platform/qt_platform.h"
 #include "gui_fixture.h"
 #include "keybook/entry_line.h"
 
@@ -613,29 +616,96 @@ TEST_F(KeyBookTest, CloneButtonNeedsTwoClicksAfterASave) {
 }
 
 TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
+  using enum SaveAnswer;
   struct Case {
     int flag;
-    std::optional<bool> answer;  // nullopt: no question expected
+    std::optional<SaveAnswer> answer;  // nullopt: no question expected
     bool saved;
+    bool closed;
   };
-  const std::vector<Case> cases = {
-      {0, std::nullopt, false}, {2, std::nullopt, false}, {1, false, false}, {1, true, true}};
+  const std::vector<Case> cases = {{0, std::nullopt, false, true},
+                                   {2, std::nullopt, false, true},
+                                   {1, kDiscard, false, true},
+                                   {1, kSave, true, true},
+                                   {1, kCancel, false, false}};
+  const QString backup = QDir(ProgramDir()).filePath(QStringLiteral("Copy_S-y.txt"));
   for (const Case& c : cases) {
+    const std::string name =
+        std::to_string(c.flag) + " " + std::to_string(c.answer ? static_cast<int>(*c.answer) : -1);
     Restart();
     OpenNewBook();
+    Add(1, {QStringLiteral("Ana"), {}, {}, {}});
     QFile::remove(BookFile());
+    QFile::remove(backup);
+    SetMemo(QStringLiteral("Mensaje del usuario"));
     main_window_->book_changed = static_cast<BookChanged>(c.flag);
-    if (c.answer) platform_.answers.push_back(*c.answer);
-    EXPECT_TRUE(main_window_->close()) << c.flag;
-    ASSERT_EQ(platform_.questions.size(), c.answer ? 1u : 0u) << c.flag;
+    if (c.answer) platform_.save_answers.push_back(*c.answer);
+    EXPECT_EQ(main_window_->close(), c.closed) << name;
+    ASSERT_EQ(platform_.questions.size(), c.answer ? 1u : 0u) << name;
     if (c.answer) {
       EXPECT_EQ(platform_.questions[0].text,
                 QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"));
       EXPECT_EQ(platform_.questions[0].caption, QStringLiteral("__Texto Libro de Agentes."));
     }
-    EXPECT_EQ(QFile::exists(BookFile()), c.saved) << c.flag;
-    EXPECT_FALSE(main_window_->isVisible());
-    EXPECT_FALSE(key_book_->isVisible());
+    EXPECT_EQ(QFile::exists(BookFile()), c.saved) << name;
+    // The backup is written only when the program really closes.
+    EXPECT_EQ(QFile::exists(backup), c.closed) << name;
+    EXPECT_EQ(main_window_->isVisible(), !c.closed) << name;
+    if (c.closed) continue;
+    // Cancelled: nothing is lost, and the question comes again.
+    EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved) << name;
+    EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana")}) << name;
+    EXPECT_EQ(Memo(), QStringLiteral("Mensaje del usuario")) << name;
+    platform_.save_answers.push_back(kSave);
+    EXPECT_TRUE(main_window_->close()) << name;
+    EXPECT_TRUE(QFile::exists(BookFile())) << name;
+  }
+}
+
+// The close question as the desktop shows it: what each button and key
+// answers.
+TEST_F(KeyBookTest, TheSaveQuestionOffersSaveDiscardAndCancel) {
+  auto press = [](const char* text) {
+    return [text](QMessageBox* box) {
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == QString::fromUtf8(text)) button->click();
+      }
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(QMessageBox*)> act;
+    SaveAnswer answer;
+  };
+  const std::vector<Case> cases = {
+      {"Salvar", press("Salvar"), SaveAnswer::kSave},
+      {"No salvar", press("No salvar"), SaveAnswer::kDiscard},
+      {"Cancelar", press("Cancelar"), SaveAnswer::kCancel},
+      {"Return", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, SaveAnswer::kSave},
+      {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+       SaveAnswer::kCancel},
+      {"closing the box", [](QMessageBox* box) { box->close(); }, SaveAnswer::kCancel},
+  };
+  QtPlatform desktop;
+  for (const Case& c : cases) {
+    QStringList buttons;
+    QString default_button;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (const QAbstractButton* button : box->buttons()) buttons << button->text();
+      default_button = box->defaultButton()->text();
+      EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+      c.act(box);
+    });
+    const SaveAnswer answer = desktop.AskSaveDiscardCancel(
+        main_window_.get(), QStringLiteral("¿Salvar?"), QStringLiteral("Libro"));
+    EXPECT_EQ(answer, c.answer) << c.name;
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Cancelar"), QStringLiteral("No salvar"),
+                                    QStringLiteral("Salvar")}))
+        << c.name;
+    EXPECT_EQ(default_button, QStringLiteral("Salvar")) << c.name;
   }
 }
 
@@ -695,7 +765,7 @@ TEST_F(KeyBookTest, ASaveThatWritesNothingKeepsTheEditsCounted) {
     ExpectMainWindowRestored(c.name);
 
     // Closing asks, tries again, fails, and stays open.
-    platform_.answers.push_back(true);
+    platform_.save_answers.push_back(SaveAnswer::kSave);
     EXPECT_FALSE(main_window_->close()) << c.name;
     EXPECT_TRUE(main_window_->isVisible()) << c.name;
     EXPECT_EQ(platform_.errors.size(), 2u) << c.name;
@@ -1130,7 +1200,8 @@ TEST_F(KeyBookTest, ASaveUnderAnotherAccessKeyAsksFirst) {
 
   // Closing: the book is to be saved, but not under that key; the program
   // stays open with nothing written.
-  platform_.answers = {true, false};
+  platform_.save_answers.push_back(SaveAnswer::kSave);
+  platform_.answers.push_back(false);
   EXPECT_FALSE(main_window_->close());
   EXPECT_TRUE(main_window_->isVisible());
   EXPECT_EQ(platform_.questions.size(), 3u);
@@ -1189,6 +1260,7 @@ TEST_F(KeyBookTest, EntriesEditedBeforeTheBookIsOpenAreNotDroppedSilently) {
   Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   Click(key_book_->SpeedNuevaLis);
   platform_.Reset();
+  platform_.save_answers.push_back(SaveAnswer::kDiscard);
   EXPECT_TRUE(main_window_->close());
   ASSERT_EQ(platform_.questions.size(), 1u);
   EXPECT_EQ(platform_.questions[0].text, QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"));

@@ -104,7 +104,8 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   // The steps of a load once the file is chosen: the text area, text state,
   // key field and status line, and what the status line says of UTF-8.
   void LoadDocument(const QString& file);
-  // The close question; false keeps the window open.
+  // The close question: with unsaved key-book changes, save, close without
+  // saving, or cancel; false keeps the window open.
   bool FormCloseQuery();
   // Writes the text area to the backup file, unless it holds nothing but
   // blanks or the information text as INFO showed it: an earlier backup of

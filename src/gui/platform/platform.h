@@ -1,5 +1,5 @@
 // The platform services the windows use: sound cues, file dialogs, the
-// OK/Cancel question, the text prompt, the error report, the clipboard, the
+// OK/Cancel and save questions, the text prompt, the error report, the clipboard, the
 // browser and the printer. The
 // program uses QtPlatform; tests replace it with a recording fake.
 #pragma once
@@ -13,6 +13,9 @@ class QWidget;
 namespace sigilero {
 
 enum class Cue { TC, BN, DISP };
+
+// The answers to the question whether to save before closing.
+enum class SaveAnswer { kSave, kDiscard, kCancel };
 
 class Platform {
  public:
@@ -31,6 +34,11 @@ class Platform {
 
   // A modal question with OK and Cancel and no icon; true for OK.
   virtual bool AskOkCancel(QWidget* parent, const QString& text, const QString& caption) = 0;
+
+  // A modal question with "Salvar" (the default), "No salvar" and
+  // "Cancelar" and no icon; Escape and closing the box cancel.
+  virtual SaveAnswer AskSaveDiscardCancel(QWidget* parent, const QString& text,
+                                          const QString& caption) = 0;
 
   // A modal prompt for one line of text; nullopt when the user cancels.
   virtual std::optional<QString> AskText(QWidget* parent, const QString& caption,

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QUrl>
 #include <stdexcept>
 
@@ -62,6 +63,20 @@ bool QtPlatform::AskOkCancel(QWidget* parent, const QString& text, const QString
   QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
                   parent);
   return box.exec() == QMessageBox::Ok;
+}
+
+SaveAnswer QtPlatform::AskSaveDiscardCancel(QWidget* parent, const QString& text,
+                                            const QString& caption) {
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, parent);
+  QPushButton* save = box.addButton(QStringLiteral("Salvar"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("No salvar"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) return SaveAnswer::kSave;
+  if (box.clickedButton() == discard) return SaveAnswer::kDiscard;
+  return SaveAnswer::kCancel;
 }
 
 std::optional<QString> QtPlatform::AskText(QWidget* parent, const QString& caption,

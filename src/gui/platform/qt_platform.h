@@ -25,6 +25,8 @@ class QtPlatform : public QObject, public Platform {
   std::optional<QString> SaveFileName(QWidget* parent, const QString& folder,
                                       const QString& pattern) override;
   bool AskOkCancel(QWidget* parent, const QString& text, const QString& caption) override;
+  SaveAnswer AskSaveDiscardCancel(QWidget* parent, const QString& text,
+                                  const QString& caption) override;
   std::optional<QString> AskText(QWidget* parent, const QString& caption,
                                  const QString& label) override;
   void ReportError(QWidget* parent, const QString& title, const QString& text) override;
