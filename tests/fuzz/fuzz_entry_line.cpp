@@ -1,7 +1,7 @@
 // Entry lines: splitting any line, building one from four fields and
-// splitting it back, and an entry that the key-book window accepts coming
-// back from the book file (book text, ASCII filter, encipher, decipher,
-// reading) with the same fields.
+// splitting it back, and an entry that the key-book window accepts, in the
+// form the book keeps, coming back from the book file (book text, ASCII
+// filter, encipher, decipher, reading) with the same fields.
 //
 // Input: one control byte, the four fields (each up to two characters past
 // its maximum length), then a line to split.
@@ -58,9 +58,9 @@ void CheckBookFile(const EntryFields& entry, const std::string& line, size_t pag
   for (size_t other = 0; other < read.pages.size(); ++other) {
     Check(read.pages[other].size() == (other == page ? 1u : 0u));
   }
-  const EntryFields expected{
-      Trimmed(sigilero::AsciiFilter(entry.name)), Trimmed(sigilero::AsciiFilter(entry.clone)),
-      Trimmed(sigilero::AsciiFilter(entry.key)), Trimmed(sigilero::AsciiFilter(entry.remark))};
+  // The save's filter changes nothing of it.
+  const EntryFields expected{Trimmed(entry.name), Trimmed(entry.clone), Trimmed(entry.key),
+                             Trimmed(entry.remark)};
   Check(sigilero::SplitEntryLine(read.pages[page][0]) == expected);
 }
 
@@ -88,7 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fits) return 0;
   Check(sigilero::SplitEntryLine(line) == EntryFields{Trimmed(entry.name), Trimmed(entry.clone),
                                                       Trimmed(entry.key), Trimmed(entry.remark)});
-  if (sigilero::RefuseEntry(entry) == sigilero::EntryRefusal::kNone)
-    CheckBookFile(entry, line, control % sigilero::kBookPages);
+  const EntryFields form = sigilero::BookForm(entry);
+  Check(sigilero::BookForm(form) == form);
+  if (sigilero::RefuseEntry(form) == sigilero::EntryRefusal::kNone) {
+    CheckBookFile(form, sigilero::BuildEntryLine(form.name, form.clone, form.key, form.remark),
+                  control % sigilero::kBookPages);
+  }
   return 0;
 }

@@ -36,9 +36,14 @@ const QString kNotAlphanumeric = QStringLiteral("Clave solo con caracteres Alfan
 const QString kCannotCarry = QStringLiteral(
     "El libro no puede guardar esta entrada: el nombre no puede estar vacío ni empezar por "
     "blanco, ~ o ^, y ningún campo puede llevar |.");
-const QString kCannotFilter = QStringLiteral(
-    "El libro no puede guardar esta entrada: el nombre, el clon y la clave solo pueden llevar "
-    "caracteres ASCII y las letras á é í ó ú ñ Ñ ç Ç.");
+// The refusal of an entry holding `character`, which the book cannot keep.
+QString CannotKeep(const char* character) {
+  return QStringLiteral(
+             "El libro no puede guardar esta entrada: no admite «%1». Guarda las letras con "
+             "acento, diéresis, tilde o cedilla sin ellos, y de los demás caracteres solo los "
+             "ASCII.")
+      .arg(QString::fromUtf8(character));
+}
 const QString kNotOpen = QStringLiteral("El libro no está abierto: no se ha salvado nada.");
 const QString kCannotHoldControls = QStringLiteral(
     "El libro no puede guardar esta entrada: ningún campo puede llevar caracteres de control "
@@ -136,6 +141,20 @@ class KeyBookTest : public WindowsTest {
     key_book_->Clon->setText(e.clone);
     key_book_->Clave->setText(e.key);
     key_book_->Observ->setText(e.remark);
+  }
+  // Types over a field's text, as the user does; letters beyond ASCII come
+  // as a keyboard layout that has them gives them.
+  static void Type(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    for (const QChar c : text) {
+      if (c.unicode() < 128) {
+        QTest::keyClick(field, c.toLatin1());
+      } else {
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key(c.toUpper().unicode()), QString(c), {});
+      }
+    }
   }
   Entry Fields() const {
     return {key_book_->NombreA->text(), key_book_->Clon->text(), key_book_->Clave->text(),
@@ -474,10 +493,13 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
   Add(1, {QStringLiteral("beto"), QStringLiteral("1234567890"), QStringLiteral("Ab3dE"),
           QStringLiteral("primo")});
   Add(1, {QStringLiteral("Ñico"), QStringLiteral("6038172945"), QStringLiteral("zzzzz"),
-          QStringLiteral("Ñandú ¿sí? 5€")});
+          QStringLiteral("Ñandú, sí: São 5")});
   Add(1, {QStringLiteral("Ana"), {}, QStringLiteral("k9"), {}});
   Add(7, {QStringLiteral("Zoe"), QStringLiteral("1"), {}, QStringLiteral("última")});
-  EXPECT_EQ(Lines(1).at(0), QStringLiteral("beto       1234567890 Ab3dE primo"));  // as added
+  // As added, and as the book keeps them.
+  EXPECT_EQ(Lines(1), (QStringList{QStringLiteral("beto       1234567890 Ab3dE primo"),
+                                   QStringLiteral("Nico       6038172945 zzzzz Nandu, si: Sao 5"),
+                                   Line("Ana", "", "k9", "")}));
   PrepareMainWindow();
   platform_.Reset();
 
@@ -508,9 +530,10 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
   EXPECT_EQ(key_book_->Index->text(), QStringLiteral("1"));
   EXPECT_EQ(Buttons(), QStringLiteral("011111"));
   ExpectMainWindowRestored("after the load");
-  EXPECT_EQ(Lines(1), (QStringList{Line("Ana", "", "k9", ""),
-                                   QStringLiteral("beto       1234567890 Ab3dE primo"),
-                                   QStringLiteral("Nico       6038172945 zzzzz Nandu si? 5")}));
+  EXPECT_EQ(
+      Lines(1),
+      (QStringList{Line("Ana", "", "k9", ""), QStringLiteral("beto       1234567890 Ab3dE primo"),
+                   QStringLiteral("Nico       6038172945 zzzzz Nandu, si: Sao 5")}));
   EXPECT_EQ(Lines(7), QStringList{Line("Zoe", "1", "", "ultima")});
   for (int page = 2; page <= 6; ++page) EXPECT_TRUE(Lines(page).isEmpty()) << page;
 }
@@ -865,9 +888,10 @@ TEST_F(KeyBookTest, EntriesTheFileCannotCarryAreRefusedAtTheConfirm) {
       {{QStringLiteral("Ana"), QStringLiteral("12|4"), {}, {}}, kCannotCarry},
       {{QStringLiteral("Ana"), {}, QStringLiteral("k|"), {}}, kCannotCarry},
       {{QStringLiteral("Ana"), {}, {}, QStringLiteral("a | b")}, kCannotCarry},
-      {{QStringLiteral("Ángel"), {}, {}, {}}, kCannotFilter},
-      {{QStringLiteral("Ana"), QStringLiteral("12€4"), {}, {}}, kCannotFilter},
-      {{QStringLiteral("Ana"), {}, QStringLiteral("ü9"), {}}, kCannotFilter},
+      {{QStringLiteral("Straße"), {}, {}, {}}, CannotKeep("ß")},
+      {{QStringLiteral("Ana"), QStringLiteral("12€4"), {}, {}}, CannotKeep("€")},
+      {{QStringLiteral("Ana"), {}, QStringLiteral("æ9"), {}}, CannotKeep("æ")},
+      {{QStringLiteral("Ana"), {}, {}, QStringLiteral("¿Vienes?")}, CannotKeep("¿")},
   };
   for (QAbstractButton* operation : {key_book_->AddDat, key_book_->Cambiar}) {
     for (const auto& [entry, message] : cases) {
@@ -888,6 +912,99 @@ TEST_F(KeyBookTest, EntriesTheFileCannotCarryAreRefusedAtTheConfirm) {
       Click(key_book_->Reset);
     }
   }
+}
+
+TEST_F(KeyBookTest, EntriesAreKeptAsTheUserSawThem) {
+  OpenNewBook();
+  PickPage(1);
+  const std::vector<std::pair<QLineEdit*, QString>> typed = {
+      {key_book_->NombreA, QStringLiteral("Toño Núñez")},
+      {key_book_->Clon, QStringLiteral("6038172945")},
+      {key_book_->Clave, QStringLiteral("ñu5ab")},
+      {key_book_->Observ, QStringLiteral("São Paulo")},
+  };
+  for (const auto& [field, text] : typed) Type(field, text);
+  // Armed, the fields show the entry as the book will keep it.
+  Click(key_book_->AddDat);
+  EXPECT_EQ(key_book_->NombreA->text(), QStringLiteral("Tono Nunez"));
+  EXPECT_EQ(key_book_->Clave->text(), QStringLiteral("nu5ab"));
+  EXPECT_EQ(key_book_->Observ->text(), QStringLiteral("Sao Paulo"));
+  Click(key_book_->Entrar);
+  Add(1, {QStringLiteral("Óscar"), {}, {}, QStringLiteral("Güemes 1ª")});
+  EXPECT_EQ(Errors(), QStringList{CannotKeep("ª")});
+  Click(key_book_->Reset);
+  Add(1, {QStringLiteral("Álvaro"), {}, QStringLiteral("ÇÃ9"), QStringLiteral("Güemes")});
+  Choose(1);
+  Fill({QStringLiteral("Óscar"), {}, {}, QStringLiteral("Zoë à Lérida")});
+  Confirm(key_book_->Cambiar);
+  const QStringList lines = {Line("Tono Nunez", "6038172945", "nu5ab", "Sao Paulo"),
+                             Line("Oscar", "", "", "Zoe a Lerida")};
+  EXPECT_EQ(Lines(1), lines);
+  EXPECT_TRUE(Errors().size() == 1u) << Errors().join(u'\n').toStdString();
+
+  // Saved and opened again: what the list showed.
+  Click(key_book_->SpeedButton2);
+  Restart();
+  OpenWindow();
+  Click(key_book_->PistolaButton);
+  ASSERT_EQ(key_book_->L4->text(), kCorrect);
+  EXPECT_EQ(Lines(1), (QStringList{lines[1], lines[0]}));  // sorted
+  Choose(1);
+  EXPECT_EQ(key_book_->NombreA->text(), QStringLiteral("Tono Nunez"));
+  EXPECT_EQ(key_book_->Clave->text(), QStringLiteral("nu5ab"));
+  EXPECT_EQ(key_book_->Observ->text(), QStringLiteral("Sao Paulo"));
+}
+
+TEST_F(KeyBookTest, CloneAndKeyFieldsTakeWhatTheMainWindowTakes) {
+  OpenNewBook();
+  PickPage(1);
+  struct Case {
+    QLineEdit* field;
+    QString text;
+    bool pasted;
+    QString kept;
+  };
+  const std::vector<Case> cases = {
+      {key_book_->Clon, QStringLiteral("12ab5"), false, QStringLiteral("125")},
+      {key_book_->Clon, QStringLiteral("?"), false, QString()},
+      {key_book_->Clon, QStringLiteral("603-817-2945 "), true, QStringLiteral("6038172945")},
+      {key_book_->Clon, QStringLiteral("60381729451234"), true, QStringLiteral("6038172945")},
+      {key_book_->Clave, QStringLiteral("x y"), false, QStringLiteral("xy")},
+      {key_book_->Clave, QStringLiteral("k?9!"), false, QStringLiteral("k9")},
+      {key_book_->Clave, QStringLiteral("ñu5ab"), false, QStringLiteral("ñu5ab")},
+      {key_book_->Clave, QStringLiteral("ßa€"), true, QStringLiteral("a")},
+      {key_book_->Clave, QStringLiteral(" Ab-3d-E"), true, QStringLiteral("Ab3dE")},
+      {key_book_->NombreA, QStringLiteral("Jo Ann?"), false, QStringLiteral("Jo Ann?")},
+      {key_book_->Observ, QStringLiteral("12ab5 x y"), false, QStringLiteral("12ab5 x y")},
+  };
+  for (const Case& c : cases) {
+    if (c.pasted) {
+      c.field->clear();
+      QGuiApplication::clipboard()->setText(c.text);
+      c.field->setFocus();
+      QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      Type(c.field, c.text);
+    }
+    EXPECT_EQ(c.field->text(), c.kept)
+        << c.field->objectName().toStdString() << " " << c.text.toStdString();
+  }
+
+  // A book from before keeps its clones and keys as they are, and sends them.
+  WriteBook(
+      "47213\r\n~~~\r\nAna        12ab5      x y   nota\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~"
+      "\r\n~~~\r\n^^^^");
+  Restart();
+  OpenWindow();
+  Click(key_book_->PistolaButton);
+  ASSERT_EQ(key_book_->L4->text(), kCorrect);
+  EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana        12ab5      x y   nota")});
+  Choose(0);
+  EXPECT_EQ(Fields().clone, QStringLiteral("12ab5"));
+  EXPECT_EQ(Fields().key, QStringLiteral("x y"));
+  Confirm(key_book_->aSigilo);
+  EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("12ab5"));
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("x y"));
 }
 
 TEST_F(KeyBookTest, ControlsSitAtTheirPlaces) {

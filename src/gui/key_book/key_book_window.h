@@ -14,6 +14,7 @@
 #include "gui/key_book/book_host.h"
 #include "gui/platform/activation.h"
 #include "gui/platform/platform.h"
+#include "keybook/entry_line.h"
 #include "ui_key_book_window.h"
 
 class QListWidget;
@@ -84,8 +85,12 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
  private:
   void ConnectHandlers();
   void Arm(Operation operation, const QString& caption);
-  // Throws when the entry in the editor would not come back from the file.
-  void CheckEntryFitsTheFile() const;
+  // The entry editor's four fields, and writing them.
+  sigilero::EntryFields EditorEntry() const;
+  void ShowEntry(const sigilero::EntryFields& entry);
+  // Puts the editor's entry in the form the book keeps; throws, changing
+  // nothing, when the book cannot keep it.
+  void BringEntryToBookForm();
   // The page shown, as the program shows it: the page label stays.
   void ShowPage(int page);
   // The line chosen in a list, or -1.
