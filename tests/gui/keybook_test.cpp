@@ -604,7 +604,12 @@ TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
        },
        kIncorrect},
-      {"no file", [this] { QFile::remove(BookFile()); }, QString()},
+      {"a folder in its place",
+       [this] {
+         QFile::remove(BookFile());
+         QDir().mkpath(BookFile());
+       },
+       QString()},
   };
   for (const Case& c : cases) {
     Restart();
@@ -620,8 +625,41 @@ TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
     EXPECT_EQ(main_window_->book_open, false) << c.name;
     EXPECT_EQ(Lines(1), QStringList{QStringLiteral("previo")}) << c.name;
     ExpectMainWindowRestored(c.name);
+    QDir().rmdir(BookFile());
   }
   EXPECT_TRUE(Errors().at(0).contains(QStringLiteral("Safety_Copy.txt")));
+}
+
+TEST_F(KeyBookTest, AFirstBookStartsWithoutAnErrorReport) {
+  OpenWindow();
+  Add(1, {QStringLiteral("previo"), {}, {}, {}});
+  PickPage(0);
+  PrepareMainWindow();
+  main_window_->text_state = TextState::kDeciphered;
+  platform_.Reset();
+  Click(key_book_->PistolaButton);
+  EXPECT_EQ(key_book_->L4->text(),
+            QStringLiteral("Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno."));
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+  EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::DISP});
+  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_EQ(key_book_->Index->text(), QStringLiteral("0"));
+  EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 0);
+  EXPECT_EQ(Lines(1), QStringList{QStringLiteral("previo")});
+  EXPECT_EQ(main_window_->text_state, TextState::kDeciphered);
+  EXPECT_EQ(Memo(), QStringLiteral("  Mensaje del usuario\r\n\r\n"));
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral(" Ab3dE"));
+  EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("1111111111"));
+  EXPECT_TRUE(QDir(WorkDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+  // The message is shown whole.
+  const QLabel* label = key_book_->L4;
+  const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1000),
+                                                         Qt::TextWordWrap, label->text());
+  EXPECT_LE(needed.width(), label->width());
+  EXPECT_LE(needed.height(), label->height());
+  EXPECT_TRUE(label->wordWrap());
+  EXPECT_LE(label->geometry().bottom(), key_book_->Panel5->height());
 }
 
 TEST_F(KeyBookTest, CloneButtonNeedsTwoClicksAfterASave) {

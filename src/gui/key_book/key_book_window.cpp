@@ -267,6 +267,12 @@ void KeyBookWindow::PistolaButtonClick() {
     L4->setText(QStringLiteral("                    _Cambio de clave !!!"));
     return;
   }
+  // A first book: nothing to open, and nothing wrong.
+  if (!QFileInfo::exists(host_.BookFilePath())) {
+    L4->setText(
+        QStringLiteral("Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno."));
+    return;
+  }
   Index->setText(QStringLiteral("1"));
   TraerDatClick();
   platform_.PlayCue(Cue::DISP);
