@@ -22,8 +22,10 @@ char EncodeCp1252(char32_t code_point);
 std::string Utf8ToCp1252(std::string_view utf8);
 
 // The same conversion written over its own input, for texts too large to
-// copy; returns the converted length.
-size_t Utf8ToCp1252InPlace(std::span<char> text);
+// copy; returns the converted length. `replaced`, when given, gets the
+// number of characters that became '?' (those the code page lacks and
+// malformed bytes).
+size_t Utf8ToCp1252InPlace(std::span<char> text, size_t* replaced = nullptr);
 
 std::string Cp1252ToUtf8(std::string_view text);
 

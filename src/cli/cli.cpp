@@ -214,7 +214,16 @@ bool WriteResult(Output& out, std::string_view result, bool line_marks, bool utf
 int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
   PageBuffer text;
   if (const int failed = ReadText(options.file, io, text)) return failed;
-  if (options.utf8) text.Resize(Utf8ToCp1252InPlace(text.span()));
+  if (options.utf8) {
+    size_t replaced = 0;
+    text.Resize(Utf8ToCp1252InPlace(text.span(), &replaced));
+    // Said, as the window says it after a load read as UTF-8; the pass goes
+    // on. A message that cannot be written fails the run at its end.
+    if (replaced > 0) {
+      io.err.Write("sigilero-cli: characters not in Windows-1252 became ?: " +
+                   std::to_string(replaced) + "\n");
+    }
+  }
 
   const std::string key = KeyMaterial(options.key, "SIGILERO_KEY", "", env);
   const std::string clone = KeyMaterial(options.clone, "SIGILERO_CLONE", defaults.clone, env);
