@@ -45,8 +45,7 @@ char EncodeCp1252(char32_t code_point) {
 namespace {
 
 // Calls `put` with the Windows-1252 byte of each character of `utf8`, after
-// reading all of that character's bytes, and whether the byte is a '?' in
-// place of what the code page lacks or of a malformed byte.
+// reading all of that character's bytes.
 template <typename Put>
 void DecodeUtf8(std::string_view utf8, Put&& put) {
   size_t i = 0;
@@ -63,7 +62,7 @@ void DecodeUtf8(std::string_view utf8, Put&& put) {
     } else if (lead >= 0xF0 && lead <= 0xF4) {
       extra = 3, cp = lead & 0x07u;
     } else {
-      put('?', true);
+      put('?');
       ++i;
       continue;
     }
@@ -74,13 +73,12 @@ void DecodeUtf8(std::string_view utf8, Put&& put) {
       cp = (cp << 6) | (cont & 0x3Fu);
     }
     if (k <= extra) {  // truncated or broken sequence: one '?' for the lead byte
-      put('?', true);
+      put('?');
       ++i;
       continue;
     }
     const bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-    const char byte = overlong ? '?' : EncodeCp1252(cp);
-    put(byte, overlong || (byte == '?' && cp != U'?'));
+    put(overlong ? '?' : EncodeCp1252(cp));
     i += extra + 1;
   }
 }
@@ -90,20 +88,7 @@ void DecodeUtf8(std::string_view utf8, Put&& put) {
 std::string Utf8ToCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  DecodeUtf8(utf8, [&](char c, bool) { out.push_back(c); });
-  return out;
-}
-
-size_t Utf8ToCp1252InPlace(std::span<char> text, size_t* replaced) {
-  // Every character gives one byte for at least one it is made of, so each
-  // byte is written where a byte already read was.
-  size_t out = 0;
-  size_t marks = 0;
-  DecodeUtf8({text.data(), text.size()}, [&](char c, bool mark) {
-    text[out++] = c;
-    marks += mark ? 1 : 0;
-  });
-  if (replaced != nullptr) *replaced = marks;
+  DecodeUtf8(utf8, [&](char c) { out.push_back(c); });
   return out;
 }
 

@@ -147,6 +147,63 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"Ascii", "hola\n", "hola\r\n", ""}),
     CaseName<LoadCase>);
 
+// sigilero-cli run on a file.
+QByteArray RunCli(const QStringList& args, const QByteArray& input = {}) {
+  QProcess cli;
+  cli.start(QStringLiteral(SIGILERO_CLI_PATH), args);
+  cli.write(input);
+  cli.closeWriteChannel();
+  if (!cli.waitForFinished(60000) || cli.exitCode() != 0) {
+    ADD_FAILURE() << "sigilero-cli " << args.join(QLatin1Char(' ')).toStdString() << ": "
+                  << cli.readAllStandardError().toStdString();
+  }
+  return cli.readAllStandardOutput();
+}
+
+// A file loaded with Traer and enciphered gives the bytes that sigilero-cli
+// gives for the same file, and both decipher that cipher text alike.
+TEST_F(DocumentsTest, TheWindowAndSigileroCliEncipherAFileAlike) {
+  struct Case {
+    QByteArray file;
+    QString key;
+    QString clone;
+    bool utf8;
+  };
+  const std::vector<Case> cases = {
+      {"Hola\r\nque tal estas hoy amigo mio de mi vida", "Lobo7", "6038172945", false},
+      {"a\r\naaaaaaaaaa\naaaaaaaaaaaaaaaaaa", "50JyE", "5300005819", false},
+      {"Querida Ana:\n\n\tLlego el\r\nlunes\ra las 9|\n\rUn abrazo\xa1\r\n", "Ab3dE", "6038172945",
+       false},
+      {"\xef\xbb\xbfQuerida Ana:\r\n\r\nLlego ma\xc3\xb1"
+       "ana\ta las 9.\r\n\xc2\xbfVienes?\n",
+       "Ab3dE", "6038172945", true},
+  };
+  const QString file = InWork(QStringLiteral("carta.txt"));
+  for (const Case& c : cases) {
+    WriteFile(file, c.file);
+    platform_.files.push_back(file);
+    Click(form1_->Traer);
+    form1_->Clave->setText(c.key);
+    form1_->Clon_X->setText(c.clone);
+    Click(form1_->Cifrar);
+    ASSERT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! ")) << c.file.toStdString();
+    const std::string window = form1_->MemoText();
+
+    QStringList args = {QStringLiteral("encipher"), QStringLiteral("--key"), c.key,
+                        QStringLiteral("--clone"), c.clone};
+    if (c.utf8) args << QStringLiteral("--utf8");
+    const auto as_cli_writes = [&](const std::string& cp1252) {
+      return c.utf8 ? ToQString(cp1252).toUtf8() : QByteArray::fromStdString(cp1252);
+    };
+    const QByteArray cipher = RunCli(args + QStringList{file});
+    EXPECT_EQ(cipher, as_cli_writes(window)) << c.file.toStdString();
+
+    Click(form1_->Descifrar);
+    args[0] = QStringLiteral("decipher");
+    EXPECT_EQ(RunCli(args, cipher), as_cli_writes(form1_->MemoText())) << c.file.toStdString();
+  }
+}
+
 TEST_F(DocumentsTest, AUtf8DocumentIsSavedAsWindows1252) {
   const QString file = InWork(QStringLiteral("carta.txt"));
   WriteFile(file, Bytes("\xC2\xA1Ma\xC3\xB1"
