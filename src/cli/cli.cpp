@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "cipher/passes.h"
 #include "cli/cli_io.h"
 #include "documents/document_format.h"
+#include "documents/own_links.h"
 #include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 
@@ -168,6 +170,30 @@ int ReadText(const std::optional<std::string>& file, Io& io, PageBuffer& text) {
   return 0;
 }
 
+// Reads a key-book file as the window opens the book: only a regular file,
+// and never through another user's symbolic link (one planted where others
+// may write would hand over a book that its planter can read); "-" is
+// standard input.
+int ReadBookFile(const std::string& path, Io& io, PageBuffer& bytes) {
+  if (path == "-") return ReadText(path, io, bytes);
+  const std::string cannot = "sigilero-cli: cannot read '" + path + "'";
+  const LinkEnd end = FollowLinks(path, geteuid());
+  if (!end.foreign_link.empty()) {
+    return Complain(io, cannot + ": '" + end.foreign_link + "' is another user's symbolic link\n",
+                    kUnreadable);
+  }
+  const int fd = open(end.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return Complain(io, cannot + "\n", kUnreadable);
+  struct stat info {};
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const bool read = regular && ReadAll(fd, bytes);
+  close(fd);
+  if (!regular && !S_ISDIR(info.st_mode)) {
+    return Complain(io, cannot + ": not a regular file\n", kUnreadable);
+  }
+  return read ? 0 : Complain(io, cannot + "\n", kUnreadable);
+}
+
 // Whether LoadDocumentText would give `bytes` back unchanged: every CR is
 // followed by an LF and every LF follows a CR.
 bool IsLoadedText(std::string_view bytes) {
@@ -279,7 +305,7 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
       options.book_clone ? Utf8ToCp1252(*options.book_clone) : defaults.book_clone;
 
   PageBuffer bytes;
-  if (const int failed = ReadText(file, io, bytes)) return failed;
+  if (const int failed = ReadBookFile(*file, io, bytes)) return failed;
   const OpenedBook book = OpenBook(bytes.view(), access_key, book_clone);
   switch (book.verdict) {
     case BookVerdict::kConversionError:

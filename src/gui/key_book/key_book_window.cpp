@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLockFile>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -302,18 +301,19 @@ bool KeyBookWindow::NewAccessKeyAccepted() {
 void KeyBookWindow::LockBook() {
   const QString path = host_.BookFilePath() + QStringLiteral(".lock");
   if (book_lock_ != nullptr && book_lock_path_ == path) return;
-  auto lock = std::make_unique<QLockFile>(path);
-  // Only the lock of a program that is gone is stale, however long it is
-  // held.
-  lock->setStaleLockTime(0);
-  if (lock->tryLock(0)) {
-    book_lock_ = std::move(lock);
-    book_lock_path_ = path;
-  } else if (lock->error() == QLockFile::LockFailedError) {
-    throw std::runtime_error(kBookInUse);
+  auto lock = std::make_unique<sigilero::BookLock>(path);
+  switch (lock->TryTake()) {
+    case sigilero::BookLock::Result::kTaken:
+      book_lock_ = std::move(lock);
+      book_lock_path_ = path;
+      break;
+    case sigilero::BookLock::Result::kHeld:
+      throw std::runtime_error(kBookInUse);
+    case sigilero::BookLock::Result::kNoLockFile:
+      // A folder that takes no lock file takes no book either: the book's
+      // own read or write reports why.
+      break;
   }
-  // A folder that takes no lock file takes no book either: the book's own
-  // read or write reports why.
 }
 
 void KeyBookWindow::UnlockBook() {

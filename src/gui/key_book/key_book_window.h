@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "base/book_lock.h"
 #include "base/settings.h"
 #include "gui/key_book/book_host.h"
 #include "gui/platform/activation.h"
@@ -20,7 +21,6 @@
 
 class QListWidget;
 class QListWidgetItem;
-class QLockFile;
 class QMenu;
 
 class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
@@ -132,7 +132,7 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   std::array<QListWidget*, 8> lists_{};
   int chosen_before_press_ = -1;
 
-  std::unique_ptr<QLockFile> book_lock_;
+  std::unique_ptr<sigilero::BookLock> book_lock_;
   QString book_lock_path_;
   QString book_key_;  // the access key the book was opened, started or last saved with
   bool unopened_edits_ = false;

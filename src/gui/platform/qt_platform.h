@@ -25,6 +25,8 @@ class QtPlatform : public QObject, public Platform {
   std::optional<QString> SaveFileName(QWidget* parent, const QString& folder,
                                       const QString& pattern) override;
   bool AskOkCancel(QWidget* parent, const QString& text, const QString& caption) override;
+  bool AskChoice(QWidget* parent, const QString& text, const QString& caption,
+                 const QString& accept, const QString& reject) override;
   SaveAnswer AskSaveDiscardCancel(QWidget* parent, const QString& text,
                                   const QString& caption) override;
   std::optional<QString> AskText(QWidget* parent, const QString& caption,
@@ -33,7 +35,7 @@ class QtPlatform : public QObject, public Platform {
   QString ClipboardText() const override;
   void SetClipboardText(const QString& text) override;
   void OpenUrl(const QString& url) override;
-  void Print(const QStringList& lines, const QString& job_title) override;
+  bool Print(const QStringList& lines, const QString& job_title) override;
 
  private:
   std::unique_ptr<CuePlayer> player_;
