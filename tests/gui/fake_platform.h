@@ -40,7 +40,7 @@ class FakePlatform : public Platform {
   struct Question {
     QString text;
     QString caption;
-    QStringList buttons;  // of a choice; empty for OK/Cancel
+    QStringList buttons;  // of a choice or the save question; empty for OK/Cancel
   };
   struct Prompt {
     QString caption;
@@ -71,7 +71,7 @@ class FakePlatform : public Platform {
   }
 
   SaveAnswer AskSaveDiscardCancel(QWidget*, const QString& text, const QString& caption) override {
-    questions.push_back({text, caption});
+    questions.push_back({text, caption, {"Salvar", "No salvar", "Cancelar"}});
     if (save_answers.empty()) return SaveAnswer::kCancel;
     const SaveAnswer answer = save_answers.front();
     save_answers.pop_front();
