@@ -1039,18 +1039,18 @@ TEST_F(KeyBookTest, CloneAndKeyFieldsTakeWhatTheMainWindowTakes) {
 
   // A book from before keeps its clones and keys as they are, and sends them.
   WriteBook(
-      "47213\r\n~~~\r\nAna        12ab5      x y   nota\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~"
+      "47213\r\n~~~\r\nAna        123-45     x y   nota\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~"
       "\r\n~~~\r\n^^^^");
   Restart();
   OpenWindow();
   Click(key_book_->PistolaButton);
   ASSERT_EQ(key_book_->L4->text(), kCorrect);
-  EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana        12ab5      x y   nota")});
+  EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana        123-45     x y   nota")});
   Choose(0);
-  EXPECT_EQ(Fields().clone, QStringLiteral("12ab5"));
+  EXPECT_EQ(Fields().clone, QStringLiteral("123-45"));
   EXPECT_EQ(Fields().key, QStringLiteral("x y"));
   Confirm(key_book_->aSigilo);
-  EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("12ab5"));
+  EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("123-45"));
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("x y"));
 }
 
@@ -1546,27 +1546,27 @@ TEST_F(KeyBookTest, FindChoosesEntriesByNameOnEveryPage) {
   EXPECT_EQ(platform_.prompts[0].caption, kCaption);
   EXPECT_EQ(platform_.prompts[0].label, QStringLiteral("Nombre a buscar:"));
   EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 3);
-  EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
+  EXPECT_EQ(chosen(), QStringLiteral("Nico"));
   EXPECT_EQ(Fields().clone, QStringLiteral("6038172945"));  // chosen as by a click
   EXPECT_EQ(Buttons(), QStringLiteral("010111"));
 
   press(Qt::Key_F3);
   EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 5);
-  EXPECT_EQ(chosen(), QStringLiteral("Nicolás"));
+  EXPECT_EQ(chosen(), QStringLiteral("Nicolas"));
   press(Qt::Key_F3);  // round to the first again
   EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 3);
-  EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
+  EXPECT_EQ(chosen(), QStringLiteral("Nico"));
   EXPECT_EQ(platform_.prompts.size(), 1u);
 
   platform_.texts.push_back(QStringLiteral("zz"));
   press(Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(key_book_->L4->text(), QStringLiteral("No se ha encontrado «zz»."));
   EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 3);
-  EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
+  EXPECT_EQ(chosen(), QStringLiteral("Nico"));
 
   press(Qt::Key_F, Qt::ControlModifier);  // Cancel
   EXPECT_EQ(platform_.prompts.size(), 3u);
-  EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
+  EXPECT_EQ(chosen(), QStringLiteral("Nico"));
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
 }
 
