@@ -31,6 +31,9 @@ LA CLAVE Y EL CLON
   clon y la MISMA versión del programa. Si algo de eso no coincide,
   el mensaje no saldrá bien.
 - El texto a cifrar debe tener al menos 10 caracteres.
+- El cifrado quita los tabuladores y los demás caracteres de
+  control, y una "|" escrita en el mensaje vuelve como salto de
+  línea, porque el cifrado marca así los saltos de línea.
 
 LOS BOTONES
 -----------
@@ -50,7 +53,9 @@ cifrar     Cifra el texto con la clave y el clon.
 descifrar  Descifra el texto con la clave y el clon.
 
 Al cerrar el programa, si queda texto en la pantalla, también se
-guarda una copia en "Copy_S-y.txt".
+guarda una copia en "Copy_S-y.txt". Ni INFO. ni el cierre cambian
+esa copia por una pantalla vacía o por esta información sin tocar:
+la copia anterior de su texto se queda como estaba.
 
 ATAJOS DE TECLADO
 -----------------
@@ -90,8 +95,19 @@ guardar a sus corresponsales junto con sus claves.
 - Añadir, cambiar, borrar o enviar una entrada se hace en dos
   pasos: primero se prepara la acción con su botón y después se
   confirma con el botón de confirmar. Así nada cambia por descuido.
-- "Nueva Lista" empieza un libro nuevo, vacío.
+- "Nueva Lista" empieza un libro nuevo, vacío. La primera vez,
+  cuando aún no hay libro, la ventana se lo recuerda.
+- Una entrada se guarda tal como la ve: al añadirla o cambiarla,
+  las letras con acento, diéresis, tilde o cedilla se quedan sin
+  ellos (Á pasa a A, ñ a n, ü a u) y así aparecen en la lista. Otros
+  caracteres que el libro no puede guardar (como ¿, € o ß) no se
+  admiten, y el aviso dice cuál.
+- En el clon de una entrada solo se escriben dígitos, y en su clave
+  solo letras y dígitos, como en la ventana principal.
 - "_Salvar !" guarda el libro.
+- Si cierra el programa con cambios del libro sin salvar, se le
+  pregunta: "Salvar" lo guarda y cierra, "No salvar" cierra sin
+  guardarlo y "Cancelar" (o Escape) deja el programa abierto.
 - El libro se guarda en el archivo "Safety_Copy.txt", dentro de la
   carpeta Sigilo_R, cifrado con la clave de acceso. Sin esa clave
   no se puede leer; si la olvida, no hay manera de recuperarlo.

@@ -239,8 +239,17 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
   PageBuffer text;
   if (const int failed = ReadText(options.file, io, text)) return failed;
   // Read as the window reads a UTF-8 document, so that both give the same
-  // bytes for the same file.
-  if (options.utf8) text.Resize(Utf8DocumentToCp1252InPlace(text.span()));
+  // bytes for the same file; what became '?' is said, as the window says it
+  // after such a load, and the pass goes on. A message that cannot be
+  // written fails the run at its end.
+  if (options.utf8) {
+    size_t replaced = 0;
+    text.Resize(Utf8DocumentToCp1252InPlace(text.span(), &replaced));
+    if (replaced > 0) {
+      io.err.Write("sigilero-cli: characters not in Windows-1252 became ?: " +
+                   std::to_string(replaced) + "\n");
+    }
+  }
 
   const std::string key = KeyMaterial(options.key, "SIGILERO_KEY", "", env);
   const std::string clone = KeyMaterial(options.clone, "SIGILERO_CLONE", defaults.clone, env);

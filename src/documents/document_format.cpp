@@ -118,8 +118,10 @@ DecodedDocument DecodeDocument(std::string_view bytes) {
   return utf8;
 }
 
-size_t Utf8DocumentToCp1252InPlace(std::span<char> bytes) {
-  return WalkUtf8({bytes.data(), bytes.size()}, bytes.data(), false).written;
+size_t Utf8DocumentToCp1252InPlace(std::span<char> bytes, size_t* replaced) {
+  const Utf8Walk walk = WalkUtf8({bytes.data(), bytes.size()}, bytes.data(), false);
+  if (replaced != nullptr) *replaced = walk.replaced_count;
+  return walk.written;
 }
 
 }  // namespace sigilero

@@ -35,7 +35,8 @@ DecodedDocument DecodeDocument(std::string_view bytes);
 // Reads a document as UTF-8 whatever it holds, exactly as DecodeDocument
 // reads one that it takes as UTF-8 (the byte-order mark dropped, '?' for
 // what Windows-1252 lacks and for each malformed byte), written over its own
-// bytes for texts too large to copy. Returns the converted length.
-size_t Utf8DocumentToCp1252InPlace(std::span<char> bytes);
+// bytes for texts too large to copy. Returns the converted length;
+// `replaced`, when given, gets the number of '?' put in.
+size_t Utf8DocumentToCp1252InPlace(std::span<char> bytes, size_t* replaced = nullptr);
 
 }  // namespace sigilero

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "cipher/text_rules.h"
-#include "documents/ascii_filter.h"
 
 namespace sigilero {
 namespace {
@@ -59,10 +58,54 @@ bool HoldsControlCharacters(const EntryFields& entry) {
 EntryRefusal RefuseEntry(const EntryFields& entry) {
   if (HoldsControlCharacters(entry)) return EntryRefusal::kControlCharacters;
   if (!BookCanCarry(entry)) return EntryRefusal::kCannotCarry;
-  for (const std::string* field : {&entry.name, &entry.clone, &entry.key}) {
-    if (AsciiFilter(*field).size() != field->size()) return EntryRefusal::kNotFilterable;
+  return DroppedCharacter(entry) ? EntryRefusal::kDropsCharacter : EntryRefusal::kNone;
+}
+
+char PlainLetter(char c) {
+  // Windows-1252 codes 192 to 255; 0 where there is no plain letter.
+  static constexpr char kFromC0[] =
+      "AAAAAA\0CEEEEIIII\0NOOOOO\0\0UUUUY\0\0"
+      "aaaaaa\0ceeeeiiii\0nooooo\0\0uuuuy\0y";
+  static_assert(sizeof kFromC0 == 64 + 1);
+  const unsigned code = Code(c);
+  char plain = 0;
+  switch (code) {
+    case 0x8A:
+      plain = 'S';
+      break;  // Š
+    case 0x8E:
+      plain = 'Z';
+      break;  // Ž
+    case 0x9A:
+      plain = 's';
+      break;  // š
+    case 0x9E:
+      plain = 'z';
+      break;  // ž
+    case 0x9F:
+      plain = 'Y';
+      break;  // Ÿ
+    default:
+      if (code >= 0xC0) plain = kFromC0[code - 0xC0];
   }
-  return EntryRefusal::kNone;
+  return plain != 0 ? plain : c;
+}
+
+EntryFields BookForm(const EntryFields& entry) {
+  EntryFields form = entry;
+  for (std::string* field : {&form.name, &form.clone, &form.key, &form.remark}) {
+    for (char& c : *field) c = PlainLetter(c);
+  }
+  return form;
+}
+
+std::optional<char> DroppedCharacter(const EntryFields& entry) {
+  for (const std::string* field : {&entry.name, &entry.clone, &entry.key, &entry.remark}) {
+    const auto dropped =
+        std::find_if(field->begin(), field->end(), [](char c) { return Code(c) >= 128; });
+    if (dropped != field->end()) return *dropped;
+  }
+  return std::nullopt;
 }
 
 }  // namespace sigilero

@@ -2,6 +2,7 @@
 // key 23-27 and remark 29-50 (1-based).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,10 +45,24 @@ bool BookCanCarry(const EntryFields& entry);
 bool HoldsControlCharacters(const EntryFields& entry);
 
 // Why the book cannot store an entry, the first reason found in this order;
-// kNone when it can. Besides the two rules above, the name, clone and key
-// must come through the ASCII filter unchanged: the saved book goes through
-// it, and a changed name, clone or key would no longer be the one typed.
-enum class EntryRefusal { kNone, kControlCharacters, kCannotCarry, kNotFilterable };
+// kNone when it can. Besides the two rules above, no field may hold a
+// character that the save's ASCII filter would drop or change: the book
+// would no longer give back what the user saw.
+enum class EntryRefusal { kNone, kControlCharacters, kCannotCarry, kDropsCharacter };
 EntryRefusal RefuseEntry(const EntryFields& entry);
+
+// The plain letter of a Latin letter with an accent, diaeresis, tilde,
+// cedilla, ring or caron (Windows-1252); any other character as it is.
+char PlainLetter(char c);
+
+// The entry in the form the book keeps: every Latin letter with an accent,
+// diaeresis, tilde, cedilla, ring or caron becomes its plain letter
+// (Á → A, ü → u, Ñ → N, š → s); every other character stays as it is.
+EntryFields BookForm(const EntryFields& entry);
+
+// The first character of the entry, from the name to the remark, that the
+// save's ASCII filter would drop or change (codes 128 to 255); nullopt when
+// there is none.
+std::optional<char> DroppedCharacter(const EntryFields& entry);
 
 }  // namespace sigilero

@@ -1,6 +1,7 @@
 // Entry lines: splitting any line, building one from four fields and
-// splitting it back, and an entry that the key-book window accepts coming
-// back from the book file (sealed and opened again) with the same fields.
+// splitting it back, and an entry that the key-book window accepts, in the
+// form the book keeps, coming back from the book file (sealed and opened
+// again) with the same fields.
 //
 // Input: one control byte, the four fields (each up to two characters past
 // its maximum length), then a line to split.
@@ -11,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "documents/ascii_filter.h"
 #include "fuzz_checks.h"
 #include "keybook/book_file.h"
 #include "keybook/entry_line.h"
@@ -37,7 +37,8 @@ void CheckSplit(std::string_view line) {
 
 // The entry line saved on `page` of a book and opened again through the
 // book file's own sealing and opening, against the fields the reference
-// trimming and the ASCII filter give.
+// trimming gives: the save's ASCII filter changes nothing of an entry in
+// the book's form.
 void CheckBookFile(const EntryFields& entry, const std::string& line, size_t page) {
   constexpr std::string_view kAccessKey = "AB3DE";
   constexpr std::string_view kBookClone = "5172093846";
@@ -50,9 +51,8 @@ void CheckBookFile(const EntryFields& entry, const std::string& line, size_t pag
   for (size_t other = 0; other < read.pages.size(); ++other) {
     Check(read.pages[other].size() == (other == page ? 1u : 0u));
   }
-  const EntryFields expected{
-      Trimmed(sigilero::AsciiFilter(entry.name)), Trimmed(sigilero::AsciiFilter(entry.clone)),
-      Trimmed(sigilero::AsciiFilter(entry.key)), Trimmed(sigilero::AsciiFilter(entry.remark))};
+  const EntryFields expected{Trimmed(entry.name), Trimmed(entry.clone), Trimmed(entry.key),
+                             Trimmed(entry.remark)};
   Check(sigilero::SplitEntryLine(read.pages[page][0]) == expected);
 }
 
@@ -80,7 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fits) return 0;
   Check(sigilero::SplitEntryLine(line) == EntryFields{Trimmed(entry.name), Trimmed(entry.clone),
                                                       Trimmed(entry.key), Trimmed(entry.remark)});
-  if (sigilero::RefuseEntry(entry) == sigilero::EntryRefusal::kNone)
-    CheckBookFile(entry, line, control % sigilero::kBookPages);
+  const EntryFields form = sigilero::BookForm(entry);
+  Check(sigilero::BookForm(form) == form);
+  if (sigilero::RefuseEntry(form) == sigilero::EntryRefusal::kNone) {
+    CheckBookFile(form, sigilero::BuildEntryLine(form.name, form.clone, form.key, form.remark),
+                  control % sigilero::kBookPages);
+  }
   return 0;
 }

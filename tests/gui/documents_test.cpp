@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -201,7 +202,8 @@ TEST_F(DocumentsTest, TheWindowAndSigileroCliEncipherAFileAlike) {
 
     Click(main_window_->Descifrar);
     args[0] = QStringLiteral("decipher");
-    EXPECT_EQ(RunCli(args, cipher), as_cli_writes(main_window_->MemoText())) << c.file.toStdString();
+    EXPECT_EQ(RunCli(args, cipher), as_cli_writes(main_window_->MemoText()))
+        << c.file.toStdString();
   }
 }
 
@@ -486,10 +488,10 @@ QString ShippedInfo() {
   return ToQString(LoadDocumentText(ReadFile(QStringLiteral(":/INFO_S-R.txt")).toStdString()));
 }
 
-TEST_F(DocumentsTest, InfoBacksUpAnEmptyTextAreaAndShowsTheShippedText) {
-  Prepare(QString(), TextState::kDeciphered);
+TEST_F(DocumentsTest, InfoShowsTheShippedText) {
+  Prepare(QStringLiteral("mi texto"), TextState::kDeciphered);
   Click(main_window_->INFO);
-  EXPECT_EQ(ReadFile(Backup()), QByteArray());
+  EXPECT_EQ(ReadFile(Backup()), Bytes("mi texto"));
   EXPECT_FALSE(QFile::exists(InWork(QStringLiteral("Copy_S-y.txt"))));
   EXPECT_TRUE(ShippedInfo().contains(QStringLiteral("Sigilero")));
   EXPECT_EQ(Memo(), ShippedInfo());
@@ -541,12 +543,56 @@ INSTANTIATE_TEST_SUITE_P(Places, InfoPlaceTest,
                                                          ":/INFO_S-R.txt"}),
                          CaseName<InfoPlaceCase>);
 
-TEST_F(DocumentsTest, InfoTwiceLeavesTheInformationTextInTheBackup) {
-  Prepare(QStringLiteral("mi texto"));
-  Click(main_window_->INFO);
-  Click(main_window_->INFO);
-  EXPECT_EQ(ToQString(ReadFile(Backup()).toStdString()), ShippedInfo());
+// What the user does with the keyboard, then what the backup holds: the
+// user's own text, never the information text or an empty one.
+struct BackupCase {
+  const char* name;
+  const char* typed;  // into the text area, before anything else
+  std::function<void(QWidget* memo)> then;
+  const char* backup;
+  bool then_info_text = false;  // the backup goes on with the information text
+};
+
+void PrintTo(const BackupCase& c, std::ostream* os) { *os << c.name; }
+
+class BackupSequenceTest : public DocumentsTest,
+                           public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(BackupSequenceTest, TheBackupKeepsTheUsersText) {
+  WriteFile(Backup(), Bytes("copia de antes"));
+  main_window_->show();
+  main_window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_window_.get()));
+  QWidget* memo = main_window_->Memo1;
+  memo->setFocus();
+  QTest::keyClicks(memo, QString::fromUtf8(GetParam().typed));
+  GetParam().then(memo);
+  EXPECT_TRUE(main_window_->close());
+  const QString backup = QString::fromUtf8(GetParam().backup) +
+                         (GetParam().then_info_text ? ShippedInfo() : QString());
+  EXPECT_EQ(ToQString(ReadFile(Backup()).toStdString()), backup);
+  EXPECT_TRUE(platform_.errors.empty());
 }
+
+void F1(QWidget* memo) { QTest::keyClick(memo, Qt::Key_F1); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, BackupSequenceTest,
+    ::testing::Values(BackupCase{"InfoThenClose", "Nos vemos a las 8\ren la plaza", F1,
+                                 "Nos vemos a las 8\r\nen la plaza"},
+                      BackupCase{"InfoTwice", "Hola Ana", [](QWidget* memo) { F1(memo), F1(memo); },
+                                 "Hola Ana"},
+                      BackupCase{"InfoOnAnEmptyTextArea", "", F1, "copia de antes"},
+                      BackupCase{"InfoOnBlanks", "  \r\t", F1, "copia de antes"},
+                      // The information text once the user has written in it is theirs.
+                      BackupCase{"InfoTextEdited", "",
+                                 [](QWidget* memo) {
+                                   F1(memo);
+                                   QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+                                   QTest::keyClicks(memo, "Notas: ");
+                                 },
+                                 "Notas: ", true}),
+    CaseName<BackupCase>);
 
 TEST_F(DocumentsTest, TheBackupIsReadableByItsOwnerOnly) {
   WriteFile(Backup(), Bytes("copia de antes"));

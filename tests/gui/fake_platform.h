@@ -40,7 +40,7 @@ class FakePlatform : public Platform {
   struct Question {
     QString text;
     QString caption;
-    QStringList buttons;  // of a choice; empty for OK/Cancel
+    QStringList buttons;  // of a choice or the save question; empty for OK/Cancel
   };
   struct Prompt {
     QString caption;
@@ -70,6 +70,14 @@ class FakePlatform : public Platform {
     return NextAnswer();
   }
 
+  SaveAnswer AskSaveDiscardCancel(QWidget*, const QString& text, const QString& caption) override {
+    questions.push_back({text, caption, {"Salvar", "No salvar", "Cancelar"}});
+    if (save_answers.empty()) return SaveAnswer::kCancel;
+    const SaveAnswer answer = save_answers.front();
+    save_answers.pop_front();
+    return answer;
+  }
+
   std::optional<QString> AskText(QWidget*, const QString& caption, const QString& label) override {
     prompts.push_back({caption, label});
     return TakeFirst(texts);
@@ -96,6 +104,8 @@ class FakePlatform : public Platform {
   // Answers for the next questions: true for OK or a choice's first button
   // (Cancel or the second button when none is queued).
   std::deque<bool> answers;
+  // Answers for the next save questions (Cancel when none is queued).
+  std::deque<SaveAnswer> save_answers;
   // Answers for the next text prompts: a text, or nullopt for Cancel (the
   // default).
   std::deque<std::optional<QString>> texts;

@@ -10,13 +10,16 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTabBar>
+#include <QTimer>
 #include <QWindow>
 #include <chrono>
 #include <functional>
 
 #include "cipher/passes.h"
+#include "gui/platform/qt_platform.h"
 #include "gui_fixture.h"
 #include "keybook/entry_line.h"
 
@@ -33,9 +36,14 @@ const QString kNotAlphanumeric = QStringLiteral("Clave solo con caracteres Alfan
 const QString kCannotCarry = QStringLiteral(
     "El libro no puede guardar esta entrada: el nombre no puede estar vacío ni empezar por "
     "blanco, ~ o ^, y ningún campo puede llevar |.");
-const QString kCannotFilter = QStringLiteral(
-    "El libro no puede guardar esta entrada: el nombre, el clon y la clave solo pueden llevar "
-    "caracteres ASCII y las letras á é í ó ú ñ Ñ ç Ç.");
+// The refusal of an entry holding `character`, which the book cannot keep.
+QString CannotKeep(const char* character) {
+  return QStringLiteral(
+             "El libro no puede guardar esta entrada: no admite «%1». Guarda las letras con "
+             "acento, diéresis, tilde o cedilla sin ellos, y de los demás caracteres solo los "
+             "ASCII.")
+      .arg(QString::fromUtf8(character));
+}
 const QString kNotOpen = QStringLiteral("El libro no está abierto: no se ha salvado nada.");
 const QString kCannotHoldControls = QStringLiteral(
     "El libro no puede guardar esta entrada: ningún campo puede llevar caracteres de control "
@@ -133,6 +141,20 @@ class KeyBookTest : public WindowsTest {
     key_book_->Clon->setText(e.clone);
     key_book_->Clave->setText(e.key);
     key_book_->Observ->setText(e.remark);
+  }
+  // Types over a field's text, as the user does; letters beyond ASCII come
+  // as a keyboard layout that has them gives them.
+  static void Type(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    for (const QChar c : text) {
+      if (c.unicode() < 128) {
+        QTest::keyClick(field, c.toLatin1());
+      } else {
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key(c.toUpper().unicode()), QString(c), {});
+      }
+    }
   }
   Entry Fields() const {
     return {key_book_->NombreA->text(), key_book_->Clon->text(), key_book_->Clave->text(),
@@ -473,10 +495,13 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
   Add(1, {QStringLiteral("beto"), QStringLiteral("1234567890"), QStringLiteral("Ab3dE"),
           QStringLiteral("primo")});
   Add(1, {QStringLiteral("Ñico"), QStringLiteral("6038172945"), QStringLiteral("zzzzz"),
-          QStringLiteral("Ñandú ¿sí? 5€")});
+          QStringLiteral("Ñandú, sí: São 5")});
   Add(1, {QStringLiteral("Ana"), {}, QStringLiteral("k9"), {}});
   Add(7, {QStringLiteral("Zoe"), QStringLiteral("1"), {}, QStringLiteral("última")});
-  EXPECT_EQ(Lines(1).at(0), QStringLiteral("beto       1234567890 Ab3dE primo"));  // as added
+  // As added, and as the book keeps them.
+  EXPECT_EQ(Lines(1), (QStringList{QStringLiteral("beto       1234567890 Ab3dE primo"),
+                                   QStringLiteral("Nico       6038172945 zzzzz Nandu, si: Sao 5"),
+                                   Line("Ana", "", "k9", "")}));
   PrepareMainWindow();
   platform_.Reset();
 
@@ -507,9 +532,10 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
   EXPECT_EQ(key_book_->Index->text(), QStringLiteral("1"));
   EXPECT_EQ(Buttons(), QStringLiteral("011111"));
   ExpectMainWindowRestored("after the load");
-  EXPECT_EQ(Lines(1), (QStringList{Line("Ana", "", "k9", ""),
-                                   QStringLiteral("beto       1234567890 Ab3dE primo"),
-                                   QStringLiteral("Nico       6038172945 zzzzz Nandu si? 5")}));
+  EXPECT_EQ(
+      Lines(1),
+      (QStringList{Line("Ana", "", "k9", ""), QStringLiteral("beto       1234567890 Ab3dE primo"),
+                   QStringLiteral("Nico       6038172945 zzzzz Nandu, si: Sao 5")}));
   EXPECT_EQ(Lines(7), QStringList{Line("Zoe", "1", "", "ultima")});
   for (int page = 2; page <= 6; ++page) EXPECT_TRUE(Lines(page).isEmpty()) << page;
 }
@@ -580,7 +606,12 @@ TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
        },
        kIncorrect},
-      {"no file", [this] { QFile::remove(BookFile()); }, QString()},
+      {"a folder in its place",
+       [this] {
+         QFile::remove(BookFile());
+         QDir().mkpath(BookFile());
+       },
+       QString()},
   };
   for (const Case& c : cases) {
     Restart();
@@ -596,8 +627,41 @@ TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
     EXPECT_EQ(main_window_->book_open, false) << c.name;
     EXPECT_EQ(Lines(1), QStringList{QStringLiteral("previo")}) << c.name;
     ExpectMainWindowRestored(c.name);
+    QDir().rmdir(BookFile());
   }
   EXPECT_TRUE(Errors().at(0).contains(QStringLiteral("Safety_Copy.txt")));
+}
+
+TEST_F(KeyBookTest, AFirstBookStartsWithoutAnErrorReport) {
+  OpenWindow();
+  Add(1, {QStringLiteral("previo"), {}, {}, {}});
+  PickPage(0);
+  PrepareMainWindow();
+  main_window_->text_state = TextState::kDeciphered;
+  platform_.Reset();
+  Click(key_book_->PistolaButton);
+  EXPECT_EQ(key_book_->L4->text(),
+            QStringLiteral("Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno."));
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+  EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::DISP});
+  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_EQ(key_book_->Index->text(), QStringLiteral("0"));
+  EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 0);
+  EXPECT_EQ(Lines(1), QStringList{QStringLiteral("previo")});
+  EXPECT_EQ(main_window_->text_state, TextState::kDeciphered);
+  EXPECT_EQ(Memo(), QStringLiteral("  Mensaje del usuario\r\n\r\n"));
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral(" Ab3dE"));
+  EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("1111111111"));
+  EXPECT_TRUE(QDir(WorkDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+  // The message is shown whole.
+  const QLabel* label = key_book_->L4;
+  const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1000),
+                                                         Qt::TextWordWrap, label->text());
+  EXPECT_LE(needed.width(), label->width());
+  EXPECT_LE(needed.height(), label->height());
+  EXPECT_TRUE(label->wordWrap());
+  EXPECT_LE(label->geometry().bottom(), key_book_->Panel5->height());
 }
 
 TEST_F(KeyBookTest, CloneButtonNeedsTwoClicksAfterASave) {
@@ -615,29 +679,96 @@ TEST_F(KeyBookTest, CloneButtonNeedsTwoClicksAfterASave) {
 }
 
 TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
+  using enum SaveAnswer;
   struct Case {
     int flag;
-    std::optional<bool> answer;  // nullopt: no question expected
+    std::optional<SaveAnswer> answer;  // nullopt: no question expected
     bool saved;
+    bool closed;
   };
-  const std::vector<Case> cases = {
-      {0, std::nullopt, false}, {2, std::nullopt, false}, {1, false, false}, {1, true, true}};
+  const std::vector<Case> cases = {{0, std::nullopt, false, true},
+                                   {2, std::nullopt, false, true},
+                                   {1, kDiscard, false, true},
+                                   {1, kSave, true, true},
+                                   {1, kCancel, false, false}};
+  const QString backup = QDir(ProgramDir()).filePath(QStringLiteral("Copy_S-y.txt"));
   for (const Case& c : cases) {
+    const std::string name =
+        std::to_string(c.flag) + " " + std::to_string(c.answer ? static_cast<int>(*c.answer) : -1);
     Restart();
     OpenNewBook();
+    Add(1, {QStringLiteral("Ana"), {}, {}, {}});
     QFile::remove(BookFile());
+    QFile::remove(backup);
+    SetMemo(QStringLiteral("Mensaje del usuario"));
     main_window_->book_changed = static_cast<BookChanged>(c.flag);
-    if (c.answer) platform_.answers.push_back(*c.answer);
-    EXPECT_TRUE(main_window_->close()) << c.flag;
-    ASSERT_EQ(platform_.questions.size(), c.answer ? 1u : 0u) << c.flag;
+    if (c.answer) platform_.save_answers.push_back(*c.answer);
+    EXPECT_EQ(main_window_->close(), c.closed) << name;
+    ASSERT_EQ(platform_.questions.size(), c.answer ? 1u : 0u) << name;
     if (c.answer) {
       EXPECT_EQ(platform_.questions[0].text,
                 QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"));
       EXPECT_EQ(platform_.questions[0].caption, QStringLiteral("__Texto Libro de Agentes."));
     }
-    EXPECT_EQ(QFile::exists(BookFile()), c.saved) << c.flag;
-    EXPECT_FALSE(main_window_->isVisible());
-    EXPECT_FALSE(key_book_->isVisible());
+    EXPECT_EQ(QFile::exists(BookFile()), c.saved) << name;
+    // The backup is written only when the program really closes.
+    EXPECT_EQ(QFile::exists(backup), c.closed) << name;
+    EXPECT_EQ(main_window_->isVisible(), !c.closed) << name;
+    if (c.closed) continue;
+    // Cancelled: nothing is lost, and the question comes again.
+    EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved) << name;
+    EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana")}) << name;
+    EXPECT_EQ(Memo(), QStringLiteral("Mensaje del usuario")) << name;
+    platform_.save_answers.push_back(kSave);
+    EXPECT_TRUE(main_window_->close()) << name;
+    EXPECT_TRUE(QFile::exists(BookFile())) << name;
+  }
+}
+
+// The close question as the desktop shows it: what each button and key
+// answers.
+TEST_F(KeyBookTest, TheSaveQuestionOffersSaveDiscardAndCancel) {
+  auto press = [](const char* text) {
+    return [text](QMessageBox* box) {
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == QString::fromUtf8(text)) button->click();
+      }
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(QMessageBox*)> act;
+    SaveAnswer answer;
+  };
+  const std::vector<Case> cases = {
+      {"Salvar", press("Salvar"), SaveAnswer::kSave},
+      {"No salvar", press("No salvar"), SaveAnswer::kDiscard},
+      {"Cancelar", press("Cancelar"), SaveAnswer::kCancel},
+      {"Return", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, SaveAnswer::kSave},
+      {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+       SaveAnswer::kCancel},
+      {"closing the box", [](QMessageBox* box) { box->close(); }, SaveAnswer::kCancel},
+  };
+  QtPlatform desktop;
+  for (const Case& c : cases) {
+    QStringList buttons;
+    QString default_button;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (const QAbstractButton* button : box->buttons()) buttons << button->text();
+      default_button = box->defaultButton()->text();
+      EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+      c.act(box);
+    });
+    const SaveAnswer answer = desktop.AskSaveDiscardCancel(
+        main_window_.get(), QStringLiteral("¿Salvar?"), QStringLiteral("Libro"));
+    EXPECT_EQ(answer, c.answer) << c.name;
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Cancelar"), QStringLiteral("No salvar"),
+                                    QStringLiteral("Salvar")}))
+        << c.name;
+    EXPECT_EQ(default_button, QStringLiteral("Salvar")) << c.name;
   }
 }
 
@@ -697,7 +828,7 @@ TEST_F(KeyBookTest, ASaveThatWritesNothingKeepsTheEditsCounted) {
     ExpectMainWindowRestored(c.name);
 
     // Closing asks, tries again, fails, and stays open.
-    platform_.answers.push_back(true);
+    platform_.save_answers.push_back(SaveAnswer::kSave);
     EXPECT_FALSE(main_window_->close()) << c.name;
     EXPECT_TRUE(main_window_->isVisible()) << c.name;
     EXPECT_EQ(platform_.errors.size(), 2u) << c.name;
@@ -804,9 +935,10 @@ TEST_F(KeyBookTest, EntriesTheFileCannotCarryAreRefusedAtTheConfirm) {
       {{QStringLiteral("Ana"), QStringLiteral("12|4"), {}, {}}, kCannotCarry},
       {{QStringLiteral("Ana"), {}, QStringLiteral("k|"), {}}, kCannotCarry},
       {{QStringLiteral("Ana"), {}, {}, QStringLiteral("a | b")}, kCannotCarry},
-      {{QStringLiteral("Ángel"), {}, {}, {}}, kCannotFilter},
-      {{QStringLiteral("Ana"), QStringLiteral("12€4"), {}, {}}, kCannotFilter},
-      {{QStringLiteral("Ana"), {}, QStringLiteral("ü9"), {}}, kCannotFilter},
+      {{QStringLiteral("Straße"), {}, {}, {}}, CannotKeep("ß")},
+      {{QStringLiteral("Ana"), QStringLiteral("12€4"), {}, {}}, CannotKeep("€")},
+      {{QStringLiteral("Ana"), {}, QStringLiteral("æ9"), {}}, CannotKeep("æ")},
+      {{QStringLiteral("Ana"), {}, {}, QStringLiteral("¿Vienes?")}, CannotKeep("¿")},
   };
   for (QAbstractButton* operation : {key_book_->AddDat, key_book_->Cambiar}) {
     for (const auto& [entry, message] : cases) {
@@ -827,6 +959,99 @@ TEST_F(KeyBookTest, EntriesTheFileCannotCarryAreRefusedAtTheConfirm) {
       Click(key_book_->Reset);
     }
   }
+}
+
+TEST_F(KeyBookTest, EntriesAreKeptAsTheUserSawThem) {
+  OpenNewBook();
+  PickPage(1);
+  const std::vector<std::pair<QLineEdit*, QString>> typed = {
+      {key_book_->NombreA, QStringLiteral("Toño Núñez")},
+      {key_book_->Clon, QStringLiteral("6038172945")},
+      {key_book_->Clave, QStringLiteral("ñu5ab")},
+      {key_book_->Observ, QStringLiteral("São Paulo")},
+  };
+  for (const auto& [field, text] : typed) Type(field, text);
+  // Armed, the fields show the entry as the book will keep it.
+  Click(key_book_->AddDat);
+  EXPECT_EQ(key_book_->NombreA->text(), QStringLiteral("Tono Nunez"));
+  EXPECT_EQ(key_book_->Clave->text(), QStringLiteral("nu5ab"));
+  EXPECT_EQ(key_book_->Observ->text(), QStringLiteral("Sao Paulo"));
+  Click(key_book_->Entrar);
+  Add(1, {QStringLiteral("Óscar"), {}, {}, QStringLiteral("Güemes 1ª")});
+  EXPECT_EQ(Errors(), QStringList{CannotKeep("ª")});
+  Click(key_book_->Reset);
+  Add(1, {QStringLiteral("Álvaro"), {}, QStringLiteral("ÇÃ9"), QStringLiteral("Güemes")});
+  Choose(1);
+  Fill({QStringLiteral("Óscar"), {}, {}, QStringLiteral("Zoë à Lérida")});
+  Confirm(key_book_->Cambiar);
+  const QStringList lines = {Line("Tono Nunez", "6038172945", "nu5ab", "Sao Paulo"),
+                             Line("Oscar", "", "", "Zoe a Lerida")};
+  EXPECT_EQ(Lines(1), lines);
+  EXPECT_TRUE(Errors().size() == 1u) << Errors().join(u'\n').toStdString();
+
+  // Saved and opened again: what the list showed.
+  Click(key_book_->SpeedButton2);
+  Restart();
+  OpenWindow();
+  Click(key_book_->PistolaButton);
+  ASSERT_EQ(key_book_->L4->text(), kCorrect);
+  EXPECT_EQ(Lines(1), (QStringList{lines[1], lines[0]}));  // sorted
+  Choose(1);
+  EXPECT_EQ(key_book_->NombreA->text(), QStringLiteral("Tono Nunez"));
+  EXPECT_EQ(key_book_->Clave->text(), QStringLiteral("nu5ab"));
+  EXPECT_EQ(key_book_->Observ->text(), QStringLiteral("Sao Paulo"));
+}
+
+TEST_F(KeyBookTest, CloneAndKeyFieldsTakeWhatTheMainWindowTakes) {
+  OpenNewBook();
+  PickPage(1);
+  struct Case {
+    QLineEdit* field;
+    QString text;
+    bool pasted;
+    QString kept;
+  };
+  const std::vector<Case> cases = {
+      {key_book_->Clon, QStringLiteral("12ab5"), false, QStringLiteral("125")},
+      {key_book_->Clon, QStringLiteral("?"), false, QString()},
+      {key_book_->Clon, QStringLiteral("603-817-2945 "), true, QStringLiteral("6038172945")},
+      {key_book_->Clon, QStringLiteral("60381729451234"), true, QStringLiteral("6038172945")},
+      {key_book_->Clave, QStringLiteral("x y"), false, QStringLiteral("xy")},
+      {key_book_->Clave, QStringLiteral("k?9!"), false, QStringLiteral("k9")},
+      {key_book_->Clave, QStringLiteral("ñu5ab"), false, QStringLiteral("ñu5ab")},
+      {key_book_->Clave, QStringLiteral("ßa€"), true, QStringLiteral("a")},
+      {key_book_->Clave, QStringLiteral(" Ab-3d-E"), true, QStringLiteral("Ab3dE")},
+      {key_book_->NombreA, QStringLiteral("Jo Ann?"), false, QStringLiteral("Jo Ann?")},
+      {key_book_->Observ, QStringLiteral("12ab5 x y"), false, QStringLiteral("12ab5 x y")},
+  };
+  for (const Case& c : cases) {
+    if (c.pasted) {
+      c.field->clear();
+      QGuiApplication::clipboard()->setText(c.text);
+      c.field->setFocus();
+      QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      Type(c.field, c.text);
+    }
+    EXPECT_EQ(c.field->text(), c.kept)
+        << c.field->objectName().toStdString() << " " << c.text.toStdString();
+  }
+
+  // A book from before keeps its clones and keys as they are, and sends them.
+  WriteBook(
+      "47213\r\n~~~\r\nAna        123-45     x y   nota\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~"
+      "\r\n~~~\r\n^^^^");
+  Restart();
+  OpenWindow();
+  Click(key_book_->PistolaButton);
+  ASSERT_EQ(key_book_->L4->text(), kCorrect);
+  EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana        123-45     x y   nota")});
+  Choose(0);
+  EXPECT_EQ(Fields().clone, QStringLiteral("123-45"));
+  EXPECT_EQ(Fields().key, QStringLiteral("x y"));
+  Confirm(key_book_->aSigilo);
+  EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("123-45"));
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("x y"));
 }
 
 TEST_F(KeyBookTest, ControlsSitAtTheirPlaces) {
@@ -1230,7 +1455,8 @@ TEST_F(KeyBookTest, ASaveUnderAnotherAccessKeyAsksFirst) {
 
   // Closing: the book is to be saved, but not under that key; the program
   // stays open with nothing written.
-  platform_.answers = {true, false};
+  platform_.save_answers.push_back(SaveAnswer::kSave);
+  platform_.answers.push_back(false);
   EXPECT_FALSE(main_window_->close());
   EXPECT_TRUE(main_window_->isVisible());
   EXPECT_EQ(platform_.questions.size(), 3u);
@@ -1289,6 +1515,7 @@ TEST_F(KeyBookTest, EntriesEditedBeforeTheBookIsOpenAreNotDroppedSilently) {
   Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   Click(key_book_->SpeedNuevaLis);
   platform_.Reset();
+  platform_.save_answers.push_back(SaveAnswer::kDiscard);
   EXPECT_TRUE(main_window_->close());
   ASSERT_EQ(platform_.questions.size(), 1u);
   EXPECT_EQ(platform_.questions[0].text, QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"));
@@ -1319,27 +1546,27 @@ TEST_F(KeyBookTest, FindChoosesEntriesByNameOnEveryPage) {
   EXPECT_EQ(platform_.prompts[0].caption, kCaption);
   EXPECT_EQ(platform_.prompts[0].label, QStringLiteral("Nombre a buscar:"));
   EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 3);
-  EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
+  EXPECT_EQ(chosen(), QStringLiteral("Nico"));
   EXPECT_EQ(Fields().clone, QStringLiteral("6038172945"));  // chosen as by a click
   EXPECT_EQ(Buttons(), QStringLiteral("010111"));
 
   press(Qt::Key_F3);
   EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 5);
-  EXPECT_EQ(chosen(), QStringLiteral("Nicolás"));
+  EXPECT_EQ(chosen(), QStringLiteral("Nicolas"));
   press(Qt::Key_F3);  // round to the first again
   EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 3);
-  EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
+  EXPECT_EQ(chosen(), QStringLiteral("Nico"));
   EXPECT_EQ(platform_.prompts.size(), 1u);
 
   platform_.texts.push_back(QStringLiteral("zz"));
   press(Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(key_book_->L4->text(), QStringLiteral("No se ha encontrado «zz»."));
   EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 3);
-  EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
+  EXPECT_EQ(chosen(), QStringLiteral("Nico"));
 
   press(Qt::Key_F, Qt::ControlModifier);  // Cancel
   EXPECT_EQ(platform_.prompts.size(), 3u);
-  EXPECT_EQ(chosen(), QStringLiteral("Ñico"));
+  EXPECT_EQ(chosen(), QStringLiteral("Nico"));
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
 }
 

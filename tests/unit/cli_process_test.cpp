@@ -215,7 +215,9 @@ TEST_F(CliProcessTest, OutputThatCannotBeWrittenExits74) {
       {"encipher onto a full device", kEncipher, kMessage, Fd::kDevFull, no_space},
       {"encipher with standard output closed", kEncipher, kMessage, Fd::kClosed, closed},
       {"decipher onto a full device", kDecipher, cipher, Fd::kDevFull, no_space},
-      {"UTF-8 onto a full device", utf8, kMessage, Fd::kDevFull, no_space},
+      // The message's one Windows-1252 letter is no UTF-8: said, then the failure.
+      {"UTF-8 onto a full device", utf8, kMessage, Fd::kDevFull,
+       "sigilero-cli: characters not in Windows-1252 became ?: 1\n" + no_space},
       {"help onto a full device", {"--help"}, "", Fd::kDevFull, no_space},
       {"version with standard output closed", {"--version"}, "", Fd::kClosed, closed},
       {"book list onto a full device",

@@ -86,6 +86,39 @@ TEST(CliTest, Utf8InAndOutWithKeyFromTheEnvironment) {
             kCipher);
 }
 
+// Read as UTF-8, characters that Windows-1252 lacks become "?" and the count
+// is said on standard error; the pass runs as on the text with the "?"
+// typed in, with its own output, messages and exit code.
+TEST(CliTest, Utf8CharactersNotInWindows1252AreCounted) {
+  struct Case {
+    const char* command;
+    std::string input;
+    std::string with_marks;  // the input with "?" in their place
+    int replaced;
+  };
+  const std::string cipher =
+      RunCli({"encipher", "--key", "Ab3dE", "--utf8"}, "Hola, ¿qué tal?").out;
+  const std::vector<Case> cases = {
+      {"encipher", "Nos vemos en 東京 el lunes 😀\n", "Nos vemos en ?? el lunes ?\n", 3},
+      {"encipher", "Ωmega \xff bytes", "?mega ? bytes", 2},  // malformed UTF-8 too
+      {"encipher", "¿Qué? Sí, a las 9.", "¿Qué? Sí, a las 9.", 0},
+      {"encipher", "→ corto", "? corto", 1},  // refused, and still counted
+      {"decipher", "→" + cipher, "?" + cipher, 1},
+      {"decipher", cipher, cipher, 0},
+  };
+  for (const Case& c : cases) {
+    const Result marked = RunCli({c.command, "--key", "Ab3dE", "--utf8"}, c.with_marks);
+    const Result r = RunCli({c.command, "--key", "Ab3dE", "--utf8"}, c.input);
+    const std::string said = c.replaced == 0
+                                 ? ""
+                                 : "sigilero-cli: characters not in Windows-1252 became ?: " +
+                                       std::to_string(c.replaced) + "\n";
+    EXPECT_EQ(r.err, said + marked.err) << c.input;
+    EXPECT_EQ(r.code, marked.code) << c.input;
+    EXPECT_EQ(r.out, marked.out) << c.input;
+  }
+}
+
 // A message with CR LF line breaks comes back as it was written.
 TEST(CliTest, EncipheredFileDeciphersToItsText) {
   const std::string file = "Hola\r\nque tal estas hoy amigo mio de mi vida";

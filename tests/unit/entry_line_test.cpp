@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "cipher/cp1252.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero {
@@ -89,25 +91,65 @@ TEST(EntryLineTest, BookCanCarry) {
 }
 
 // The first reason found wins: control characters, then what the book file
-// cannot carry, then a name, clone or key that the ASCII filter would change
-// (the remark may hold anything else).
+// cannot carry, then a character that the save's ASCII filter would drop
+// or change, in any field.
 TEST(EntryLineTest, RefuseEntry) {
   using enum EntryRefusal;
   const std::vector<std::pair<EntryFields, EntryRefusal>> cases = {
       {{"Ana", "1234567890", "Ab3dE", "nota"}, kNone},
-      {{"N\xF1\xE1\xC7", "", "", ""}, kNone},
-      {{"Ana", "", "", "\x80 \xE9 \xFF"}, kNone},
       {{"Ana", "", "", "uno\tdos"}, kControlCharacters},
       {{"~A\nna", "", "", ""}, kControlCharacters},
       {{"", "", "", ""}, kCannotCarry},
       {{"^\xFF", "", "", ""}, kCannotCarry},
       {{"Ana", "", "", "|"}, kCannotCarry},
-      {{"Ana\xFF", "", "", ""}, kNotFilterable},
-      {{"Ana", "12\x80", "", ""}, kNotFilterable},
-      {{"Ana", "", "\xE8", ""}, kNotFilterable},
+      {{"Ana\xFF", "", "", ""}, kDropsCharacter},
+      {{"Ana", "12\x80", "", ""}, kDropsCharacter},
+      {{"Ana", "", "\xE8", ""}, kDropsCharacter},
+      {{"Ana", "", "", "\xE9"}, kDropsCharacter},  // even a letter the filter knows
   };
   for (const auto& [entry, refusal] : cases) {
     EXPECT_EQ(RefuseEntry(entry), refusal) << ::testing::PrintToString(entry);
+  }
+}
+
+std::string W(const char* utf8) { return Utf8ToCp1252(utf8); }
+
+// The form the book keeps: accented Latin letters plain, capitals included,
+// every other character as it stands; the first that the save would still
+// drop is named.
+TEST(EntryLineTest, BookFormMakesAccentedLettersPlain) {
+  struct Case {
+    EntryFields entry;  // UTF-8
+    EntryFields form;   // ASCII
+    const char* dropped = "";
+  };
+  const std::vector<Case> cases = {
+      {{"Toño Núñez", "6038172945", "ñu5ab", "São Paulo"},
+       {"Tono Nunez", "6038172945", "nu5ab", "Sao Paulo"}},
+      {{"Álvaro", "", "", "Óscar Güemes"}, {"Alvaro", "", "", "Oscar Guemes"}},
+      {{"ÀÁÂÃÄÅÇÈÉÊ", "", "ËÌÍÎÏ", "ÑÒÓÔÕÖÙÚÛÜÝŠŽŸ"},
+       {"AAAAAACEEE", "", "EIIII", "NOOOOOUUUUYSZY"}},
+      {{"àáâãäåçèéê", "", "ëìíîï", "ñòóôõöùúûüýÿšž"},
+       {"aaaaaaceee", "", "eiiii", "nooooouuuuyysz"}},
+      {{"Ana ~^|", "12", "k 9", "uno\tdos @#"}, {"Ana ~^|", "12", "k 9", "uno\tdos @#"}},
+      {{"Straße", "", "", ""}, {"Straße", "", "", ""}, "ß"},
+      {{"Zoë", "12€4", "", "¿sí?"}, {"Zoe", "12€4", "", "¿si?"}, "€"},
+      {{"Ana", "", "", "¿Vienes?"}, {"Ana", "", "", "¿Vienes?"}, "¿"},
+      {{"Ana", "", "", "Æ Ø Œ ª º µ"}, {"Ana", "", "", "Æ Ø Œ ª º µ"}, "Æ"},
+      {{"Ana", "", "", "a\u00A0b"}, {"Ana", "", "", "a\u00A0b"}, "\u00A0"},
+  };
+  for (const Case& c : cases) {
+    const EntryFields entry{W(c.entry.name.c_str()), W(c.entry.clone.c_str()),
+                            W(c.entry.key.c_str()), W(c.entry.remark.c_str())};
+    const EntryFields form{W(c.form.name.c_str()), W(c.form.clone.c_str()), W(c.form.key.c_str()),
+                           W(c.form.remark.c_str())};
+    const EntryFields got = BookForm(entry);
+    EXPECT_EQ(got, form) << c.entry.name;
+    EXPECT_EQ(BookForm(got), got) << c.entry.name;
+    const std::optional<char> dropped = DroppedCharacter(got);
+    EXPECT_EQ(dropped ? Cp1252ToUtf8(std::string(1, *dropped)) : "", c.dropped) << c.entry.name;
+    EXPECT_EQ(RefuseEntry(got) == EntryRefusal::kDropsCharacter, *c.dropped != '\0')
+        << c.entry.name;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
@@ -29,9 +30,10 @@ constexpr int kNotebookPages = 8;
 constexpr const char* kCannotCarry =
     "El libro no puede guardar esta entrada: el nombre no puede estar vacío ni empezar por "
     "blanco, ~ o ^, y ningún campo puede llevar |.";
-constexpr const char* kCannotFilter =
-    "El libro no puede guardar esta entrada: el nombre, el clon y la clave solo pueden llevar "
-    "caracteres ASCII y las letras á é í ó ú ñ Ñ ç Ç.";
+// %1: the character.
+constexpr const char* kCannotKeep =
+    "El libro no puede guardar esta entrada: no admite «%1». Guarda las letras con acento, "
+    "diéresis, tilde o cedilla sin ellos, y de los demás caracteres solo los ASCII.";
 
 constexpr const char* kCannotHoldControls =
     "El libro no puede guardar esta entrada: ningún campo puede llevar caracteres de control "
@@ -44,22 +46,20 @@ constexpr const char* kBookInUse = "El libro de claves está abierto en otra ven
 // The caption of the window's questions and prompts.
 const QString kCaption = QStringLiteral("__Sigilero.");
 
-// Why the book file could not give the entry back as it is, or nullptr. The
-// save filters the book to ASCII: a character that the filter drops from the
-// name, clone or key would move the columns of the fields after it.
-// The refusal's message; nullptr when the book can store the entry.
-const char* RefusalMessage(sigilero::EntryRefusal refusal) {
-  switch (refusal) {
+// Why the book cannot store the entry; empty when it can.
+QString RefusalMessage(const sigilero::EntryFields& entry) {
+  switch (sigilero::RefuseEntry(entry)) {
     case sigilero::EntryRefusal::kNone:
-      return nullptr;
+      return {};
     case sigilero::EntryRefusal::kControlCharacters:
-      return kCannotHoldControls;
+      return QString::fromUtf8(kCannotHoldControls);
     case sigilero::EntryRefusal::kCannotCarry:
-      return kCannotCarry;
-    case sigilero::EntryRefusal::kNotFilterable:
-      return kCannotFilter;
+      return QString::fromUtf8(kCannotCarry);
+    case sigilero::EntryRefusal::kDropsCharacter:
+      return QString::fromUtf8(kCannotKeep)
+          .arg(ToQString(std::string(1, sigilero::DroppedCharacter(entry).value_or('?'))));
   }
-  return nullptr;
+  return {};
 }
 
 // The entry fields take no control characters (codes 0 to 31): a tab or a
@@ -82,6 +82,47 @@ class EntryFieldValidator : public sigilero::Cp1252Validator {
     return Cp1252Validator::validate(input, pos);
   }
 };
+
+// The clone and key fields take, of what the user types, pastes or drops,
+// only what the main window's fields take there: digits for the clone,
+// letters and digits for the key (a letter with an accent counts, the book
+// keeps it plain). What does not fit is left out. A text the program puts
+// there, an entry of an older book, stays as it is.
+class EntryCodeValidator : public sigilero::Cp1252Validator {
+ public:
+  EntryCodeValidator(QLineEdit* field, bool (*takes)(QChar))
+      : Cp1252Validator(false, field->maxLength(), field), field_(field), takes_(takes) {
+    field->setMaxLength(32767);  // the validator keeps what fits
+  }
+
+  State validate(QString& input, int& pos) const override {
+    const bool users_edit = field_->isUndoAvailable();
+    QString kept;
+    kept.reserve(input.size());
+    int kept_before_pos = 0;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+      const QChar c = input.at(i);
+      if (c.unicode() < 32 || (users_edit && !takes_(c))) continue;
+      kept.append(c);
+      if (i < pos) ++kept_before_pos;
+    }
+    input = kept;
+    pos = kept_before_pos;
+    return Cp1252Validator::validate(input, pos);
+  }
+
+ private:
+  QLineEdit* field_;
+  bool (*takes_)(QChar);
+};
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool IsKeyCharacter(QChar c) {
+  const char plain = sigilero::PlainLetter(sigilero::EncodeCp1252(c.unicode()));
+  return (plain >= '0' && plain <= '9') || (plain >= 'A' && plain <= 'Z') ||
+         (plain >= 'a' && plain <= 'z');
+}
 
 // A name as the find compares it: letter case and accents ignored.
 QString Folded(const QString& text) {
@@ -115,9 +156,11 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
     list->viewport()->installEventFilter(this);
   }
   Clave1->setValidator(new sigilero::Cp1252Validator(true, Clave1));
-  for (QLineEdit* field : {NombreA, Clon, Clave, Observ}) {
+  for (QLineEdit* field : {NombreA, Observ}) {
     field->setValidator(new EntryFieldValidator(false, field));
   }
+  Clon->setValidator(new EntryCodeValidator(Clon, IsDigit));
+  Clave->setValidator(new EntryCodeValidator(Clave, IsKeyCharacter));
   entry_menu_ = new QMenu(this);
   entry_menu_->addAction(QStringLiteral("Copiar clon"));
   entry_menu_->addAction(QStringLiteral("Copiar clave"));
@@ -223,6 +266,12 @@ void KeyBookWindow::PistolaButtonClick() {
     L4->setText(QStringLiteral("                    _Cambio de clave !!!"));
     return;
   }
+  // A first book: nothing to open, and nothing wrong.
+  if (!QFileInfo::exists(host_.BookFilePath())) {
+    L4->setText(
+        QStringLiteral("Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno."));
+    return;
+  }
   Index->setText(QStringLiteral("1"));
   TraerDatClick();
   platform_.PlayCue(Cue::DISP);
@@ -316,12 +365,7 @@ void KeyBookWindow::ListBox1Click() {
   platform_.PlayCue(Cue::TC);
   const QListWidget* list = PageList(current_page_);
   const int row = list != nullptr ? ChosenRow(list) : -1;
-  const sigilero::EntryFields entry =
-      sigilero::SplitEntryLine(row >= 0 ? ToCp1252(list->item(row)->text()) : std::string());
-  NombreA->setText(ToQString(entry.name));
-  Clon->setText(ToQString(entry.clone));
-  Clave->setText(ToQString(entry.key));
-  Observ->setText(ToQString(entry.remark));
+  ShowEntry(sigilero::SplitEntryLine(row >= 0 ? ToCp1252(list->item(row)->text()) : std::string()));
   Entrar->setEnabled(false);
   Entrar->setText(QString());
   ButtEnabTrue();
@@ -434,9 +478,33 @@ void KeyBookWindow::BorrarEntr() {
   for (QLineEdit* field : {NombreA, Clon, Clave, Observ}) field->setText(QString());
 }
 
+namespace {
+
+using Operation = KeyBookWindow::Operation;
+
+// Operations that edit the book's lists.
+bool EditsTheBook(Operation operation) {
+  return operation == Operation::kAdd || operation == Operation::kDelete ||
+         operation == Operation::kChange;
+}
+
+// Operations that act on the line chosen on the page shown.
+bool NeedsAChosenLine(Operation operation) {
+  return operation == Operation::kChange || operation == Operation::kDelete;
+}
+
+// Operations that write the entry editor's fields into a list.
+bool WritesTheEditor(Operation operation) {
+  return operation == Operation::kAdd || operation == Operation::kChange;
+}
+
+}  // namespace
+
 void KeyBookWindow::Arm(Operation operation, const QString& caption) {
   platform_.PlayCue(Cue::TC);
   if ((NombreA->text() + Clon->text() + Clave->text() + Observ->text()).isEmpty()) return;
+  // The fields show at once what the book will keep.
+  if (WritesTheEditor(operation)) ShowEntry(sigilero::BookForm(EditorEntry()));
   if (operation == Operation::kSend && host_.BookChangedFlag() == BookChanged::kNo) {
     host_.SetBookChanged(BookChanged::kSendArmed);
   }
@@ -468,35 +536,25 @@ std::string KeyBookWindow::EntryLine() const {
                                   ToCp1252(Clave->text()), ToCp1252(Observ->text()));
 }
 
-void KeyBookWindow::CheckEntryFitsTheFile() const {
-  const sigilero::EntryFields entry{ToCp1252(NombreA->text()), ToCp1252(Clon->text()),
-                                    ToCp1252(Clave->text()), ToCp1252(Observ->text())};
-  if (const char* refusal = RefusalMessage(sigilero::RefuseEntry(entry))) {
-    throw std::runtime_error(refusal);
+sigilero::EntryFields KeyBookWindow::EditorEntry() const {
+  return {ToCp1252(NombreA->text()), ToCp1252(Clon->text()), ToCp1252(Clave->text()),
+          ToCp1252(Observ->text())};
+}
+
+void KeyBookWindow::ShowEntry(const sigilero::EntryFields& entry) {
+  NombreA->setText(ToQString(entry.name));
+  Clon->setText(ToQString(entry.clone));
+  Clave->setText(ToQString(entry.key));
+  Observ->setText(ToQString(entry.remark));
+}
+
+void KeyBookWindow::BringEntryToBookForm() {
+  const sigilero::EntryFields entry = sigilero::BookForm(EditorEntry());
+  if (const QString refusal = RefusalMessage(entry); !refusal.isEmpty()) {
+    throw std::runtime_error(refusal.toStdString());
   }
+  ShowEntry(entry);
 }
-
-namespace {
-
-using Operation = KeyBookWindow::Operation;
-
-// Operations that edit the book's lists.
-bool EditsTheBook(Operation operation) {
-  return operation == Operation::kAdd || operation == Operation::kDelete ||
-         operation == Operation::kChange;
-}
-
-// Operations that act on the line chosen on the page shown.
-bool NeedsAChosenLine(Operation operation) {
-  return operation == Operation::kChange || operation == Operation::kDelete;
-}
-
-// Operations that write the entry editor's fields into a list.
-bool WritesTheEditor(Operation operation) {
-  return operation == Operation::kAdd || operation == Operation::kChange;
-}
-
-}  // namespace
 
 void KeyBookWindow::EntrarClick() {
   const int page = TabbedNotebook1->currentIndex();
@@ -505,9 +563,10 @@ void KeyBookWindow::EntrarClick() {
     if (NeedsAChosenLine(pending_operation_) && ChosenRow(shown) < 0) {
       throw std::runtime_error(kChooseFirst);
     }
-    // An entry goes into a list only if it comes back the same from the
-    // file; otherwise nothing changes and the user can correct the fields.
-    if (WritesTheEditor(pending_operation_)) CheckEntryFitsTheFile();
+    // An entry goes into a list in the form the book keeps, and only if it
+    // comes back the same from the file; otherwise nothing changes and the
+    // user can correct the fields.
+    if (WritesTheEditor(pending_operation_)) BringEntryToBookForm();
   }
   current_page_ = page;
   QListWidget* list = PageList(current_page_);

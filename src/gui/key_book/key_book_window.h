@@ -16,6 +16,7 @@
 #include "gui/platform/activation.h"
 #include "gui/platform/platform.h"
 #include "keybook/book_text.h"
+#include "keybook/entry_line.h"
 #include "ui_key_book_window.h"
 
 class QListWidget;
@@ -89,8 +90,12 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   void AddEntry(QListWidget* list);
   void DeleteEntry(QListWidget* list);
   void ChangeEntry(QListWidget* list);
-  // Throws when the entry in the editor would not come back from the file.
-  void CheckEntryFitsTheFile() const;
+  // The entry editor's four fields, and writing them.
+  sigilero::EntryFields EditorEntry() const;
+  void ShowEntry(const sigilero::EntryFields& entry);
+  // Puts the editor's entry in the form the book keeps; throws, changing
+  // nothing, when the book cannot keep it.
+  void BringEntryToBookForm();
   // The page shown, as the program shows it: the page label stays.
   void ShowPage(int page);
   // The line chosen in a list, or -1.

@@ -416,15 +416,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 bool MainWindow::FormCloseQuery() {
   if (book_changed == BookChanged::kUnsaved && book_open) {
-    if (platform_.AskOkCancel(this, QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"),
-                              QStringLiteral("__Texto Libro de Agentes."))) {
-      KeyBook()->SalvDatClick();  // a failed save throws: the window stays open
-      // So does a save that the user stopped at its own question.
-      if (book_changed == BookChanged::kUnsaved) return false;
+    switch (platform_.AskSaveDiscardCancel(this,
+                                           QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"),
+                                           QStringLiteral("__Texto Libro de Agentes."))) {
+      case sigilero::SaveAnswer::kSave:
+        KeyBook()->SalvDatClick();  // a failed save throws: the window stays open
+        // So does a save that the user stopped at its own question.
+        if (book_changed == BookChanged::kUnsaved) return false;
+        break;
+      case sigilero::SaveAnswer::kDiscard:
+        break;
+      case sigilero::SaveAnswer::kCancel:
+        return false;
     }
   } else if (key_book_window_ != nullptr && !key_book_window_->UnopenedEditsMayGo()) {
     return false;
   }
-  WriteCloseBackup();
+  WriteBackup();
   return true;
 }

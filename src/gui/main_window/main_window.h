@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/settings.h"
@@ -98,10 +99,13 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   // The steps of a load once the file is chosen: the text area, text state,
   // key field and status line, and what the status line says of UTF-8.
   void LoadDocument(const QString& file);
-  // The close question; false keeps the window open.
+  // The close question: with unsaved key-book changes, save, close without
+  // saving, or cancel; false keeps the window open.
   bool FormCloseQuery();
-  // Writes the backup file when the text area holds more than blanks.
-  void WriteCloseBackup();
+  // Writes the text area to the backup file, unless it holds nothing but
+  // blanks or the information text as INFO showed it: an earlier backup of
+  // the user's own text stays then.
+  void WriteBackup();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,4 +134,6 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   // The keys pressed in the clone field and not yet released there: its
   // filter acts only on their releases.
   QSet<quint64> clone_keys_down_;
+  // The text area's text as INFO last left it.
+  std::optional<std::string> info_text_shown_;
 };

@@ -69,18 +69,18 @@ void MainWindow::SalvarClick() {
 void MainWindow::INFOClick() {
   platform_.PlayCue(Cue::TC);
   const sigilero::BusyCursor busy;
-  // The backup holds the user's text in the clear: owner only, and never
-  // through another user's link planted in a shared current directory.
-  sigilero::WriteWholeFile(InCurrentDir(sigilero::kBackupFileName), MemoText(),
-                           sigilero::FileKind::kPrivate);
+  WriteBackup();
   const QString info = sigilero::InfoTextPath(QDir::currentPath(), sigilero::InstalledDataDir());
   MemoSetText(sigilero::LoadDocumentText(sigilero::ReadWholeFile(info)));
+  info_text_shown_ = MemoText();
   text_state = sigilero::TextState::kPlain;
 }
 
-void MainWindow::WriteCloseBackup() {
+void MainWindow::WriteBackup() {
   const std::string text = MemoText();
-  if (sigilero::Trim(text).empty()) return;  // an earlier backup stays
+  if (sigilero::Trim(text).empty() || text == info_text_shown_) return;
+  // The backup holds the user's text in the clear: owner only, and never
+  // through another user's link planted in a shared current directory.
   sigilero::WriteWholeFile(InCurrentDir(sigilero::kBackupFileName), text,
                            sigilero::FileKind::kPrivate);
 }

@@ -1,7 +1,7 @@
 // The platform services the windows use: sound cues, file dialogs, the
-// questions, the text prompt, the error report, the clipboard, the browser
-// and the printer. The program uses QtPlatform; tests replace it with a
-// recording fake.
+// OK/Cancel, two-choice and save questions, the text prompt, the error
+// report, the clipboard, the browser and the printer. The program uses
+// QtPlatform; tests replace it with a recording fake.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,9 @@ class QWidget;
 namespace sigilero {
 
 enum class Cue { TC, BN, DISP };
+
+// The answers to the question whether to save before closing.
+enum class SaveAnswer { kSave, kDiscard, kCancel };
 
 class Platform {
  public:
@@ -38,6 +41,11 @@ class Platform {
   // for `accept`, false for `reject`, Escape or closing the box.
   virtual bool AskChoice(QWidget* parent, const QString& text, const QString& caption,
                          const QString& accept, const QString& reject) = 0;
+
+  // A modal question with "Salvar" (the default), "No salvar" and
+  // "Cancelar" and no icon; Escape and closing the box cancel.
+  virtual SaveAnswer AskSaveDiscardCancel(QWidget* parent, const QString& text,
+                                          const QString& caption) = 0;
 
   // A modal prompt for one line of text; nullopt when the user cancels.
   virtual std::optional<QString> AskText(QWidget* parent, const QString& caption,

@@ -84,6 +84,20 @@ bool QtPlatform::AskChoice(QWidget* parent, const QString& text, const QString& 
   return box.clickedButton() == yes;
 }
 
+SaveAnswer QtPlatform::AskSaveDiscardCancel(QWidget* parent, const QString& text,
+                                            const QString& caption) {
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, parent);
+  QPushButton* save = box.addButton(QStringLiteral("Salvar"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("No salvar"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) return SaveAnswer::kSave;
+  if (box.clickedButton() == discard) return SaveAnswer::kDiscard;
+  return SaveAnswer::kCancel;
+}
+
 std::optional<QString> QtPlatform::AskText(QWidget* parent, const QString& caption,
                                            const QString& label) {
   bool ok = false;

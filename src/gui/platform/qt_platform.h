@@ -27,6 +27,8 @@ class QtPlatform : public QObject, public Platform {
   bool AskOkCancel(QWidget* parent, const QString& text, const QString& caption) override;
   bool AskChoice(QWidget* parent, const QString& text, const QString& caption,
                  const QString& accept, const QString& reject) override;
+  SaveAnswer AskSaveDiscardCancel(QWidget* parent, const QString& text,
+                                  const QString& caption) override;
   std::optional<QString> AskText(QWidget* parent, const QString& caption,
                                  const QString& label) override;
   void ReportError(QWidget* parent, const QString& title, const QString& text) override;
