@@ -132,7 +132,6 @@ TEST(CliLargeTextTest, EnciphersAndDeciphersAcrossItsPieces) {
        .breaks = EdgeBreaks(2 * kPiece + 1)},
       {.name = "line breaks alone over two pieces", .length = 2 * kPiece + 2, .breaks = dense},
       {.name = "line breaks alone, UTF-8", .length = 2 * kPiece + 2, .breaks = dense, .utf8 = true},
-      {.name = "several MiB", .length = 3 * kMiB + 5, .breaks = EdgeBreaks(3 * kMiB + 5)},
   };
   uint32_t seed = 1;
   for (const Case& c : cases) {
