@@ -102,7 +102,7 @@ TEST(TextLengthBoundaryTest, TenCharactersAfterTrimming) {
   };
   for (const Case& c : cases) {
     const std::string shown = testing::PrintToString(c.text);
-    EXPECT_EQ(Verdict(Encipher({c.text, kKey, kClone, kTextPlain})), c.window) << shown;
+    EXPECT_EQ(Verdict(Encipher({c.text, kKey, kClone, TextState::kPlain})), c.window) << shown;
     EXPECT_EQ(
         Verdict(RunCli({"encipher", "--key", std::string(kKey), "--clone", std::string(kClone)},
                        c.text)),
@@ -114,10 +114,10 @@ TEST(TextLengthBoundaryTest, TenCharactersAfterTrimming) {
 // A cipher text has no minimum: one character deciphers.
 TEST(TextLengthBoundaryTest, DecipherTakesOneCharacter) {
   for (const std::string text : {"a", " a ", "\xb9", "\xf1"}) {
-    EXPECT_EQ(Verdict(Decipher({text, kKey, kClone, kTextPlain})), kDone) << text;
+    EXPECT_EQ(Verdict(Decipher({text, kKey, kClone, TextState::kPlain})), kDone) << text;
     EXPECT_EQ(Verdict(RunCli({"decipher", "--key", std::string(kKey)}, text)), kDone) << text;
   }
-  EXPECT_EQ(Verdict(Decipher({" \r\n\t", kKey, kClone, kTextPlain})), msg::kNoCipherText);
+  EXPECT_EQ(Verdict(Decipher({" \r\n\t", kKey, kClone, TextState::kPlain})), msg::kNoCipherText);
 }
 
 // The key's five characters and the clone's ten, after trimming. Only the
@@ -156,11 +156,11 @@ TEST(KeyMaterialBoundaryTest, FiveKeyAndTenCloneCharacters) {
   for (const Case& c : cases) {
     const std::string name = c.key + " / " + c.clone;
     for (const bool encipher : {true, false}) {
-      const PassInput input{message, c.key, c.clone, kTextPlain};
+      const PassInput input{message, c.key, c.clone, TextState::kPlain};
       const PassOutcome out = encipher ? Encipher(input) : Decipher(input);
       EXPECT_EQ(Verdict(out), c.verdict) << name << (encipher ? " enciphering" : " deciphering");
       if (out.kind != Kind::kDone) continue;
-      const PassInput same{message, c.same_as_key, c.same_as_clone, kTextPlain};
+      const PassInput same{message, c.same_as_key, c.same_as_clone, TextState::kPlain};
       EXPECT_EQ(out.text, (encipher ? Encipher(same) : Decipher(same)).text) << name;
     }
     const CliResult cli = RunCli({"encipher", "--key", c.key, "--clone", c.clone}, message);
@@ -202,8 +202,8 @@ TEST(KeyMaterialBoundaryTest, EachKindOfCharacterAtEachPositionOfTheKey) {
         const std::string name = std::string(c.kind) + " at " + std::to_string(position + 1) +
                                  " of " + testing::PrintToString(key);
         const std::string& verdict = verdicts.at(expected[position]);
-        EXPECT_EQ(Verdict(Encipher({kText, key, kClone, kTextPlain})), verdict) << name;
-        EXPECT_EQ(Verdict(Decipher({kText, key, kClone, kTextPlain})), verdict) << name;
+        EXPECT_EQ(Verdict(Encipher({kText, key, kClone, TextState::kPlain})), verdict) << name;
+        EXPECT_EQ(Verdict(Decipher({kText, key, kClone, TextState::kPlain})), verdict) << name;
         EXPECT_EQ(Verdict(RunCli({"decipher", "--key", key}, std::string(kText))), verdict)
             << name << " in sigilero-cli";
       }

@@ -143,7 +143,7 @@ TEST(CliLargeTextTest, EnciphersAndDeciphersAcrossItsPieces) {
     if (c.utf8) args.push_back("--utf8");
 
     const PassOutcome plain =
-        step_by_step::Encipher({LoadDocumentText(message), kKey, kClone, kTextPlain});
+        step_by_step::Encipher({LoadDocumentText(message), kKey, kClone, TextState::kPlain});
     const CliResult enc = RunCli(args, shown(message));
     if (plain.kind != Kind::kDone) {
       EXPECT_EQ(enc.code, cli::kRefused) << c.name;
@@ -161,7 +161,7 @@ TEST(CliLargeTextTest, EnciphersAndDeciphersAcrossItsPieces) {
   }
 
   // A cipher text of one character, which the encipher pass never makes.
-  const PassOutcome one = step_by_step::Decipher({"x", kKey, kClone, kTextPlain});
+  const PassOutcome one = step_by_step::Decipher({"x", kKey, kClone, TextState::kPlain});
   EXPECT_EQ(RunCli({"decipher", "--key", kKey, "--clone", kClone}, "x").out, one.text);
 }
 
@@ -183,7 +183,7 @@ TEST(CliLargeTextTest, TheProgramEnciphersAFileOfSeveralMiB) {
   std::ifstream result(out, std::ios::binary);
   std::stringstream bytes;
   bytes << result.rdbuf();
-  const PassOutcome plain = step_by_step::Encipher({message, kKey, kClone, kTextPlain});
+  const PassOutcome plain = step_by_step::Encipher({message, kKey, kClone, TextState::kPlain});
   ASSERT_EQ(plain.kind, Kind::kDone) << plain.message;
   EXPECT_TRUE(bytes.str() == plain.text) << "the cipher text differs";
   std::filesystem::remove_all(dir);
@@ -203,10 +203,10 @@ TEST(ExactBufferTest, ThePassesStayWithinTheText) {
       const std::string name = testing::PrintToString(bytes);
 
       const PassOutcome plain =
-          step_by_step::Encipher({LoadDocumentText(bytes), kKey, kClone, kTextPlain});
+          step_by_step::Encipher({LoadDocumentText(bytes), kKey, kClone, TextState::kPlain});
       std::vector<char> buffer(bytes.begin(), bytes.end());
       const InPlaceOutcome enc =
-          EncipherInPlace({buffer, kKey, kClone, kTextPlain}, LineBreaks::kDocumentFile);
+          EncipherInPlace({buffer, kKey, kClone, TextState::kPlain}, LineBreaks::kDocumentFile);
       ASSERT_EQ(enc.outcome.kind, plain.kind) << name;
       if (plain.kind != Kind::kDone) continue;
       const std::string cipher(enc.result.data(), enc.result.size());
@@ -216,14 +216,14 @@ TEST(ExactBufferTest, ThePassesStayWithinTheText) {
       // takes the whole buffer.
       if (Trim(cipher).size() != cipher.size()) continue;
       buffer.assign(cipher.begin(), cipher.end());
-      const InPlaceOutcome dec = DecipherInPlace({buffer, kKey, kClone, kTextPlain});
+      const InPlaceOutcome dec = DecipherInPlace({buffer, kKey, kClone, TextState::kPlain});
       ASSERT_EQ(dec.outcome.kind, Kind::kDone) << name;
       const std::string_view result(dec.result.data(), dec.result.size());
       EXPECT_EQ(result, step_by_step::MarkedMessage(cipher, stream)) << name;
       std::vector<char> message(step_by_step::LineMarksToBreaks(result).size());
       ASSERT_EQ(LineMarksToBreaks(result, message.data()), message.size()) << name;
       EXPECT_EQ(std::string(message.begin(), message.end()) + "\r\n",
-                step_by_step::Decipher({cipher, kKey, kClone, kTextPlain}).text)
+                step_by_step::Decipher({cipher, kKey, kClone, TextState::kPlain}).text)
           << name;
     }
   }
