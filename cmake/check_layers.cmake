@@ -4,6 +4,7 @@
 #   src/base: Qt Core only (a Qt header must be one of Qt Core's) and
 #     nothing of gui/ or cli/;
 #   src/cli: nothing of gui/;
+#   src/web: no Qt and nothing of base/, gui/ or cli/ (the core only);
 #   src/gui/key_book: nothing of gui/main_window/.
 # Run with -DSOURCE_DIR=<src> -DQT_CORE_INCLUDE_DIR=<QtCore headers>.
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h.in")
@@ -25,6 +26,10 @@ foreach(source IN LISTS sources)
         set(forbidden "base/ uses Qt Core only")
       elseif(header MATCHES "^Qt(Gui|Widgets|Multimedia|PrintSupport|Svg)")
         set(forbidden "base/ uses Qt Core only")
+      endif()
+    elseif(relative MATCHES "^web/")
+      if(header MATCHES "^Q|^qt|^Qt|^(base|gui|cli)/")
+        set(forbidden "the web page uses the core only")
       endif()
     elseif(relative MATCHES "^cli/")
       if(header MATCHES "^gui/")

@@ -45,6 +45,11 @@ expected_files="./usr/bin/sigilero
 ./usr/share/man/man1/sigilero.1.gz
 ./usr/share/metainfo/org.sigilero.sigilero.metainfo.xml
 ./usr/share/sigilero/INFO_S-R.txt"
+# The web page goes in when it was built before the package.
+web_page=$(sed -n 's/^SIGILERO_WEB_PAGE:FILEPATH=//p' "$build/CMakeCache.txt")
+if [ -f "$web_page" ]; then
+  expected_files+=$'\n./usr/share/sigilero/web/sigilero.html'
+fi
 dpkg-deb -c "$deb" >"$work/contents"
 files=$(awk '$1 !~ /^d/ { print $6 }' "$work/contents" | LC_ALL=C sort)
 if [ "$files" != "$(LC_ALL=C sort <<<"$expected_files")" ]; then
@@ -107,6 +112,10 @@ nm -D --defined-only "$root/usr/$libdir/sigilero/libsigilero_sound.so" |
 
 cmp -s resources/INFO_S-R.txt "$share/sigilero/INFO_S-R.txt" ||
   fail "the installed INFO_S-R.txt is not the one in resources/"
+if [ -f "$web_page" ]; then
+  cmp -s "$web_page" "$share/sigilero/web/sigilero.html" ||
+    fail "the installed web page is not $web_page"
+fi
 
 for size in 48 64 128 256; do
   png=$share/icons/hicolor/${size}x${size}/apps/sigilero.png

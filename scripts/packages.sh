@@ -6,7 +6,9 @@
 #                              (and building its Debian package)
 #   scripts/packages.sh test   that, plus what the tests, the sanitizer and
 #                              fuzz builds, the package check and the
-#                              benchmarks need (the default)
+#                              benchmarks need, and the web page's build
+#                              and tests (the default)
+#   scripts/packages.sh web    what building the web page needs
 set -euo pipefail
 
 RUN_PACKAGES=(
@@ -23,12 +25,18 @@ TEST_PACKAGES=(
   reuse                                             # licence check
   libbenchmark-dev python3 openssl time xvfb        # benchmarks
 )
+# The web page (scripts/web.sh) and its tests: Debian's emscripten (3.1.6,
+# which brings Node.js and the acorn its optimiser loads) and Chromium.
+WEB_PACKAGES=(emscripten node-acorn)
+WEB_TEST_PACKAGES=(chromium)
 
 case "${1:-test}" in
   run) wanted=("${RUN_PACKAGES[@]}") ;;
-  test) wanted=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  test) wanted=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    "${WEB_TEST_PACKAGES[@]}") ;;
+  web) wanted=("${WEB_PACKAGES[@]}") ;;
   *)
-    echo "usage: scripts/packages.sh [run|test]" >&2
+    echo "usage: scripts/packages.sh [run|test|web]" >&2
     exit 64
     ;;
 esac
@@ -40,6 +48,10 @@ missing=()
 for p in "${wanted[@]}"; do
   grep -qxF "$p" <<<"$installed" || missing+=("$p")
 done
+# The browser test's driver comes from npm. Node.js may come from elsewhere
+# than Debian (with npm inside it); only where npm is missing is Debian's
+# taken.
+if [ "${1:-test}" = test ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 if ((${#missing[@]})); then
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, the Debian package
-# and its checks, the same tests under AddressSanitizer +
+# Builds everything and runs every test: the normal build, the web page and
+# its tests (SIGILERO_SKIP_WEB=1 skips them), the Debian package and its
+# checks, the same tests under AddressSanitizer +
 # UndefinedBehaviorSanitizer, and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,15 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSIGILERO_BUILD_TESTS=ON -DSIGILERO_BUILD_BENCH=ON -DSIGILERO_BUILD_FUZZ=OFF
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The web page, then its tests: the module under Node against the core and
+# sigilero-cli, the page in Debian's Chromium. Built before the package,
+# which installs it.
+if [ "${SIGILERO_SKIP_WEB:-0}" != 1 ]; then
+  scripts/web.sh
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  node --test tests/web/module.test.mjs tests/web/page.test.mjs
+fi
 packaging/check_package.sh build
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSIGILERO_SANITIZE=ON

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
 #include "cipher/messages.h"
+#include "cipher/std_compat.h"
 #include "cipher/text_rules.h"
 
 namespace sigilero {
@@ -63,11 +63,11 @@ V16 Splat(Byte b) { return V16{} + b; }
 // A comparison's lanes (all ones or all zeros) as bytes.
 template <typename Mask>
 V16 Bytes(Mask mask) {
-  return std::bit_cast<V16>(mask);
+  return BitCast<V16>(mask);
 }
 
 bool Any(V16 v) {
-  const auto halves = std::bit_cast<V2>(v);
+  const auto halves = BitCast<V2>(v);
   return (halves[0] | halves[1]) != 0;
 }
 
@@ -77,12 +77,12 @@ bool Any(V16 v) {
 V16 Reversed(V16 v) {
   using V4 = uint32_t __attribute__((vector_size(16)));
   using V8 = uint16_t __attribute__((vector_size(16)));
-  auto dwords = std::bit_cast<V4>(v);
+  auto dwords = BitCast<V4>(v);
   dwords = __builtin_shufflevector(dwords, dwords, 3, 2, 1, 0);
-  auto words = std::bit_cast<V8>(dwords);
+  auto words = BitCast<V8>(dwords);
   words = __builtin_shufflevector(words, words, 1, 0, 3, 2, 5, 4, 7, 6);
   words = (words << 8) | (words >> 8);
-  return std::bit_cast<V16>(words);
+  return BitCast<V16>(words);
 }
 
 // All ones in the lanes whose code the shift leaves alone.
@@ -152,7 +152,7 @@ struct MirroredCursors {
 // The lanes of a mask of whole lanes as the bits of a number, lane 0 in bit
 // 0: each half's lanes are gathered into eight bits by a multiplication.
 unsigned LaneBits(V16 mask) {
-  const auto halves = std::bit_cast<V2>(mask);
+  const auto halves = BitCast<V2>(mask);
   constexpr uint64_t kLaneBit = 0x8040201008040201;
   constexpr uint64_t kGather = 0x0101010101010101;
   const uint64_t low = ((halves[0] & kLaneBit) * kGather) >> 56;
@@ -434,7 +434,7 @@ std::string DecipherText(std::string_view cipher, std::string_view stream) {
   auto* p = reinterpret_cast<Byte*>(marked.data());
   if (!marked.empty() && p[0] == kLeadingBlankMarker) p[0] = kBlank;
   MessageInPlace(p, marked.size(), digits);
-  std::string message(marked.size() + static_cast<size_t>(std::ranges::count(marked, '|')), '\0');
+  std::string message(marked.size() + CountOf(marked, '|'), '\0');
   LineMarksToBreaks(marked, message.data());
   return message;
 }
@@ -512,7 +512,7 @@ PassOutcome Decipher(const PassInput& input, const ProgressHook& on_progress) {
       DecipherInPlace({copy, input.key, input.clone, input.text_state}, on_progress);
   if (done.outcome.kind != PassOutcome::Kind::kDone) return done.outcome;
   const std::string_view marked(done.result.data(), done.result.size());
-  std::string text(marked.size() + static_cast<size_t>(std::ranges::count(marked, '|')) + 2, '\0');
+  std::string text(marked.size() + CountOf(marked, '|') + 2, '\0');
   const size_t written = LineMarksToBreaks(marked, text.data());
   text[written] = '\r';
   text[written + 1] = '\n';

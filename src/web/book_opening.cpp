@@ -1,0 +1,41 @@
+#include "web/book_opening.h"
+
+#include "cipher/build_config.h"
+#include "cipher/key_schedule.h"
+#include "keybook/book_file.h"
+
+namespace sigilero::web {
+
+PageBook OpenBookForPage(std::string_view file_bytes, std::string_view access_key,
+                         std::string_view book_clone) {
+  PageBook page_book;
+  if (access_key.size() < 5) {
+    page_book.verdict = PageBook::Verdict::kRefusedKey;
+    page_book.message = "        Clave inferior a cinco caracteres !!! ";
+    return page_book;
+  }
+  if (KeyCheck(access_key, kKeyAlphabet) < 5) {
+    page_book.verdict = PageBook::Verdict::kRefusedKey;
+    page_book.message = "Clave solo con caracteres Alfanuméricos !!! ";
+    return page_book;
+  }
+  OpenedBook book = OpenBook(file_bytes, access_key, book_clone);
+  switch (book.verdict) {
+    case BookVerdict::kConversionError:
+      page_book.verdict = PageBook::Verdict::kConversionError;
+      page_book.message = std::move(book.message);
+      break;
+    case BookVerdict::kWrongKey:
+      page_book.verdict = PageBook::Verdict::kWrongKey;
+      page_book.message = "                   _Clave Incorrecta !!!";
+      break;
+    case BookVerdict::kOpened:
+      page_book.verdict = PageBook::Verdict::kOpen;
+      page_book.message = "                    _Clave Correcta !!!";
+      page_book.pages = std::move(book.pages);
+      break;
+  }
+  return page_book;
+}
+
+}  // namespace sigilero::web
