@@ -19,6 +19,7 @@ RUN_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev                         # unit and window tests
   poppler-utils                                     # printed-page test (pdftotext)
+  strace                                            # order of a save's system calls
   clang libclang-rt-dev clang-format                # fuzz targets, formatting
   desktop-file-utils appstream man-db lintian       # package check
   reuse                                             # licence check
