@@ -16,6 +16,7 @@ RUN_PACKAGES=(
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev                         # unit and window tests
+  qt6-base-private-dev                              # window tests: accessibility on
   poppler-utils                                     # printed-page test (pdftotext)
   clang libclang-rt-dev clang-format                # fuzz targets, formatting
   desktop-file-utils appstream man-db               # package check

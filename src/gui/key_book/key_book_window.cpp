@@ -13,6 +13,8 @@
 #include <stdexcept>
 
 #include "cipher/key_schedule.h"
+#include "gui/key_book/key_book_window_accessibility.h"
+#include "gui/key_book/key_book_window_keys.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
 #include "keybook/book_text.h"
@@ -129,6 +131,8 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   Clave1->installEventFilter(this);
   TabbedNotebook1->tabBar()->installEventFilter(this);
   ConnectHandlers();
+  sigilero::InstallKeyBookKeys(*this);
+  sigilero::DescribeKeyBookWindow(*this);
   activation_ =
       std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
   activation_->SetPartner(host_.HostWindow());
@@ -436,7 +440,12 @@ void KeyBookWindow::BorrarEntr() {
 
 void KeyBookWindow::Arm(Operation operation, const QString& caption) {
   platform_.PlayCue(Cue::TC);
-  if ((NombreA->text() + Clon->text() + Clave->text() + Observ->text()).isEmpty()) return;
+  // A new entry may be typed after its add is armed; the other operations
+  // act on what the fields hold.
+  if (operation != kAdd &&
+      (NombreA->text() + Clon->text() + Clave->text() + Observ->text()).isEmpty()) {
+    return;
+  }
   if (operation == kSend && host_.BookChangedFlag() == BookChanged::kNo) {
     host_.SetBookChanged(BookChanged::kSendArmed);
   }
@@ -449,6 +458,8 @@ void KeyBookWindow::Arm(Operation operation, const QString& caption) {
   Reset->setEnabled(true);
   Entrar->setEnabled(true);
   Entrar->setText(caption);
+  // The new entry, or the chosen one, can be typed at once.
+  if (operation == kAdd || operation == kChange) NombreA->setFocus();
 }
 
 void KeyBookWindow::aSigiloClick() { Arm(kSend, QStringLiteral("Clon y Clave al Sigilero")); }
