@@ -40,7 +40,11 @@ Borrar     Deja la pantalla en blanco para empezar de nuevo.
 INFO.      Muestra esta información. Antes guarda una copia del
            texto de la pantalla en "Copy_S-y.txt", en la carpeta
            actual, para que no se pierda nada.
-Imprimir   Imprime el texto de la pantalla.
+Imprimir   Imprime el texto de la pantalla en la impresora
+           predeterminada. Si no hay ninguna, ofrece guardar la
+           página como PDF ("Guardar PDF"): el archivo que elija,
+           Sigilero.pdf si no cambia el nombre, solo lo podrá
+           leer usted.
 Filtrar    Pasa el texto por el filtro ASCII (vea más abajo).
 cifrar     Cifra el texto con la clave y el clon.
 descifrar  Descifra el texto con la clave y el clon.

@@ -92,14 +92,6 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   return out;
 }
 
-size_t Utf8ToCp1252InPlace(std::span<char> text) {
-  // Every character gives one byte for at least one it is made of, so each
-  // byte is written where a byte already read was.
-  size_t out = 0;
-  DecodeUtf8({text.data(), text.size()}, [&](char c) { text[out++] = c; });
-  return out;
-}
-
 std::string Cp1252ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,10 +19,6 @@ char EncodeCp1252(char32_t code_point);
 // UTF-8 to Windows-1252; characters the code page lacks, and malformed
 // UTF-8 bytes, become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
-
-// The same conversion written over its own input, for texts too large to
-// copy; returns the converted length.
-size_t Utf8ToCp1252InPlace(std::span<char> text);
 
 std::string Cp1252ToUtf8(std::string_view text);
 

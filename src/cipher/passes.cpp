@@ -186,7 +186,10 @@ size_t WorkingCharsInPlace(Byte* p, size_t n, LineBreaks line_breaks) {
   // no byte is overwritten before it is read.
   const V16 lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   const V16 mark = Splat(kLineMark);
-  V16 before = {};  // lane i: the byte before lane i of the block
+  // Lane i: the byte before lane i of the block. The first block's lane 0
+  // has none; its other lanes have the text's first fifteen bytes.
+  V16 before = {};
+  if (n >= 2 * kLanes) std::memcpy(reinterpret_cast<Byte*>(&before) + 1, p, kLanes - 1);
   for (; in + 2 * kLanes <= n; in += kLanes) {
     const V16 block = Load(p + in);
     const V16 next = Load(p + in + 1);

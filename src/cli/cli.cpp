@@ -13,7 +13,7 @@
 #include "cipher/passes.h"
 #include "cli/cli_io.h"
 #include "documents/document_format.h"
-#include "keybook/book_text.h"
+#include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
@@ -214,7 +214,9 @@ bool WriteResult(Output& out, std::string_view result, bool line_marks, bool utf
 int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
   PageBuffer text;
   if (const int failed = ReadText(options.file, io, text)) return failed;
-  if (options.utf8) text.Resize(Utf8ToCp1252InPlace(text.span()));
+  // Read as the window reads a UTF-8 document, so that both give the same
+  // bytes for the same file.
+  if (options.utf8) text.Resize(Utf8DocumentToCp1252InPlace(text.span()));
 
   const std::string key = KeyMaterial(options.key, "SIGILERO_KEY", "", env);
   const std::string clone = KeyMaterial(options.clone, "SIGILERO_CLONE", defaults.clone, env);
@@ -269,18 +271,15 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
 
   PageBuffer bytes;
   if (const int failed = ReadText(file, io, bytes)) return failed;
-  std::string loaded;
-  const std::span<char> text = LoadDocument(bytes, loaded);
-
-  const PassOutcome outcome =
-      Decipher({{text.data(), text.size()}, access_key, book_clone, kTextEnciphered});
-  if (outcome.kind == PassOutcome::Kind::kConversionError) {
-    return Complain(io, outcome.message + "\n", kConversionError);
+  const OpenedBook book = OpenBook(bytes.view(), access_key, book_clone);
+  switch (book.verdict) {
+    case BookVerdict::kConversionError:
+      return Complain(io, book.message + "\n", kConversionError);
+    case BookVerdict::kWrongKey:
+      return Complain(io, std::string(kWrongAccessKey) + "\n", kRefused);
+    case BookVerdict::kOpened:
+      break;
   }
-  // A refused pass leaves no first line to match.
-  const BookRead book = ReadBookText(
-      outcome.kind == PassOutcome::Kind::kDone ? std::string_view(outcome.text) : "", access_key);
-  if (!book.key_matches) return Complain(io, std::string(kWrongAccessKey) + "\n", kRefused);
   std::string listing;
   for (int page = 1; page <= kBookPages; ++page) {
     for (const std::string& line : book.pages[static_cast<size_t>(page - 1)]) {

@@ -66,34 +66,60 @@ std::string LoadDocumentText(std::string_view bytes) {
   return text;
 }
 
-DecodedDocument DecodeDocument(std::string_view bytes) {
-  const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
-  DecodedDocument utf8{{}, true, 0};
-  utf8.text.reserve(bytes.size());
-  bool multi_byte = false;
-  size_t i = marked ? kUtf8ByteOrderMark.size() : 0;
+namespace {
+
+// What reading bytes as UTF-8 met.
+struct Utf8Walk {
+  size_t written = 0;         // Windows-1252 bytes given
+  size_t replaced_count = 0;  // of them, '?' for a character or a bad byte
+  bool multi_byte = false;    // a well-formed multi-byte sequence was read
+  bool malformed = false;     // a byte was no part of a well-formed sequence
+};
+
+// Reads `bytes` as UTF-8, the byte-order mark dropped, and writes one
+// Windows-1252 byte for each character, and '?' for each character that
+// Windows-1252 lacks and each byte that is no part of a well-formed
+// sequence, to `out` from its start. Each byte is written after the bytes it
+// stands for are read and no further on than the first of them, so `out`
+// may be `bytes` itself. With `stop_at_malformed`, stops at the first
+// malformed byte.
+Utf8Walk WalkUtf8(std::string_view bytes, char* out, bool stop_at_malformed) {
+  Utf8Walk walk;
+  size_t i = bytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
   while (i < bytes.size()) {
     char32_t code_point = 0;
     const size_t length = DecodeSequence(bytes.substr(i), code_point);
+    char c = '?';
     if (length == 0) {
-      if (!marked) return {std::string(bytes), false, 0};
-      utf8.text.push_back('?');
-      ++utf8.replaced_count;
-      ++i;
-      continue;
-    }
-    if (length > 1) {
-      multi_byte = true;
-      const char c = EncodeCp1252(code_point);
-      if (c == '?') ++utf8.replaced_count;
-      utf8.text.push_back(c);
+      walk.malformed = true;
+      if (stop_at_malformed) return walk;
+    } else if (length > 1) {
+      walk.multi_byte = true;
+      c = EncodeCp1252(code_point);
     } else {
-      utf8.text.push_back(static_cast<char>(code_point));
+      c = static_cast<char>(code_point);
     }
-    i += length;
+    if (length != 1 && c == '?') ++walk.replaced_count;
+    out[walk.written++] = c;
+    i += length == 0 ? 1 : length;
   }
-  if (!marked && !multi_byte) return {std::string(bytes), false, 0};
+  return walk;
+}
+
+}  // namespace
+
+DecodedDocument DecodeDocument(std::string_view bytes) {
+  const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
+  DecodedDocument utf8{std::string(bytes.size(), '\0'), true, 0};
+  const Utf8Walk walk = WalkUtf8(bytes, utf8.text.data(), !marked);
+  if (!marked && (walk.malformed || !walk.multi_byte)) return {std::string(bytes), false, 0};
+  utf8.text.resize(walk.written);
+  utf8.replaced_count = walk.replaced_count;
   return utf8;
+}
+
+size_t Utf8DocumentToCp1252InPlace(std::span<char> bytes) {
+  return WalkUtf8({bytes.data(), bytes.size()}, bytes.data(), false).written;
 }
 
 }  // namespace sigilero

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,11 @@ struct DecodedDocument {
 // well-formed UTF-8 (an accented letter would have to be followed by one or
 // more of the codes 128 to 191), and neither is a cipher text of any length.
 DecodedDocument DecodeDocument(std::string_view bytes);
+
+// Reads a document as UTF-8 whatever it holds, exactly as DecodeDocument
+// reads one that it takes as UTF-8 (the byte-order mark dropped, '?' for
+// what Windows-1252 lacks and for each malformed byte), written over its own
+// bytes for texts too large to copy. Returns the converted length.
+size_t Utf8DocumentToCp1252InPlace(std::span<char> bytes);
 
 }  // namespace sigilero

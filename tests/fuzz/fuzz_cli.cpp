@@ -29,9 +29,8 @@
 #include "base/program_facts.h"
 #include "cipher/passes.h"
 #include "cli/cli.h"
-#include "documents/ascii_filter.h"
 #include "fuzz_checks.h"
-#include "keybook/book_text.h"
+#include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 
 namespace {
@@ -100,8 +99,9 @@ void MakeFixture(const fs::path& folder) {
   pages[0] = {sigilero::BuildEntryLine("Ana", "1234567890", "Ab3dE", "la de siempre"),
               sigilero::BuildEntryLine("beto", "0987654321", "zZ9", "")};
   pages[6] = {sigilero::BuildEntryLine("Zoe", "5555555555", "k", "ultima")};
-  const std::string text = sigilero::BuildBookText(kAccessKey, pages);
-  WriteFile(fixture.book, Enciphered(sigilero::AsciiFilter(text), kAccessKey, kBookClone));
+  const sigilero::SealedBook book = sigilero::SealBook(kAccessKey, kBookClone, pages);
+  Check(book.kind == sigilero::PassOutcome::Kind::kDone);
+  WriteFile(fixture.book, book.bytes);
   fixture.listing =
       "1\tAna\t1234567890\tAb3dE\tla de siempre\n"
       "1\tbeto\t0987654321\tzZ9\t\n"

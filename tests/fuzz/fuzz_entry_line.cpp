@@ -1,7 +1,6 @@
 // Entry lines: splitting any line, building one from four fields and
 // splitting it back, and an entry that the key-book window accepts coming
-// back from the book file (book text, ASCII filter, encipher, decipher,
-// reading) with the same fields.
+// back from the book file (sealed and opened again) with the same fields.
 //
 // Input: one control byte, the four fields (each up to two characters past
 // its maximum length), then a line to split.
@@ -12,10 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "cipher/passes.h"
 #include "documents/ascii_filter.h"
 #include "fuzz_checks.h"
-#include "keybook/book_text.h"
+#include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 
 namespace {
@@ -37,24 +35,18 @@ void CheckSplit(std::string_view line) {
   if (line.size() > 50) Check(sigilero::SplitEntryLine(line.substr(0, 50)) == fields);
 }
 
-// The entry line saved on `page` of a book and loaded again, as the
-// key-book window saves and loads its file.
+// The entry line saved on `page` of a book and opened again through the
+// book file's own sealing and opening, against the fields the reference
+// trimming and the ASCII filter give.
 void CheckBookFile(const EntryFields& entry, const std::string& line, size_t page) {
   constexpr std::string_view kAccessKey = "AB3DE";
   constexpr std::string_view kBookClone = "5172093846";
   sigilero::BookPages pages;
   pages[page].push_back(line);
-  const std::string filtered =
-      sigilero::AsciiFilter(Trimmed(sigilero::BuildBookText(kAccessKey, pages)));
-  const sigilero::PassOutcome enciphered =
-      sigilero::Encipher({filtered, kAccessKey, kBookClone, sigilero::kTextDeciphered});
-  Check(enciphered.kind == sigilero::PassOutcome::Kind::kDone);
-  const sigilero::PassOutcome deciphered =
-      sigilero::Decipher({enciphered.text, kAccessKey, kBookClone, sigilero::kTextEnciphered});
-  Check(deciphered.kind == sigilero::PassOutcome::Kind::kDone);
-
-  const sigilero::BookRead read = sigilero::ReadBookText(deciphered.text, kAccessKey);
-  Check(read.key_matches);
+  const sigilero::SealedBook sealed = sigilero::SealBook(kAccessKey, kBookClone, pages);
+  Check(sealed.kind == sigilero::PassOutcome::Kind::kDone);
+  const sigilero::OpenedBook read = sigilero::OpenBook(sealed.bytes, kAccessKey, kBookClone);
+  Check(read.verdict == sigilero::BookVerdict::kOpened);
   for (size_t other = 0; other < read.pages.size(); ++other) {
     Check(read.pages[other].size() == (other == page ? 1u : 0u));
   }

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -145,6 +147,63 @@ INSTANTIATE_TEST_SUITE_P(
                  "Mañana €", ""},
         LoadCase{"Ascii", "hola\n", "hola\r\n", ""}),
     CaseName<LoadCase>);
+
+// sigilero-cli run on a file.
+QByteArray RunCli(const QStringList& args, const QByteArray& input = {}) {
+  QProcess cli;
+  cli.start(QStringLiteral(SIGILERO_CLI_PATH), args);
+  cli.write(input);
+  cli.closeWriteChannel();
+  if (!cli.waitForFinished(60000) || cli.exitCode() != 0) {
+    ADD_FAILURE() << "sigilero-cli " << args.join(QLatin1Char(' ')).toStdString() << ": "
+                  << cli.readAllStandardError().toStdString();
+  }
+  return cli.readAllStandardOutput();
+}
+
+// A file loaded with Traer and enciphered gives the bytes that sigilero-cli
+// gives for the same file, and both decipher that cipher text alike.
+TEST_F(DocumentsTest, TheWindowAndSigileroCliEncipherAFileAlike) {
+  struct Case {
+    QByteArray file;
+    QString key;
+    QString clone;
+    bool utf8;
+  };
+  const std::vector<Case> cases = {
+      {"Hola\r\nque tal estas hoy amigo mio de mi vida", "Lobo7", "6038172945", false},
+      {"a\r\naaaaaaaaaa\naaaaaaaaaaaaaaaaaa", "50JyE", "5300005819", false},
+      {"Querida Ana:\n\n\tLlego el\r\nlunes\ra las 9|\n\rUn abrazo\xa1\r\n", "Ab3dE", "6038172945",
+       false},
+      {"\xef\xbb\xbfQuerida Ana:\r\n\r\nLlego ma\xc3\xb1"
+       "ana\ta las 9.\r\n\xc2\xbfVienes?\n",
+       "Ab3dE", "6038172945", true},
+  };
+  const QString file = InWork(QStringLiteral("carta.txt"));
+  for (const Case& c : cases) {
+    WriteFile(file, c.file);
+    platform_.files.push_back(file);
+    Click(form1_->Traer);
+    form1_->Clave->setText(c.key);
+    form1_->Clon_X->setText(c.clone);
+    Click(form1_->Cifrar);
+    ASSERT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! ")) << c.file.toStdString();
+    const std::string window = form1_->MemoText();
+
+    QStringList args = {QStringLiteral("encipher"), QStringLiteral("--key"), c.key,
+                        QStringLiteral("--clone"), c.clone};
+    if (c.utf8) args << QStringLiteral("--utf8");
+    const auto as_cli_writes = [&](const std::string& cp1252) {
+      return c.utf8 ? ToQString(cp1252).toUtf8() : QByteArray::fromStdString(cp1252);
+    };
+    const QByteArray cipher = RunCli(args + QStringList{file});
+    EXPECT_EQ(cipher, as_cli_writes(window)) << c.file.toStdString();
+
+    Click(form1_->Descifrar);
+    args[0] = QStringLiteral("decipher");
+    EXPECT_EQ(RunCli(args, cipher), as_cli_writes(form1_->MemoText())) << c.file.toStdString();
+  }
+}
 
 TEST_F(DocumentsTest, AUtf8DocumentIsSavedAsWindows1252) {
   const QString file = InWork(QStringLiteral("carta.txt"));
@@ -669,6 +728,8 @@ TEST_F(PrintTest, OneLine) {
   EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
   EXPECT_EQ(Status(), QStringLiteral(" previo !!! "));
   EXPECT_EQ(Memo(), QStringLiteral("hola"));
+  EXPECT_TRUE(platform_.questions.empty());  // a printer: straight to it
+  EXPECT_TRUE(platform_.dialogs.empty());
 }
 
 TEST_F(PrintTest, FiftyNineLinesGetNoBreakBlock) {
@@ -714,15 +775,111 @@ TEST_F(PrintTest, BlankTextIsNotPrinted) {
   EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
 }
 
-TEST_F(PrintTest, NoPrinterIsReportedAndTheBufferStaysFilled) {
+TEST_F(PrintTest, WithoutAPrinterCancelLeavesTheBufferFilledAndNothingElse) {
   platform_.has_printer = false;
-  Prepare(QStringLiteral("hola"));
+  // Cancelar at the question, then Cancelar in the save dialog.
+  for (const bool save_pdf : {false, true}) {
+    Prepare(QStringLiteral("hola"));
+    platform_.answers = {save_pdf};
+    Click(main_window_->Imprimir);
+
+    ASSERT_EQ(platform_.questions.size(), 1u);
+    EXPECT_EQ(platform_.questions[0].text,
+              QStringLiteral("No hay impresora predeterminada. ¿Guardar la página como PDF?"));
+    EXPECT_EQ(platform_.questions[0].caption, QStringLiteral("__Sigilero."));
+    EXPECT_EQ(platform_.questions[0].buttons,
+              (QStringList{QStringLiteral("Guardar PDF"), QStringLiteral("Cancelar")}));
+    EXPECT_EQ(platform_.dialogs.size(), save_pdf ? 1u : 0u);
+    EXPECT_TRUE(platform_.errors.empty());
+    EXPECT_EQ(
+        Buffer(),
+        (QStringList(9, QString()) << kMargin + QStringLiteral("hola")).join(QLatin1Char('\n')));
+    ExpectUnchanged(QStringLiteral("hola"));
+    EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
+    EXPECT_EQ(QDir(WorkDir()).entryList(QDir::Files), QStringList());
+  }
+}
+
+// The text lines of a page as pdftotext -layout shows them: without the
+// indent that all lines share and without trailing blanks. A tab or a run
+// of blanks inside a line counts as one blank, and empty lines are left out,
+// as pdftotext guesses the width of gaps.
+QStringList AsLaidOut(const QStringList& lines) {
+  static const QRegularExpression gap(QStringLiteral("(?<=\\S)[ \\t]+(?=\\S)"));
+  QStringList text;
+  qsizetype indent = std::numeric_limits<qsizetype>::max();
+  for (QString line : lines) {
+    line.replace(gap, QStringLiteral(" "));
+    while (line.endsWith(u' ')) line.chop(1);
+    if (line.isEmpty()) continue;
+    indent = std::min(indent, line.size() - line.trimmed().size());
+    text.append(line);
+  }
+  for (QString& line : text) line = line.mid(indent);
+  return text;
+}
+
+// The text of a PDF page by page, as pdftotext (poppler-utils) lays it out.
+std::vector<QStringList> PdfPages(const QString& pdf) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                              QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    ADD_FAILURE() << "pdftotext (poppler-utils) did not run: "
+                  << process.errorString().toStdString();
+    return {};
+  }
+  QStringList texts = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
+  texts.removeLast();  // what follows the last page's form feed
+  std::vector<QStringList> pages;
+  for (const QString& text : texts) pages.push_back(AsLaidOut(text.split(u'\n')));
+  return pages;
+}
+
+TEST_F(PrintTest, WithoutAPrinterTheSamePagesGoToAPdfOfTheOwnerAlone) {
+  // A letter as users write it: accents, tabs, mixed line breaks, empty
+  // lines, long enough for three pages.
+  QString text;
+  for (int i = 1; i <= 140; ++i) {
+    if (i % 10 == 0) {
+      text += QStringLiteral("\r\n");
+    } else if (i % 10 == 5) {
+      text += QStringLiteral("%1.\tSeñor Peña: el cañón está en la colina.\n").arg(i);
+    } else {
+      text += QStringLiteral("%1. Línea del mensaje, ¿verdad? ¡Sí!\r\n").arg(i);
+    }
+  }
+  const QString pdf = InWork(QStringLiteral("Sigilero.pdf"));
+  platform_.has_printer = false;
+  Prepare(text);
+  const QString shown = Memo();  // with every line break as CR LF
+  platform_.answers = {true};
+  platform_.files = {pdf};
   Click(main_window_->Imprimir);
-  ASSERT_EQ(platform_.errors.size(), 1u);
-  EXPECT_EQ(
-      Buffer(),
-      (QStringList(9, QString()) << kMargin + QStringLiteral("hola")).join(QLatin1Char('\n')));
-  EXPECT_EQ(Status(), QStringLiteral(" previo !!! "));
+
+  ASSERT_TRUE(platform_.errors.empty()) << Errors().join(u'\n').toStdString();
+  ASSERT_EQ(platform_.dialogs.size(), 1u);
+  EXPECT_TRUE(platform_.dialogs[0].save);
+  EXPECT_EQ(platform_.dialogs[0].folder, WorkDir());
+  EXPECT_EQ(platform_.dialogs[0].pattern, QStringLiteral("Sigilero.pdf"));
+  EXPECT_FALSE(platform_.dialogs[0].busy);
+  EXPECT_EQ(Mode(pdf), 0600u);
+  EXPECT_EQ(QDir(WorkDir()).entryList(QDir::Files), QStringList{QStringLiteral("Sigilero.pdf")});
+  ExpectUnchanged(shown);
+
+  // The pages hold the print buffer cut into pages of one same length.
+  const QStringList buffer = Buffer().split(u'\n');
+  ASSERT_EQ(buffer.size(), 9 + 140 + 4);
+  const std::vector<QStringList> pages = PdfPages(pdf);
+  ASSERT_GE(pages.size(), 3u);
+  std::vector<QStringList> expected;
+  for (qsizetype per_page = 10; per_page < buffer.size() && expected != pages; ++per_page) {
+    expected.clear();
+    for (qsizetype first = 0; first < buffer.size(); first += per_page) {
+      expected.push_back(AsLaidOut(buffer.mid(first, per_page)));
+    }
+  }
+  EXPECT_EQ(pages, expected);
 }
 
 // ---- The printed page ------------------------------------------------------

@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <deque>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "gui/platform/platform.h"
@@ -41,6 +40,7 @@ class FakePlatform : public Platform {
   struct Question {
     QString text;
     QString caption;
+    QStringList buttons;  // of a choice; empty for OK/Cancel
   };
   struct Prompt {
     QString caption;
@@ -61,11 +61,13 @@ class FakePlatform : public Platform {
   }
 
   bool AskOkCancel(QWidget*, const QString& text, const QString& caption) override {
-    questions.push_back({text, caption});
-    if (answers.empty()) return false;
-    const bool answer = answers.front();
-    answers.pop_front();
-    return answer;
+    questions.push_back({text, caption, {}});
+    return NextAnswer();
+  }
+  bool AskChoice(QWidget*, const QString& text, const QString& caption, const QString& accept,
+                 const QString& reject) override {
+    questions.push_back({text, caption, {accept, reject}});
+    return NextAnswer();
   }
 
   std::optional<QString> AskText(QWidget*, const QString& caption, const QString& label) override {
@@ -82,15 +84,17 @@ class FakePlatform : public Platform {
 
   void OpenUrl(const QString& url) override { urls.push_back(url); }
 
-  void Print(const QStringList& lines, const QString& job_title) override {
-    if (!has_printer) throw std::runtime_error("No hay impresora predeterminada.");
+  bool Print(const QStringList& lines, const QString& job_title) override {
+    if (!has_printer) return false;
     printed.push_back(lines);
     print_titles.push_back(job_title);
+    return true;
   }
 
   // Answers for the next dialogs: a file name, or nullopt for Cancel.
   std::deque<std::optional<QString>> files;
-  // Answers for the next OK/Cancel questions (Cancel when none is queued).
+  // Answers for the next questions: true for OK or a choice's first button
+  // (Cancel or the second button when none is queued).
   std::deque<bool> answers;
   // Answers for the next text prompts: a text, or nullopt for Cancel (the
   // default).
@@ -120,6 +124,13 @@ class FakePlatform : public Platform {
 
  private:
   std::optional<QString> NextFile() { return TakeFirst(files); }
+
+  bool NextAnswer() {
+    if (answers.empty()) return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
 
   // The first queued answer, or nothing. Swapped out rather than copied:
   // GCC 12 warns (wrongly) that a copied optional<QString> may be

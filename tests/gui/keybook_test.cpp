@@ -199,7 +199,8 @@ class KeyBookTest : public WindowsTest {
     ASSERT_EQ(key_book_->L4->text(), kCorrect);
     Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   }
-  // A key-book file holding `text` enciphered as the save does it.
+  // A key-book file holding `text` as it stands, enciphered under the access
+  // key and the book clone: for book texts that no save makes.
   void WriteBook(const std::string& text, const QString& key = kDefaultKey) {
     const PassOutcome out = Encipher({text, ToCp1252(key), "5172093846", kTextDeciphered});
     ASSERT_EQ(out.kind, PassOutcome::Kind::kDone) << out.message;
@@ -207,7 +208,8 @@ class KeyBookTest : public WindowsTest {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(out.text.data(), qint64(out.text.size()));
   }
-  // The file's book text, deciphered with the access key and book clone.
+  // The file's book text, deciphered with the access key and book clone by
+  // the decipher pass alone.
   std::string ReadBook(const QString& key = kDefaultKey) const {
     const QByteArray bytes = FileBytes();
     const PassOutcome out = Decipher({std::string_view(bytes.constData(), size_t(bytes.size())),

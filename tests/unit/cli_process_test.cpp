@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "cipher/passes.h"
-#include "keybook/book_text.h"
+#include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 
 namespace {
@@ -173,11 +173,9 @@ class CliProcessTest : public testing::Test {
   std::string BookFile() {
     sigilero::BookPages pages;
     pages[0] = {sigilero::BuildEntryLine("Ana", "6038172945", "zzzzz", "")};
-    const sigilero::PassOutcome saved =
-        sigilero::Encipher({sigilero::BuildBookText("LLAVE7", pages), "LLAVE7", "5172093846",
-                            sigilero::kTextDeciphered});
+    const sigilero::SealedBook saved = sigilero::SealBook("LLAVE7", "5172093846", pages);
     const fs::path path = dir_ / "Safety_Copy.txt";
-    std::ofstream(path, std::ios::binary) << saved.text;
+    std::ofstream(path, std::ios::binary) << saved.bytes;
     return path.string();
   }
 

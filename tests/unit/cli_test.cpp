@@ -7,9 +7,12 @@
 #include <random>
 #include <sstream>
 
+#include "cipher/cp1252.h"
 #include "cipher/passes.h"
+#include "cipher/text_rules.h"
 #include "cli/cli.h"
-#include "keybook/book_text.h"
+#include "documents/document_format.h"
+#include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
@@ -79,6 +82,67 @@ TEST(CliTest, Utf8InAndOutWithKeyFromTheEnvironment) {
   // The option wins over the variable.
   EXPECT_EQ(RunCli({"encipher", "--key", "Ab3dE"}, kMessageCp1252, {{"SIGILERO_KEY", "zzzzz"}}).out,
             kCipher);
+}
+
+// A message with CR LF line breaks comes back as it was written.
+TEST(CliTest, EncipheredFileDeciphersToItsText) {
+  const std::string file = "Hola\r\nque tal estas hoy amigo mio de mi vida";
+  const Result enc = RunCli({"encipher", "--key", "Lobo7"}, file);
+  ASSERT_EQ(enc.code, kOk) << enc.err;
+  EXPECT_EQ(RunCli({"decipher", "--key", "Lobo7"}, enc.out).out, file + "\r\n");
+}
+
+// A file gives the bytes the window gives for it loaded with Traer, in
+// both directions: line breaks of every kind anywhere in the 16-byte blocks
+// of the passes, and UTF-8 as the window reads it.
+TEST(CliTest, GivesTheWindowsBytesForTheSameFile) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string key;
+    std::string clone;
+    bool utf8;
+  };
+  const std::string letter = "Querida Ana:\r\n\r\nLlego el lunes\ta las 9.\r\nUn abrazo|Beto\r\n";
+  const std::vector<Case> cases = {
+      {"CR LF in the first block", "Hola\r\nque tal estas hoy amigo mio de mi vida", "Lobo7",
+       "6038172945", false},
+      {"CR LF then LF", "a\r\naaaaaaaaaa\naaaaaaaaaaaaaaaaaa", "50JyE", "5300005819", false},
+      {"CR LF letter", letter, "Ab3dE", "6038172945", false},
+      {"LF CR and lone CR", "uno\n\rdos\rtres\n\ncuatro cinco seis siete\r", "Ab3dE", "6038172945",
+       false},
+      {"CR LF at each block edge",
+       std::string(15, 'x') + "\r\n" + std::string(14, 'y') + "\r\n\r\n" + std::string(13, 'z') +
+           "\r\n",
+       "Ab3dE", "6038172945", false},
+      {"UTF-8", letter + "\xc2\xbfQui\xc3\xa9n?", "Ab3dE", "6038172945", true},
+      {"UTF-8 with its byte-order mark",
+       "\xef\xbb\xbf" + Cp1252ToUtf8(letter + "ma\xf1"
+                                              "ana"),
+       "Ab3dE", "6038172945", true},
+      {"malformed UTF-8 after the mark",
+       "\xef\xbb\xbf"
+       "Hola\r\n\xe0\x80\x80 y \xed\xa0\x80 fin",
+       "Ab3dE", "6038172945", true},
+  };
+  for (const Case& c : cases) {
+    const DecodedDocument document = DecodeDocument(c.file);
+    ASSERT_EQ(document.read_as_utf8, c.utf8) << c.name;
+    const std::string loaded = LoadDocumentText(document.text);
+    const PassOutcome window = Encipher({loaded, c.key, c.clone, kTextPlain});
+    ASSERT_EQ(window.kind, PassOutcome::Kind::kDone) << c.name << ": " << window.message;
+    auto shown = [&](const std::string& text) { return c.utf8 ? Cp1252ToUtf8(text) : text; };
+
+    std::vector<std::string> args = {"encipher", "--key", c.key, "--clone", c.clone};
+    if (c.utf8) args.push_back("--utf8");
+    const Result enc = RunCli(args, c.file);
+    EXPECT_EQ(enc.code, kOk) << c.name << ": " << enc.err;
+    EXPECT_EQ(enc.out, shown(window.text)) << c.name;
+
+    args[0] = "decipher";
+    const Result dec = RunCli(args, enc.out);
+    EXPECT_EQ(dec.out, shown(Decipher({window.text, c.key, c.clone, kTextPlain}).text)) << c.name;
+  }
 }
 
 TEST(CliTest, RefusalsAndErrorsGoToStandardErrorWithTheirCodes) {
@@ -179,10 +243,9 @@ class BookFile {
     for (char& c : access_key) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    const PassOutcome saved =
-        Encipher({BuildBookText(access_key, pages), access_key, clone, kTextDeciphered});
+    const SealedBook saved = SealBook(access_key, clone, pages);
     EXPECT_EQ(saved.kind, PassOutcome::Kind::kDone) << saved.message;
-    Write(saved.text);
+    Write(saved.bytes);
   }
   ~BookFile() { std::filesystem::remove(path_); }
   BookFile(const BookFile&) = delete;

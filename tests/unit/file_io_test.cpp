@@ -22,7 +22,7 @@
 #include "cipher/passes.h"
 #include "file_size_limit.h"
 #include "full_device.h"
-#include "keybook/book_text.h"
+#include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero {
@@ -379,11 +379,9 @@ TEST_F(FileIoTest, ACopyThatCannotBeKeptStopsWithEveryFileAsItWas) {
 QByteArray BookWith(const char* name) {
   BookPages pages;
   pages[0] = {BuildEntryLine(name, "6038172945", "zzzzz", "")};
-  const PassOutcome saved =
-      Encipher({BuildBookText(std::string(kDefaultAccessKey), pages),
-                std::string(kDefaultAccessKey), std::string(kBookClone), kTextDeciphered});
+  const SealedBook saved = SealBook(kDefaultAccessKey, kBookClone, pages);
   EXPECT_EQ(saved.kind, PassOutcome::Kind::kDone) << saved.message;
-  return QByteArray::fromStdString(saved.text);
+  return QByteArray::fromStdString(saved.bytes);
 }
 
 TEST_F(FileIoTest, SigileroCliListsAnEarlierVersion) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "cipher/passes.h"
 #include "cipher/text_rules.h"
 #include "documents/document_format.h"
+#include "step_by_step_passes.h"
 
 namespace sigilero {
 namespace {
@@ -217,82 +219,7 @@ TEST(DecipherTest, AnyTextDeciphersWithoutError) {
   EXPECT_EQ(out.kind, Kind::kDone);
 }
 
-// The passes worked step by step as the cipher is defined, one character
-// and one digit string at a time: the reference that the passes, which work
-// on whole blocks of a buffer, must match byte for byte.
-namespace reference {
-
-// The stream's digits read as the passes read them: from the first, back to
-// the first where "*" follows.
-class StreamReader {
- public:
-  explicit StreamReader(std::string_view stream) : stream_(stream) {}
-  int Next() {
-    const int digit = StrToInt(stream_.substr(index_, 1));
-    if (stream_[++index_] == '*') index_ = 0;
-    return digit;
-  }
-
- private:
-  std::string_view stream_;
-  size_t index_ = 0;
-};
-
-std::string BitStageBySlots(const std::string& text) {
-  std::vector<BitSlot> slots;
-  for (char c : text) slots.push_back(Binary(Code(c)));
-  Mirror(slots);
-  std::string out;
-  for (const BitSlot& slot : slots) out.push_back(FromCode(Decimal(slot.Digits()) & 0xFF));
-  return out;
-}
-
-bool IsAccentedVowel(unsigned c) {
-  return c == 225 || c == 233 || c == 237 || c == 243 || c == 250;
-}
-
-std::string EncipherText(std::string_view message, std::string_view stream) {
-  std::string working;
-  for (size_t i = message.size(); i-- > 0;) {
-    if (message[i] == '\r') {
-      working += '|';
-    } else if (Code(message[i]) >= 32) {
-      working += message[i];
-    }
-  }
-  StreamReader digits(stream);
-  std::string shifted;
-  for (char c : working) {
-    const int d = digits.Next();
-    int p = static_cast<int>(Code(c));
-    if (p + 10 < 256 || Code(c) == 250) p += d;
-    if (IsAccentedVowel(Code(c))) p -= d;
-    shifted.push_back(Code(c) == 241 ? c : FromCode(static_cast<unsigned>(p) & 0xFF));
-  }
-  std::string cipher = BitStageBySlots(shifted);
-  if (!cipher.empty() && cipher[0] == ' ') cipher[0] = FromCode(185);
-  return cipher;
-}
-
-std::string DecipherText(std::string_view cipher, std::string_view stream) {
-  std::string text(cipher);
-  if (!text.empty() && Code(text[0]) == 185) text[0] = ' ';
-  StreamReader digits(stream);
-  std::string working;
-  for (char c : BitStageBySlots(text)) {
-    const int d = digits.Next();
-    int v = static_cast<int>(Code(c));
-    if (v + 10 <= 255 || Code(c) == 250) v -= d;
-    if (IsAccentedVowel(Code(c))) v += d;
-    working.push_back(Code(c) == 241 ? c : FromCode(static_cast<unsigned>(v) & 0xFF));
-  }
-  std::string message;
-  for (size_t i = working.size(); i-- > 0;)
-    message += working[i] == '|' ? "\r\n" : working.substr(i, 1);
-  return message;
-}
-
-}  // namespace reference
+namespace reference = step_by_step;
 
 // Texts that reach every path: letters, the codes the shift leaves alone and
 // those it can shift onto them, "|", line breaks, other control codes, the
@@ -303,6 +230,32 @@ std::string RandomText(std::mt19937& rng, size_t length) {
   for (size_t i = 0; i < length; ++i) {
     text.push_back(rng() % 4 == 0 ? static_cast<char>(rng() % 256) : kPool[rng() % kPool.size()]);
   }
+  return text;
+}
+
+// Texts as documents have them: words with a line break every few
+// characters (CR LF, LF only, CR only, or mixed with LF CR), blank lines,
+// tabs, "|" and accented letters.
+std::string DocumentText(std::mt19937& rng, size_t length) {
+  static const std::vector<std::string> kWords = {
+      "hola", "que", "tal", "a", "aaaaaaaaaa", W("mañana"), W("¿quién?"), W("¡sí!"), "9.30", "|"};
+  static const std::vector<std::string> kBreaks = {"\r\n", "\n", "\r", "\n\r"};
+  const size_t style = rng() % 5;  // one of kBreaks, or all of them mixed
+  const size_t every = 1 + rng() % 15;
+  std::string text;
+  size_t since_break = 0;
+  while (text.size() < length) {
+    text += kWords[rng() % kWords.size()];
+    text += rng() % 6 == 0 ? "\t" : " ";
+    since_break += 5;
+    if (since_break >= every) {
+      const std::string& line_break = kBreaks[style < kBreaks.size() ? style : rng() % 4];
+      text += line_break;
+      if (rng() % 5 == 0) text += line_break;  // a blank line
+      since_break = 0;
+    }
+  }
+  text.resize(length);
   return text;
 }
 
@@ -320,11 +273,12 @@ TEST(PassBodiesTest, MatchTheStepByStepPassesForAnyTextAndStream) {
       "1930280168*", "7*", "30*", "12345*", "98765432*", "0000000000*", "12345678901234567890123*"};
   for (const std::string& stream : streams) {
     for (size_t length : Lengths()) {
-      const std::string text = RandomText(rng, length);
-      ASSERT_EQ(EncipherText(text, stream), reference::EncipherText(text, stream))
-          << stream << " " << length;
-      ASSERT_EQ(DecipherText(text, stream), reference::DecipherText(text, stream))
-          << stream << " " << length;
+      for (const std::string& text : {RandomText(rng, length), DocumentText(rng, length)}) {
+        ASSERT_EQ(EncipherText(text, stream), reference::EncipherText(text, stream))
+            << stream << " " << testing::PrintToString(text);
+        ASSERT_EQ(DecipherText(text, stream), reference::DecipherText(text, stream))
+            << stream << " " << testing::PrintToString(text);
+      }
     }
   }
 }
@@ -340,7 +294,9 @@ TEST(EncipherTest, RefusesExactlyWhatTheStepByStepDecipherWouldNotGiveBack) {
     for (int i = 0; i < 5; ++i) key.push_back(kKeyAlphabet[rng() % 62]);
     std::string clone;
     for (int i = 0; i < 10; ++i) clone.push_back(static_cast<char>('0' + rng() % 10));
-    std::string message = "x" + RandomText(rng, 10 + rng() % 90) + "y";
+    const size_t length = 10 + rng() % 90;
+    std::string message =
+        "x" + (round % 3 == 2 ? DocumentText(rng, length) : RandomText(rng, length)) + "y";
     if (round % 2 == 0) {  // mostly text without the codes that cannot come back
       for (char& c : message) {
         if (Code(c) > 200 && !reference::IsAccentedVowel(Code(c))) c = 'e';
@@ -374,23 +330,83 @@ TEST(EncipherTest, RefusesExactlyWhatTheStepByStepDecipherWouldNotGiveBack) {
 }
 
 // A document file's bytes enciphered where they lie give what the text
-// loaded from them gives.
-TEST(EncipherInPlaceTest, DocumentFileBytesEncipherAsTheirLoadedText) {
+// loaded from them gives, and the text area's text enciphered or
+// deciphered in place gives what the step-by-step passes give.
+TEST(InPlaceTest, MatchesTheStepByStepPassesOnDocumentsAndRandomTexts) {
+  struct File {
+    std::string bytes;
+    std::string key = kKey;
+    std::string clone = kClone;
+  };
+  std::vector<File> files = {{"Hola\r\nque tal estas hoy amigo mio de mi vida", "Lobo7"},
+                             {"a\r\naaaaaaaaaa\naaaaaaaaaaaaaaaaaa", "50JyE", "5300005819"},
+                             {"ab\ncdefgh"},
+                             {"ab\r\ncdefg"},
+                             {"a\rbcdefgh"},
+                             {"\n\nabc\rdefg\n\n"},
+                             {"abcd\r\r\nefgh"},
+                             {"ab\n\rcdefgh"},
+                             {"abc\r\tdef\ngh"}};
   std::mt19937 rng(19);
-  std::vector<std::string> files = {"ab\ncdefgh",        "ab\r\ncdefg",    "a\rbcdefgh",
-                                    "\n\nabc\rdefg\n\n", "abcd\r\r\nefgh", "ab\n\rcdefgh",
-                                    "abc\r\tdef\ngh"};
-  for (int i = 0; i < 300; ++i) files.push_back(RandomText(rng, rng() % 200));
-  for (const std::string& file : files) {
-    const PassOutcome loaded = Enc(LoadDocumentText(file));
-    std::string buffer = file;
+  for (int i = 0; i < 300; ++i) {
+    files.push_back({RandomText(rng, rng() % 200)});
+    files.push_back({DocumentText(rng, rng() % 200)});
+  }
+  for (const File& file : files) {
+    const std::string& key = file.key;
+    const std::string& clone = file.clone;
+    const std::string loaded = LoadDocumentText(file.bytes);
+    const PassOutcome expected = step_by_step::Encipher({loaded, key, clone, kTextPlain});
+    std::string buffer = file.bytes;
     const InPlaceOutcome in_place =
-        EncipherInPlace({buffer, kKey, kClone, kTextPlain}, LineBreaks::kDocumentFile);
-    ASSERT_EQ(in_place.outcome.kind, loaded.kind) << file;
-    ASSERT_EQ(in_place.outcome.message, loaded.message) << file;
-    if (loaded.kind != Kind::kDone) continue;
-    EXPECT_EQ(std::string(in_place.result.data(), in_place.result.size()) + "\r\n", loaded.text)
-        << file;
+        EncipherInPlace({buffer, key, clone, kTextPlain}, LineBreaks::kDocumentFile);
+    ASSERT_EQ(in_place.outcome.kind, expected.kind) << testing::PrintToString(file.bytes);
+    ASSERT_EQ(in_place.outcome.message, expected.message) << testing::PrintToString(file.bytes);
+    if (expected.kind == Kind::kDone) {
+      EXPECT_EQ(std::string(in_place.result.data(), in_place.result.size()) + "\r\n", expected.text)
+          << testing::PrintToString(file.bytes);
+    }
+
+    // As the text area holds the text, and its cipher text read back.
+    EXPECT_EQ(Enc(loaded, key, clone).text, expected.text);
+    buffer = loaded;
+    const InPlaceOutcome text_area =
+        EncipherInPlace({buffer, key, clone, kTextPlain}, LineBreaks::kTextArea);
+    EXPECT_EQ(std::string(text_area.result.data(), text_area.result.size()) +
+                  (expected.kind == Kind::kDone ? "\r\n" : ""),
+              expected.text);
+    for (const std::string& cipher : {expected.text, file.bytes}) {
+      const PassOutcome back = step_by_step::Decipher({cipher, key, clone, kTextPlain});
+      EXPECT_EQ(Dec(cipher, key, clone).text, back.text) << testing::PrintToString(cipher);
+      buffer = cipher;
+      const InPlaceOutcome deciphered = DecipherInPlace({buffer, key, clone, kTextPlain});
+      const std::string_view marked(deciphered.result.data(), deciphered.result.size());
+      std::string message(marked.size() + static_cast<size_t>(std::ranges::count(marked, '|')),
+                          '\0');
+      message.resize(LineMarksToBreaks(marked, message.data()));
+      EXPECT_EQ(message + (back.kind == Kind::kDone ? "\r\n" : ""), back.text)
+          << testing::PrintToString(cipher);
+    }
+  }
+}
+
+// Marks anywhere in the blocks of the mark writer, up to a whole block of
+// them, and none.
+TEST(LineMarksToBreaksTest, MatchesWritingOneByteAtATime) {
+  std::mt19937 rng(23);
+  std::vector<std::string> texts = {"", "|", "||||||||||||||||||||||||||||||||||", "sin marcas"};
+  for (size_t length : Lengths()) {
+    std::string text = DocumentText(rng, length);
+    std::ranges::replace(text, '\r', '|');
+    texts.push_back(text);
+    for (size_t k = 0; k < 3 && length > 0; ++k) text[rng() % length] = '|';
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const std::string expected = step_by_step::LineMarksToBreaks(text);
+    std::vector<char> out(expected.size());
+    ASSERT_EQ(LineMarksToBreaks(text, out.data()), expected.size()) << text;
+    EXPECT_EQ(std::string(out.begin(), out.end()), expected) << text;
   }
 }
 

@@ -12,7 +12,7 @@
 #include "base/program_facts.h"
 #include "base/working_folder.h"
 #include "cipher/passes.h"
-#include "keybook/book_text.h"
+#include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero {
@@ -30,10 +30,9 @@ unsigned Mode(const QString& path) {
 QByteArray BookBytes() {
   BookPages pages;
   pages[0] = {BuildEntryLine("Ana", "6038172945", "zzzzz", "prima")};
-  const PassOutcome saved = Encipher(
-      {BuildBookText(kAccessKey, pages), kAccessKey, std::string(kBookClone), kTextDeciphered});
+  const SealedBook saved = SealBook(kAccessKey, kBookClone, pages);
   EXPECT_EQ(saved.kind, PassOutcome::Kind::kDone) << saved.message;
-  return QByteArray::fromStdString(saved.text);
+  return QByteArray::fromStdString(saved.bytes);
 }
 
 class WorkingFolderTest : public ::testing::Test {

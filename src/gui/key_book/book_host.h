@@ -75,6 +75,14 @@ class BookHost {
   virtual PassResult Encipher() = 0;
   virtual PassResult Decipher() = 0;
 
+  // Writes a status-line message.
+  virtual void ShowStatus(const QString& text) = 0;
+  // Trims the text area's text of blanks and control characters at both
+  // ends and ends it with CR LF, as putting back a loan leaves it.
+  virtual void TrimWorkspace() = 0;
+  // Disables the clone field, keeping its text.
+  virtual void DisableCloneField() = 0;
+
   // Puts an entry's clone and key into the main window's fields and brings
   // the main window to the front.
   virtual void TakeCloneAndKey(const QString& clone, const QString& key) = 0;

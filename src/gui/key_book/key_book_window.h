@@ -14,6 +14,7 @@
 #include "gui/key_book/book_host.h"
 #include "gui/platform/activation.h"
 #include "gui/platform/platform.h"
+#include "keybook/book_text.h"
 #include "ui_key_book_window.h"
 
 class QListWidget;
@@ -92,6 +93,10 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   static int ChosenRow(const QListWidget* list);
   // The entry editor's four fields, as they stand.
   std::string EntryLine() const;
+  // The seven lists' lines, as they stand.
+  sigilero::BookPages ListedPages() const;
+  // What a save or load of the book file leaves in the main window.
+  void SettleMainWindow();
 
   // Takes the book file's lock, unless this window holds it already; throws
   // when another running copy of the program holds it.

@@ -1,6 +1,9 @@
-// The key-book file: the save and the load, which run the main window's
-// filter and cipher handlers on the book text with the access key and the
-// book clone.
+// The key-book file: the save and the load. The book's sealing and opening
+// are core calls; this window writes their effects on the main window
+// itself, as they were when the book passed through the main window's
+// filter and cipher buttons: their cues, the text state, and the main
+// window's text area trimmed, its clone field disabled and its status line
+// emptied.
 #include <QListWidget>
 #include <QScopeGuard>
 #include <optional>
@@ -9,20 +12,39 @@
 #include "base/file_io.h"
 #include "base/program_facts.h"
 #include "base/utf8_view.h"
+#include "cipher/messages.h"
 #include "cipher/text_rules.h"
-#include "documents/document_format.h"
 #include "gui/key_book/key_book_window.h"
+#include "gui/platform/busy_cursor.h"
 #include "gui/platform/text_codec.h"
-#include "keybook/book_text.h"
+#include "keybook/book_file.h"
 
 using sigilero::BookChanged;
-using sigilero::PassResult;
+using sigilero::Cue;
+using sigilero::PassOutcome;
 using sigilero::TextState;
 using sigilero::ToCp1252;
 using sigilero::ToQString;
 
+sigilero::BookPages KeyBookWindow::ListedPages() const {
+  sigilero::BookPages pages;
+  for (int page = 1; page <= sigilero::kBookPages; ++page) {
+    const QListWidget* list = PageList(page);
+    for (int row = 0; row < list->count(); ++row) {
+      pages[static_cast<size_t>(page - 1)].push_back(ToCp1252(list->item(row)->text()));
+    }
+  }
+  return pages;
+}
+
+void KeyBookWindow::SettleMainWindow() {
+  host_.TrimWorkspace();
+  host_.DisableCloneField();
+  host_.ShowStatus(QString());
+}
+
 void KeyBookWindow::SalvDatClick() {
-  platform_.PlayCue(sigilero::Cue::BN);
+  platform_.PlayCue(Cue::BN);
   const BookChanged changed = host_.BookChangedFlag();
   if (changed == BookChanged::kNo) return;
   // Lists that were neither loaded nor started as a new list are not the
@@ -34,36 +56,35 @@ void KeyBookWindow::SalvDatClick() {
   if (!NewAccessKeyAccepted()) return;  // nothing written, the flag as it was
   host_.SetTextState(TextState::kDeciphered);
   host_.SetBookChanged(BookChanged::kNo);
+  // The print buffer's old lines go; the book text never stays in it.
+  RichEdit1->clear();
 
   std::optional<std::string> not_saved;
   {
-    const auto loan = host_.LendWorkspace(settings_.book_clone, Clave1->text());
+    const auto settle = qScopeGuard([this] { SettleMainWindow(); });
     try {
-      sigilero::BookPages pages;
-      for (int page = 1; page <= sigilero::kBookPages; ++page) {
-        const QListWidget* list = PageList(page);
-        for (int row = 0; row < list->count(); ++row) {
-          pages[static_cast<size_t>(page - 1)].push_back(ToCp1252(list->item(row)->text()));
-        }
-      }
-      const std::string book = sigilero::BuildBookText(ToCp1252(Clave1->text()), pages);
-      RichEdit1->setPlainText(ToQString(book));
-      host_.ReplaceWorkspaceBlock(book);
-      host_.FilterAscii();
-      const PassResult pass = host_.Encipher();
-      if (pass.kind == PassResult::Kind::kDone) {
+      std::optional<sigilero::BusyCursor> busy;
+      platform_.PlayCue(Cue::TC);  // the ASCII filter's
+      platform_.PlayCue(Cue::TC);  // the encipher pass's
+      const sigilero::SealedBook sealed = sigilero::SealBook(
+          ToCp1252(Clave1->text()), ToCp1252(settings_.book_clone), ListedPages(), [&] {
+            host_.ShowStatus(sigilero::FromUtf8(sigilero::msg::kProcessing));
+            busy.emplace();
+          });
+      if (sealed.kind == PassOutcome::Kind::kDone) {
+        host_.SetTextState(TextState::kEnciphered);
+        platform_.PlayCue(Cue::TC);
         // The book it replaces is kept first; if that fails, nothing is written.
         sigilero::KeepEarlierVersions(host_.BookFilePath(), sigilero::kBookVersionsKept);
-        sigilero::WriteWholeFile(host_.BookFilePath(), host_.WorkspaceText(),
-                                 sigilero::FileKind::kPrivate);
+        sigilero::WriteWholeFile(host_.BookFilePath(), sealed.bytes, sigilero::FileKind::kPrivate);
       } else {
-        // The encipher pass refused the book or failed; its message says why.
-        not_saved = std::string(sigilero::Trim(pass.message));
+        // The pass refused the book or failed; its message says why.
+        not_saved = std::string(sigilero::Trim(sealed.message));
       }
     } catch (const std::exception& error) {
       not_saved = error.what();
     }
-  }  // the main window gets its text, key and clone back
+  }
   if (not_saved) {
     host_.SetBookChanged(changed);  // still as unsaved as before
     throw std::runtime_error("El libro no se ha salvado: " + *not_saved);
@@ -78,17 +99,25 @@ void KeyBookWindow::TraerDatClick() {
     if (!host_.IsBookOpen()) UnlockBook();
   });
   host_.SetTextState(TextState::kEnciphered);
-  sigilero::BookRead book;
+  sigilero::OpenedBook book;
   {
-    const auto loan = host_.LendWorkspace(settings_.book_clone, Clave1->text());
-    host_.SetWorkspaceText(
-        sigilero::LoadDocumentText(sigilero::ReadWholeFile(host_.BookFilePath())));
-    if (const PassResult pass = host_.Decipher(); pass.kind == PassResult::Kind::kConversionError) {
-      throw std::runtime_error(pass.message);
+    const auto settle = qScopeGuard([this] { SettleMainWindow(); });
+    const std::string bytes = sigilero::ReadWholeFile(host_.BookFilePath());
+    std::optional<sigilero::BusyCursor> busy;
+    platform_.PlayCue(Cue::TC);  // the decipher pass's
+    book = sigilero::OpenBook(bytes, ToCp1252(Clave1->text()), ToCp1252(settings_.book_clone), [&] {
+      host_.ShowStatus(sigilero::FromUtf8(sigilero::msg::kProcessing));
+      busy.emplace();
+    });
+    if (book.verdict == sigilero::BookVerdict::kConversionError) {
+      throw std::runtime_error(book.message);
     }
-    book = sigilero::ReadBookText(host_.WorkspaceText(), ToCp1252(Clave1->text()));
-  }  // the main window gets its text, key and clone back
-  if (!book.key_matches) {
+    if (book.deciphered) {
+      host_.SetTextState(TextState::kDeciphered);
+      platform_.PlayCue(Cue::TC);
+    }
+  }
+  if (book.verdict != sigilero::BookVerdict::kOpened) {
     L4->setText(QStringLiteral("                   ") +
                 sigilero::FromUtf8(sigilero::kWrongAccessKey));
     return;

@@ -16,6 +16,7 @@
 #include "cipher/build_config.h"
 #include "cipher/messages.h"
 #include "cipher/passes.h"
+#include "cipher/text_rules.h"
 #include "gui/key_book/key_book_window.h"
 #include "gui/main_window/main_window_accessibility.h"
 #include "gui/main_window/main_window_loan.h"
@@ -404,6 +405,12 @@ std::unique_ptr<sigilero::BookHost::Loan> MainWindow::LendWorkspace(const QStrin
 void MainWindow::ReplaceWorkspaceBlock(std::string_view cp1252) {
   MemoClear();
   MemoAdd(cp1252);
+}
+
+void MainWindow::TrimWorkspace() {
+  const std::string trimmed(sigilero::Trim(MemoText()));
+  MemoClear();
+  MemoAdd(trimmed);
 }
 
 void MainWindow::TakeCloneAndKey(const QString& clone, const QString& key) {

@@ -76,6 +76,9 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   sigilero::PassResult Encipher() override;
   sigilero::PassResult Decipher() override;
   void TakeCloneAndKey(const QString& clone, const QString& key) override;
+  void ShowStatus(const QString& text) override { ShowMessage(text); }
+  void TrimWorkspace() override;
+  void DisableCloneField() override { Clon_X->setEnabled(false); }
 
  public slots:
   void FormActivate();

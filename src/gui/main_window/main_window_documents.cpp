@@ -15,6 +15,7 @@
 #include "gui/main_window/info_text.h"
 #include "gui/main_window/main_window.h"
 #include "gui/platform/busy_cursor.h"
+#include "gui/platform/pdf_file.h"
 #include "gui/platform/text_codec.h"
 
 using sigilero::Cue;
@@ -118,6 +119,19 @@ void MainWindow::ImprimirClick() {
     lines.append(sigilero::ToQString(line));
   }
   if (KeyBookWindow* key_book = KeyBook()) key_book->FillPrintBuffer(lines);
+  {
+    const sigilero::BusyCursor busy;
+    if (platform_.Print(lines, windowTitle())) return;
+  }
+  // No printer set up, as on many desktops: the same pages as a PDF.
+  if (!platform_.AskChoice(
+          this, QStringLiteral("No hay impresora predeterminada. ¿Guardar la página como PDF?"),
+          windowTitle(), QStringLiteral("Guardar PDF"), QStringLiteral("Cancelar"))) {
+    return;
+  }
+  const std::optional<QString> file =
+      platform_.SaveFileName(this, working_folder, QStringLiteral("Sigilero.pdf"));
+  if (!file) return;
   const sigilero::BusyCursor busy;
-  platform_.Print(lines, windowTitle());
+  sigilero::WritePdf(*file, lines, windowTitle());
 }

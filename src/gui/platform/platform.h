@@ -1,7 +1,7 @@
 // The platform services the windows use: sound cues, file dialogs, the
-// OK/Cancel question, the text prompt, the error report, the clipboard, the
-// browser and the printer. The
-// program uses QtPlatform; tests replace it with a recording fake.
+// questions, the text prompt, the error report, the clipboard, the browser
+// and the printer. The program uses QtPlatform; tests replace it with a
+// recording fake.
 #pragma once
 
 #include <QString>
@@ -26,11 +26,18 @@ class Platform {
   virtual std::optional<QString> OpenFileName(QWidget* parent, const QString& folder,
                                               const QString& pattern) = 0;
   // The save dialog, likewise; an existing file is replaced without asking.
+  // `pattern` may also be a name to propose ("Sigilero.pdf"): its extension
+  // is then the default one and the dialog lists the files that have it.
   virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& folder,
                                               const QString& pattern) = 0;
 
   // A modal question with OK and Cancel and no icon; true for OK.
   virtual bool AskOkCancel(QWidget* parent, const QString& text, const QString& caption) = 0;
+
+  // A modal question with two buttons of the given texts and no icon; true
+  // for `accept`, false for `reject`, Escape or closing the box.
+  virtual bool AskChoice(QWidget* parent, const QString& text, const QString& caption,
+                         const QString& accept, const QString& reject) = 0;
 
   // A modal prompt for one line of text; nullopt when the user cancels.
   virtual std::optional<QString> AskText(QWidget* parent, const QString& caption,
@@ -46,10 +53,11 @@ class Platform {
   // Hands a web address to the system's browser; failures are ignored.
   virtual void OpenUrl(const QString& url) = 0;
 
-  // Prints plain lines in the print buffer's monospace font on the default
-  // printer, without a dialog. Throws std::runtime_error when there is no
-  // printer or printing fails.
-  virtual void Print(const QStringList& lines, const QString& job_title) = 0;
+  // Prints plain lines in the print buffer's monospace font on
+  // the default printer, without a dialog. False, and nothing printed, when
+  // there is no default printer; throws std::runtime_error when printing
+  // fails.
+  [[nodiscard]] virtual bool Print(const QStringList& lines, const QString& job_title) = 0;
 };
 
 }  // namespace sigilero

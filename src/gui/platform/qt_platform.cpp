@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QUrl>
 #include <stdexcept>
 
@@ -23,10 +25,17 @@ std::optional<QString> RunDialog(QWidget* parent, QFileDialog::AcceptMode mode,
   QFileDialog dialog(parent);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist yet
-  dialog.setDefaultSuffix(QStringLiteral("txt"));
-  dialog.setNameFilter(pattern);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setDirectory(folder);
+  if (pattern.contains(u'*')) {
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setNameFilter(pattern);
+  } else {  // a name to propose
+    const QString suffix = QFileInfo(pattern).suffix();
+    dialog.setDefaultSuffix(suffix);
+    dialog.setNameFilter(QStringLiteral("*.") + suffix);
+    dialog.selectFile(pattern);
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();
 }
@@ -64,6 +73,17 @@ bool QtPlatform::AskOkCancel(QWidget* parent, const QString& text, const QString
   return box.exec() == QMessageBox::Ok;
 }
 
+bool QtPlatform::AskChoice(QWidget* parent, const QString& text, const QString& caption,
+                           const QString& accept, const QString& reject) {
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton(accept, QMessageBox::AcceptRole);
+  QPushButton* no = box.addButton(reject, QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
 std::optional<QString> QtPlatform::AskText(QWidget* parent, const QString& caption,
                                            const QString& label) {
   bool ok = false;
@@ -89,13 +109,13 @@ void QtPlatform::SetClipboardText(const QString& text) {
 
 void QtPlatform::OpenUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
 
-void QtPlatform::Print(const QStringList& lines, const QString& job_title) {
-  if (QPrinterInfo::defaultPrinter().isNull()) {
-    throw std::runtime_error("No hay impresora predeterminada.");
-  }
-  QPrinter printer(QPrinterInfo::defaultPrinter());
+bool QtPlatform::Print(const QStringList& lines, const QString& job_title) {
+  const QPrinterInfo default_printer = QPrinterInfo::defaultPrinter();
+  if (default_printer.isNull()) return false;
+  QPrinter printer(default_printer);
   printer.setDocName(job_title);
   PaintPages(printer, lines);
+  return true;
 }
 
 void PaintPages(QPagedPaintDevice& device, const QStringList& lines) {

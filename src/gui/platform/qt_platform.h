@@ -25,13 +25,15 @@ class QtPlatform : public QObject, public Platform {
   std::optional<QString> SaveFileName(QWidget* parent, const QString& folder,
                                       const QString& pattern) override;
   bool AskOkCancel(QWidget* parent, const QString& text, const QString& caption) override;
+  bool AskChoice(QWidget* parent, const QString& text, const QString& caption,
+                 const QString& accept, const QString& reject) override;
   std::optional<QString> AskText(QWidget* parent, const QString& caption,
                                  const QString& label) override;
   void ReportError(QWidget* parent, const QString& title, const QString& text) override;
   QString ClipboardText() const override;
   void SetClipboardText(const QString& text) override;
   void OpenUrl(const QString& url) override;
-  void Print(const QStringList& lines, const QString& job_title) override;
+  bool Print(const QStringList& lines, const QString& job_title) override;
 
  private:
   std::unique_ptr<CuePlayer> player_;
