@@ -183,12 +183,12 @@ TEST_F(DocumentsTest, TheWindowAndSigileroCliEncipherAFileAlike) {
   for (const Case& c : cases) {
     WriteFile(file, c.file);
     platform_.files.push_back(file);
-    Click(form1_->Traer);
-    form1_->Clave->setText(c.key);
-    form1_->Clon_X->setText(c.clone);
-    Click(form1_->Cifrar);
+    Click(main_window_->Traer);
+    main_window_->Clave->setText(c.key);
+    main_window_->Clon_X->setText(c.clone);
+    Click(main_window_->Cifrar);
     ASSERT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! ")) << c.file.toStdString();
-    const std::string window = form1_->MemoText();
+    const std::string window = main_window_->MemoText();
 
     QStringList args = {QStringLiteral("encipher"), QStringLiteral("--key"), c.key,
                         QStringLiteral("--clone"), c.clone};
@@ -199,9 +199,9 @@ TEST_F(DocumentsTest, TheWindowAndSigileroCliEncipherAFileAlike) {
     const QByteArray cipher = RunCli(args + QStringList{file});
     EXPECT_EQ(cipher, as_cli_writes(window)) << c.file.toStdString();
 
-    Click(form1_->Descifrar);
+    Click(main_window_->Descifrar);
     args[0] = QStringLiteral("decipher");
-    EXPECT_EQ(RunCli(args, cipher), as_cli_writes(form1_->MemoText())) << c.file.toStdString();
+    EXPECT_EQ(RunCli(args, cipher), as_cli_writes(main_window_->MemoText())) << c.file.toStdString();
   }
 }
 
