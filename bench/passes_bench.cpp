@@ -103,7 +103,7 @@ const std::string& CipherText(size_t size) {
   auto it = ciphers.find(size);
   if (it == ciphers.end()) {
     const sigilero::PassOutcome out =
-        sigilero::Encipher({PlainText(size), kKey, kClone, sigilero::kTextPlain});
+        sigilero::Encipher({PlainText(size), kKey, kClone, sigilero::TextState::kPlain});
     it =
         ciphers.emplace(size, out.kind == sigilero::PassOutcome::Kind::kDone ? out.text : "").first;
   }
@@ -114,7 +114,8 @@ void BM_Encipher(benchmark::State& state) {
   const auto size = static_cast<size_t>(state.range(0));
   const std::string& text = PlainText(size);
   for (auto _ : state) {
-    sigilero::PassOutcome out = sigilero::Encipher({text, kKey, kClone, sigilero::kTextPlain});
+    sigilero::PassOutcome out =
+        sigilero::Encipher({text, kKey, kClone, sigilero::TextState::kPlain});
     if (out.kind != sigilero::PassOutcome::Kind::kDone) {
       state.SkipWithError("the encipher pass refused the text");
       break;
@@ -133,7 +134,7 @@ void BM_Decipher(benchmark::State& state) {
   }
   for (auto _ : state) {
     sigilero::PassOutcome out =
-        sigilero::Decipher({cipher, kKey, kClone, sigilero::kTextEnciphered});
+        sigilero::Decipher({cipher, kKey, kClone, sigilero::TextState::kEnciphered});
     if (out.kind != sigilero::PassOutcome::Kind::kDone) {
       state.SkipWithError("the decipher pass refused the text");
       break;
@@ -152,7 +153,7 @@ void BM_EncipherInPlace(benchmark::State& state) {
   for (auto _ : state) {
     std::memcpy(buffer.data(), text.data(), size);
     const sigilero::InPlaceOutcome out = sigilero::EncipherInPlace(
-        {buffer, kKey, kClone, sigilero::kTextPlain}, sigilero::LineBreaks::kDocumentFile);
+        {buffer, kKey, kClone, sigilero::TextState::kPlain}, sigilero::LineBreaks::kDocumentFile);
     if (out.outcome.kind != sigilero::PassOutcome::Kind::kDone) {
       state.SkipWithError("the encipher pass refused the text");
       break;
@@ -173,7 +174,7 @@ void BM_DecipherInPlace(benchmark::State& state) {
   for (auto _ : state) {
     std::memcpy(buffer.data(), cipher.data(), cipher.size());
     const sigilero::InPlaceOutcome out =
-        sigilero::DecipherInPlace({buffer, kKey, kClone, sigilero::kTextEnciphered});
+        sigilero::DecipherInPlace({buffer, kKey, kClone, sigilero::TextState::kEnciphered});
     if (out.outcome.kind != sigilero::PassOutcome::Kind::kDone) {
       state.SkipWithError("the decipher pass refused the text");
       break;

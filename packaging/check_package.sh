@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a configured build folder and checks it as an
-# installing system would see it: its files and control data, that apt can
-# install it here, the desktop entry, the AppStream data, both manual pages,
-# and the installed programs run from an unpacked copy.
+# installing system would see it: lintian (no error, no warning), its files
+# and control data, that apt can install it here, the desktop entry, the
+# AppStream data, the manual pages in English and Spanish, and the installed
+# programs run from an unpacked copy.
 #
 # usage: packaging/check_package.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
@@ -35,9 +36,14 @@ expected_files="./usr/bin/sigilero
 ./usr/share/icons/hicolor/48x48/apps/sigilero.png
 ./usr/share/icons/hicolor/64x64/apps/sigilero.png
 ./usr/share/icons/hicolor/scalable/apps/sigilero.svg
+./usr/share/locale/es/LC_MESSAGES/sigilero-cli.mo
+./usr/share/doc/sigilero/changelog.gz
+./usr/share/doc/sigilero/copyright
+./usr/share/man/es/man1/sigilero-cli.1.gz
+./usr/share/man/es/man1/sigilero.1.gz
 ./usr/share/man/man1/sigilero-cli.1.gz
 ./usr/share/man/man1/sigilero.1.gz
-./usr/share/metainfo/org.sigilero.Sigilero.metainfo.xml
+./usr/share/metainfo/org.sigilero.sigilero.metainfo.xml
 ./usr/share/sigilero/INFO_S-R.txt"
 dpkg-deb -c "$deb" >"$work/contents"
 files=$(awk '$1 !~ /^d/ { print $6 }' "$work/contents" | LC_ALL=C sort)
@@ -49,6 +55,12 @@ for program in sigilero sigilero-cli; do
   grep -Eq "^-rwxr-xr-x root/root .* \./usr/bin/$program\$" "$work/contents" ||
     fail "/usr/bin/$program is not an executable owned by root"
 done
+
+# ---- lintian: no error and no warning (no overrides) ------------------------
+if ! lintian --fail-on error,warning --info "$deb" >"$work/lintian.txt" 2>&1; then
+  grep -v 'running with root privileges' "$work/lintian.txt" >&2
+  fail "lintian reports errors or warnings"
+fi
 
 # ---- Control data ------------------------------------------------------------
 dpkg-deb -I "$deb" >/dev/null
@@ -70,8 +82,24 @@ dpkg-deb -x "$deb" "$root"
 share=$root/usr/share
 
 desktop-file-validate "$share/applications/sigilero.desktop"
-appstreamcli validate --no-net "$share/metainfo/org.sigilero.Sigilero.metainfo.xml"
-appstreamcli validate-tree --no-net "$root" # the desktop entry and icons it names
+# Not even a pedantic remark, in the file or with the desktop entry and icons.
+metainfo=$share/metainfo/org.sigilero.sigilero.metainfo.xml
+for validation in "validate --pedantic --no-net $metainfo" "validate-tree --pedantic --no-net $root"; do
+  # shellcheck disable=SC2086 # the words of the command
+  appstreamcli $validation >"$work/appstream.txt" 2>&1 ||
+    { cat "$work/appstream.txt" >&2; fail "appstreamcli $validation failed"; }
+  ! grep -Eq '^[EWIP]:' "$work/appstream.txt" ||
+    { cat "$work/appstream.txt" >&2; fail "appstreamcli $validation has remarks"; }
+done
+
+# The AppStream data's newest release is this version, dated as the changelog.
+gunzip -c "$share/doc/sigilero/changelog.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+  fail "the changelog's newest entry is not $version"
+changelog_date=$(date -u -d "@$(dpkg-parsechangelog -l "$work/changelog" -S Timestamp)" +%F)
+release=$(grep -m1 -o '<release [^>]*>' "$metainfo")
+[ "$release" = "<release version=\"$version\" date=\"$changelog_date\">" ] ||
+  fail "the AppStream data's newest release is $release, not $version of $changelog_date"
 
 # The sound module that the program loads at the first cue.
 nm -D --defined-only "$root/usr/$libdir/sigilero/libsigilero_sound.so" |
@@ -95,17 +123,43 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 mkdir -p "$HOME" "$work/program" "$work/Sigilo_R"
 bin=$root/usr/bin
 
-# Manual pages: render without a warning and name every option of --help.
+# Manual pages, English and Spanish: render without a warning, in ASCII and
+# in UTF-8, and name every option of --help in that language.
 for program in sigilero sigilero-cli; do
-  page=$root/usr/share/man/man1/$program.1.gz
-  MANWIDTH=80 man --warnings -l "$page" >"$work/page.txt" 2>"$work/man.err"
-  [ ! -s "$work/man.err" ] || { cat "$work/man.err" >&2; fail "$program(1) has warnings"; }
-  grep -q "EXIT STATUS" "$work/page.txt" || fail "$program(1) did not render"
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --help >"$work/help.txt"
-  while read -r option; do
-    grep -Fq -- "$option" "$work/page.txt" || fail "$program(1) does not describe $option"
-  done < <(grep -Eo -- '--[a-z0-9][a-z0-9-]*' "$work/help.txt" | sort -u)
+  for language in en es; do
+    case $language in
+      en) page=$root/usr/share/man/man1/$program.1.gz lang=C.UTF-8 status="EXIT STATUS" ;;
+      es) page=$root/usr/share/man/es/man1/$program.1.gz lang=es_ES.UTF-8 status="ESTADO DE SALIDA" ;;
+    esac
+    for locale in C C.UTF-8; do
+      LANG=$locale MANWIDTH=80 man --warnings -l "$page" >"$work/page.txt" 2>"$work/man.err"
+      [ ! -s "$work/man.err" ] ||
+        { cat "$work/man.err" >&2; fail "$program(1) ($language) has warnings under $locale"; }
+      grep -q "$status" "$work/page.txt" || fail "$program(1) ($language) did not render"
+    done
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL -u LC_MESSAGES LANG=$lang \
+      "$bin/$program" --help >"$work/help.txt"
+    while read -r option; do
+      grep -Fq -- "$option" "$work/page.txt" || fail "$program(1) ($language) does not describe $option"
+    done < <(grep -Eo -- '--[a-z0-9][a-z0-9-]*' "$work/help.txt" | sort -u)
+  done
 done
+# man finds the Spanish pages for a Spanish locale (named with -L, as the
+# locale itself need not be installed here).
+for program in sigilero sigilero-cli; do
+  for language in en es; do
+    found=$(MANPATH=$root/usr/share/man man -L "$language" -w "$program")
+    case $language in
+      en) [ "$found" = "$root/usr/share/man/man1/$program.1.gz" ] ;;
+      es) [ "$found" = "$root/usr/share/man/es/man1/$program.1.gz" ] ;;
+    esac || fail "man -L $language finds $found for $program"
+  done
+done
+packaging/compare_man_pages.sh \
+  <(gunzip -c "$root/usr/share/man/man1/sigilero.1.gz") \
+  <(gunzip -c "$root/usr/share/man/es/man1/sigilero.1.gz") \
+  <(gunzip -c "$root/usr/share/man/man1/sigilero-cli.1.gz") \
+  <(gunzip -c "$root/usr/share/man/es/man1/sigilero-cli.1.gz")
 
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/sigilero" --version)" = \
   "sigilero $version" ] || fail "sigilero --version"

@@ -10,7 +10,7 @@
 set -euo pipefail
 
 RUN_PACKAGES=(
-  build-essential cmake ninja-build pkg-config dpkg-dev
+  build-essential cmake ninja-build pkg-config dpkg-dev gettext
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev qt6-translations-l10n
   fonts-liberation fonts-liberation2 fonts-comic-neue fontconfig
 )
@@ -19,7 +19,8 @@ TEST_PACKAGES=(
   qt6-base-private-dev                              # window tests: accessibility on
   poppler-utils                                     # printed-page test (pdftotext)
   clang libclang-rt-dev clang-format                # fuzz targets, formatting
-  desktop-file-utils appstream man-db               # package check
+  desktop-file-utils appstream man-db lintian       # package check
+  reuse                                             # licence check
   libbenchmark-dev python3 openssl time xvfb        # benchmarks
 )
 

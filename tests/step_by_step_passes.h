@@ -144,7 +144,7 @@ inline PassOutcome Pass(const PassInput& input, bool encipher) {
   if (encipher && text.size() < 10) return Refusal(msg::kTextTooShort);
   const std::string key(Trim(input.key));
   if (key.size() < 5) return Refusal(msg::kKeyTooShort, key);
-  if (input.text_state == (encipher ? kTextEnciphered : kTextDeciphered)) {
+  if (input.text_state == (encipher ? TextState::kEnciphered : TextState::kDeciphered)) {
     return Refusal(encipher ? msg::kAlreadyEnciphered : msg::kAlreadyDeciphered, key);
   }
   const std::string_view clone = Trim(input.clone);
@@ -169,7 +169,7 @@ inline PassOutcome Pass(const PassInput& input, bool encipher) {
     return out;
   }
   out.kind = PassOutcome::Kind::kDone;
-  out.text_state = encipher ? kTextEnciphered : kTextDeciphered;
+  out.text_state = encipher ? TextState::kEnciphered : TextState::kDeciphered;
   return out;
 }
 

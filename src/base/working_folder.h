@@ -6,8 +6,10 @@
 
 namespace sigilero {
 
-// "../Sigilo_R" from the current directory, then from each directory of PATH;
-// when none exists, Sigilo_R in the user's documents folder (the desktop's
+// "../Sigilo_R" from the current directory, then from each directory of PATH,
+// taking only a folder of the user's own (a real folder or the user's own
+// link to one, owned by the user or by root, that nobody else may write);
+// when there is none, Sigilo_R in the user's documents folder (the desktop's
 // own, from user-dirs.dirs: ~/Documentos on a Spanish desktop). No trailing
 // separator. The fallback is not created here.
 QString FindWorkingFolder();

@@ -352,7 +352,7 @@ PassOutcome ConversionFailure(const ConversionError& error, std::string key) {
   return out;
 }
 
-InPlaceOutcome Done(std::span<char> result, std::string key, int state) {
+InPlaceOutcome Done(std::span<char> result, std::string key, TextState state) {
   InPlaceOutcome done;
   done.outcome.kind = PassOutcome::Kind::kDone;
   done.outcome.key = std::move(key);
@@ -450,7 +450,7 @@ InPlaceOutcome EncipherInPlace(const BufferPass& pass, LineBreaks line_breaks,
   }
   std::string key(Trim(pass.key));
   if (key.size() < 5) return {Refuse(msg::kKeyTooShort, key), {}};
-  if (pass.text_state == kTextEnciphered) return {Refuse(msg::kAlreadyEnciphered, key), {}};
+  if (pass.text_state == TextState::kEnciphered) return {Refuse(msg::kAlreadyEnciphered, key), {}};
   const std::string_view clone = Trim(pass.clone);
   if (clone.size() < 10) return {Refuse(msg::kCloneTooShort, key), {}};
   if (KeyCheck(key, kKeyAlphabet) < 5) return {Refuse(msg::kKeyNotAlphanumeric, key), {}};
@@ -461,7 +461,7 @@ InPlaceOutcome EncipherInPlace(const BufferPass& pass, LineBreaks line_breaks,
     Byte* p = Data(message);
     const size_t length = WorkingCharsInPlace(p, message.size(), line_breaks);
     if (!CipherInPlace(p, length, digits)) return {Refuse(msg::kWouldNotReadBack, key), {}};
-    return Done(message.first(length), std::move(key), kTextEnciphered);
+    return Done(message.first(length), std::move(key), TextState::kEnciphered);
   } catch (const ConversionError& error) {
     return {ConversionFailure(error, key), {}};
   }
@@ -472,7 +472,7 @@ InPlaceOutcome DecipherInPlace(const BufferPass& pass, const ProgressHook& on_pr
   if (cipher.empty()) return {Refuse(msg::kNoCipherText), {}};
   std::string key(Trim(pass.key));
   if (key.size() < 5) return {Refuse(msg::kKeyTooShort, key), {}};
-  if (pass.text_state == kTextDeciphered) return {Refuse(msg::kAlreadyDeciphered, key), {}};
+  if (pass.text_state == TextState::kDeciphered) return {Refuse(msg::kAlreadyDeciphered, key), {}};
   const std::string_view clone = Trim(pass.clone);
   if (clone.size() < 10) return {Refuse(msg::kCloneTooShort, key), {}};
   if (on_progress) on_progress();
@@ -483,7 +483,7 @@ InPlaceOutcome DecipherInPlace(const BufferPass& pass, const ProgressHook& on_pr
     Byte* p = Data(cipher);
     if (p[0] == kLeadingBlankMarker) p[0] = kBlank;
     MessageInPlace(p, cipher.size(), digits);
-    return Done(cipher, std::move(key), kTextDeciphered);
+    return Done(cipher, std::move(key), TextState::kDeciphered);
   } catch (const ConversionError& error) {
     return {ConversionFailure(error, key), {}};
   }

@@ -13,16 +13,14 @@
 
 namespace sigilero {
 
-// What the text area holds: 0 plain or nothing, 1 enciphered, 2 deciphered.
-inline constexpr int kTextPlain = 0;
-inline constexpr int kTextEnciphered = 1;
-inline constexpr int kTextDeciphered = 2;
+// What the text area holds, as far as the cipher buttons are concerned.
+enum class TextState { kPlain, kEnciphered, kDeciphered };
 
 struct PassInput {
   std::string_view text;   // the text area's whole text (Windows-1252)
   std::string_view key;    // the key field's text
   std::string_view clone;  // the clone field's text
-  int text_state = kTextPlain;
+  TextState text_state = TextState::kPlain;
 };
 
 struct PassOutcome {
@@ -37,7 +35,7 @@ struct PassOutcome {
   // kDone: the text area's new content (result followed by CR LF) and the
   // new text state.
   std::string text;
-  int text_state = kTextPlain;
+  TextState text_state = TextState::kPlain;
 };
 
 // Called once the checks have passed, before the work starts, so that the
@@ -60,7 +58,7 @@ struct BufferPass {
   std::span<char> text;
   std::string_view key;
   std::string_view clone;
-  int text_state = kTextPlain;
+  TextState text_state = TextState::kPlain;
 };
 
 // What a pass on a buffer gives: the outcome, whose `text` stays empty, and

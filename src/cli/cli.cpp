@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,48 +13,50 @@
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
 #include "cli/cli_io.h"
+#include "cli/cli_messages.h"
 #include "documents/document_format.h"
+#include "documents/own_links.h"
 #include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
 namespace {
 
-constexpr std::string_view kNoMemoryText = "sigilero-cli: the text does not fit in memory\n";
+constexpr const char* kNoMemoryText = N_("sigilero-cli: the text does not fit in memory\n");
 
-constexpr std::string_view kUsageText =
-    "usage: sigilero-cli encipher|decipher [--key KEY] [--clone CLONE] [--utf8] [FILE]\n"
-    "       sigilero-cli book list [--access-key KEY] [--book-clone CLONE] [--file PATH]\n";
+constexpr const char* kUsageText =
+    N_("usage: sigilero-cli encipher|decipher [--key KEY] [--clone CLONE] [--utf8] [FILE]\n"
+       "       sigilero-cli book list [--access-key KEY] [--book-clone CLONE] [--file PATH]\n");
 
-constexpr std::string_view kHelpText =
-    "Enciphers or deciphers a text with Sigilero's cipher.\n"
-    "\n"
-    "  encipher   turn the text into one line of cipher text\n"
-    "  decipher   turn a cipher text back into the message\n"
-    "\n"
-    "  --key KEY      the five-character key (else $SIGILERO_KEY)\n"
-    "  --clone CLONE  the ten-digit clone (else $SIGILERO_CLONE, else the default\n"
-    "                 clone of the settings, 6038172945 unless changed)\n"
-    "  --utf8         read and write UTF-8 instead of Windows-1252\n"
-    "  FILE           read the text from FILE instead of standard input\n"
-    "\n"
-    "  book list      list the entries of a key-book file, one a line:\n"
-    "                 page, name, clone, key and remark separated by tabs (UTF-8)\n"
-    "\n"
-    "  --access-key KEY    the key book's access key, letters taken in upper case\n"
-    "                      as the window takes them (else $SIGILERO_ACCESS_KEY;\n"
-    "                      one of the two is needed)\n"
-    "  --book-clone CLONE  the key book's clone (else the settings' book clone,\n"
-    "                      5172093846 unless changed)\n"
-    "  --file PATH         the key-book file (else Safety_Copy.txt in the working\n"
-    "                      folder Sigilo_R, found as the program finds it)\n"
-    "\n"
-    "Exit codes: 0 done, 1 refused (the reason on standard error; a wrong access\n"
-    "key for book list), 2 conversion error, 64 bad usage, 66 unreadable input,\n"
-    "70 internal error, 71 the text does not fit in memory, 74 the output cannot\n"
-    "be written (a closed pipe ends the program by SIGPIPE as usual).\n"
-    "Options are visible to other local users (in the process list); the\n"
-    "environment variables are not.\n";
+constexpr const char* kHelpText =
+    N_("Enciphers or deciphers a text with Sigilero's cipher.\n"
+       "\n"
+       "  encipher   turn the text into one line of cipher text\n"
+       "  decipher   turn a cipher text back into the message\n"
+       "\n"
+       "  --key KEY      the five-character key (else $SIGILERO_KEY)\n"
+       "  --clone CLONE  the ten-digit clone (else $SIGILERO_CLONE, else the default\n"
+       "                 clone of the settings, 6038172945 unless changed)\n"
+       "  --utf8         read and write UTF-8 instead of Windows-1252\n"
+       "  FILE           read the text from FILE instead of standard input\n"
+       "\n"
+       "  book list      list the entries of a key-book file, one a line:\n"
+       "                 page, name, clone, key and remark separated by tabs (UTF-8)\n"
+       "\n"
+       "  --access-key KEY    the key book's access key, letters taken in upper case\n"
+       "                      as the window takes them (else $SIGILERO_ACCESS_KEY;\n"
+       "                      one of the two is needed)\n"
+       "  --book-clone CLONE  the key book's clone (else the settings' book clone,\n"
+       "                      5172093846 unless changed)\n"
+       "  --file PATH         the key-book file (else Safety_Copy.txt in the working\n"
+       "                      folder Sigilo_R, found as the program finds it)\n"
+       "\n"
+       "Exit codes: 0 done, 1 refused (the reason on standard error; a wrong access\n"
+       "key for book list), 2 conversion error, 64 bad usage, 66 unreadable input,\n"
+       "70 internal error, 71 the text does not fit in memory, 74 the output cannot\n"
+       "be written (a closed pipe ends the program by SIGPIPE as usual).\n"
+       "Options are visible to other local users (in the process list); the\n"
+       "environment variables are not.\n");
 
 struct PassOptions {
   std::string command;
@@ -63,26 +66,31 @@ struct PassOptions {
   std::optional<std::string> file;
 };
 
+// The value of the option `name` at args[i], written "--name=value" or
+// "--name value" (then `i` moves on to the value); nullopt when args[i] is
+// not that option or its value is missing.
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, size_t& i,
+                                       std::string_view name) {
+  const std::string& arg = args[i];
+  if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+    return arg.substr(name.size() + 1);
+  }
+  if (arg == name && i + 1 < args.size()) return args[++i];
+  return std::nullopt;
+}
+
 // Parses the options of a pass; nullopt on bad usage.
 std::optional<PassOptions> ParsePass(const std::vector<std::string>& args) {
   PassOptions options;
   options.command = args[0];
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value_of = [&](std::string_view name) -> std::optional<std::string> {
-      const std::string prefix = std::string(name) + "=";
-      if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
-      if (arg == name && i + 1 < args.size()) return args[++i];
-      return std::nullopt;
-    };
     if (arg == "--utf8") {
       options.utf8 = true;
-    } else if (arg.rfind("--key", 0) == 0) {
-      options.key = value_of("--key");
-      if (!options.key) return std::nullopt;
-    } else if (arg.rfind("--clone", 0) == 0) {
-      options.clone = value_of("--clone");
-      if (!options.clone) return std::nullopt;
+    } else if (std::optional<std::string> key = OptionValue(args, i, "--key")) {
+      options.key = std::move(key);
+    } else if (std::optional<std::string> clone = OptionValue(args, i, "--clone")) {
+      options.clone = std::move(clone);
     } else if (arg == "-" || arg.empty() || arg[0] != '-') {
       if (options.file) return std::nullopt;
       options.file = arg;
@@ -104,21 +112,15 @@ struct BookOptions {
 std::optional<BookOptions> ParseBookList(const std::vector<std::string>& args) {
   BookOptions options;
   for (size_t i = 2; i < args.size(); ++i) {
-    const std::string& arg = args[i];
     bool matched = false;
     for (auto [name, slot] :
          {std::pair{"--access-key", &options.access_key},
           std::pair{"--book-clone", &options.book_clone}, std::pair{"--file", &options.file}}) {
-      const std::string prefix = std::string(name) + "=";
-      if (arg.rfind(prefix, 0) == 0) {
-        *slot = arg.substr(prefix.size());
-      } else if (arg == name && i + 1 < args.size()) {
-        *slot = args[++i];
-      } else {
-        continue;
+      if (std::optional<std::string> value = OptionValue(args, i, name)) {
+        *slot = std::move(value);
+        matched = true;
+        break;
       }
-      matched = true;
-      break;
     }
     if (!matched) return std::nullopt;
   }
@@ -140,9 +142,7 @@ int Complain(Io& io, std::string_view message, int code) {
 
 // Reports that standard output failed.
 int CannotWrite(Io& io) {
-  io.err.Write("sigilero-cli: cannot write the output: ");
-  io.err.Write(io.out.Reason());
-  io.err.Write("\n");
+  io.err.Write(Tr(N_("sigilero-cli: cannot write the output: %s\n"), io.out.Reason()));
   return kCannotWrite;
 }
 
@@ -161,11 +161,35 @@ bool ReadFile(const std::string& path, PageBuffer& buffer) {
 int ReadText(const std::optional<std::string>& file, Io& io, PageBuffer& text) {
   if (file && *file != "-") {
     if (!ReadFile(*file, text))
-      return Complain(io, "sigilero-cli: cannot read '" + *file + "'\n", kUnreadable);
+      return Complain(io, Tr(N_("sigilero-cli: cannot read '%s'\n"), *file), kUnreadable);
   } else if (!io.read_input(text)) {
-    return Complain(io, "sigilero-cli: cannot read standard input\n", kUnreadable);
+    return Complain(io, Tr(N_("sigilero-cli: cannot read standard input\n")), kUnreadable);
   }
   return 0;
+}
+
+// Reads a key-book file as the window opens the book: only a regular file,
+// and never through another user's symbolic link (one planted where others
+// may write would hand over a book that its planter can read); "-" is
+// standard input.
+int ReadBookFile(const std::string& path, Io& io, PageBuffer& bytes) {
+  if (path == "-") return ReadText(path, io, bytes);
+  const std::string cannot = "sigilero-cli: cannot read '" + path + "'";
+  const LinkEnd end = FollowLinks(path, geteuid());
+  if (!end.foreign_link.empty()) {
+    return Complain(io, cannot + ": '" + end.foreign_link + "' is another user's symbolic link\n",
+                    kUnreadable);
+  }
+  const int fd = open(end.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return Complain(io, cannot + "\n", kUnreadable);
+  struct stat info {};
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const bool read = regular && ReadAll(fd, bytes);
+  close(fd);
+  if (!regular && !S_ISDIR(info.st_mode)) {
+    return Complain(io, cannot + ": not a regular file\n", kUnreadable);
+  }
+  return read ? 0 : Complain(io, cannot + "\n", kUnreadable);
 }
 
 // Whether LoadDocumentText would give `bytes` back unchanged: every CR is
@@ -226,8 +250,9 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
   // bytes unless a line break in it is not CR LF.
   std::string loaded;
   const InPlaceOutcome done =
-      encipher ? EncipherInPlace({text.span(), key, clone, kTextPlain}, LineBreaks::kDocumentFile)
-               : DecipherInPlace({LoadDocument(text, loaded), key, clone, kTextPlain});
+      encipher
+          ? EncipherInPlace({text.span(), key, clone, TextState::kPlain}, LineBreaks::kDocumentFile)
+          : DecipherInPlace({LoadDocument(text, loaded), key, clone, TextState::kPlain});
 
   switch (done.outcome.kind) {
     case PassOutcome::Kind::kRefused:
@@ -241,37 +266,62 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
   return WriteResult(io.out, result, !encipher, options.utf8) ? kOk : CannotWrite(io);
 }
 
+// The key-book file: the one given, else the one in the working folder.
+std::optional<std::string> BookFile(const BookOptions& options, const Defaults& defaults) {
+  if (options.file) return options.file;
+  if (defaults.book_file) {
+    if (std::string found = defaults.book_file(); !found.empty()) return found;
+  }
+  return std::nullopt;
+}
+
+// The access key as the window's access field holds it: letters turned to
+// upper case as they are typed.
+std::string AccessKey(const BookOptions& options, EnvLookup env) {
+  std::string access_key = KeyMaterial(options.access_key, "SIGILERO_ACCESS_KEY", "", env);
+  for (char& c : access_key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return access_key;
+}
+
+// One line per entry: page, name, clone, key and remark, split by tabs.
+std::string Listing(const BookPages& pages) {
+  std::string listing;
+  for (int page = 1; page <= kBookPages; ++page) {
+    for (const std::string& line : pages[static_cast<size_t>(page - 1)]) {
+      const EntryFields entry = SplitEntryLine(line);
+      listing += std::to_string(page) + '\t' + Cp1252ToUtf8(entry.name) + '\t' +
+                 Cp1252ToUtf8(entry.clone) + '\t' + Cp1252ToUtf8(entry.key) + '\t' +
+                 Cp1252ToUtf8(entry.remark) + '\n';
+    }
+  }
+  return listing;
+}
+
 // Lists a key-book file's entries, reading it as the window loads the book.
 int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
   const char* env_key = env ? env("SIGILERO_ACCESS_KEY") : nullptr;
   if (!options.access_key && !env_key) {
     return Complain(io,
-                    "sigilero-cli: the access key is needed (--access-key or "
-                    "SIGILERO_ACCESS_KEY)\n" +
-                        std::string(kUsageText),
+                    std::string(Tr(N_("sigilero-cli: the access key is needed (--access-key or "
+                                      "SIGILERO_ACCESS_KEY)\n"))) +
+                        Tr(kUsageText),
                     kUsage);
   }
-  std::optional<std::string> file = options.file;
-  if (!file && defaults.book_file) {
-    if (std::string found = defaults.book_file(); !found.empty()) file = std::move(found);
-  }
+  const std::optional<std::string> file = BookFile(options, defaults);
   if (!file) {
     return Complain(io,
-                    "sigilero-cli: no working folder Sigilo_R found; give the key-book file with "
-                    "--file PATH\n",
+                    Tr(N_("sigilero-cli: no working folder Sigilo_R found; give the key-book file "
+                          "with --file PATH\n")),
                     kUnreadable);
-  }
-  // The window's access field turns letters to upper case as they are typed.
-  std::string access_key = KeyMaterial(options.access_key, "SIGILERO_ACCESS_KEY", "", env);
-  for (char& c : access_key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   const std::string book_clone =
       options.book_clone ? Utf8ToCp1252(*options.book_clone) : defaults.book_clone;
 
   PageBuffer bytes;
-  if (const int failed = ReadText(file, io, bytes)) return failed;
-  const OpenedBook book = OpenBook(bytes.view(), access_key, book_clone);
+  if (const int failed = ReadBookFile(*file, io, bytes)) return failed;
+  const OpenedBook book = OpenBook(bytes.view(), AccessKey(options, env), book_clone);
   switch (book.verdict) {
     case BookVerdict::kConversionError:
       return Complain(io, book.message + "\n", kConversionError);
@@ -280,23 +330,13 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
     case BookVerdict::kOpened:
       break;
   }
-  std::string listing;
-  for (int page = 1; page <= kBookPages; ++page) {
-    for (const std::string& line : book.pages[static_cast<size_t>(page - 1)]) {
-      const EntryFields entry = SplitEntryLine(line);
-      listing += std::to_string(page) + '\t' + Cp1252ToUtf8(entry.name) + '\t' +
-                 Cp1252ToUtf8(entry.clone) + '\t' + Cp1252ToUtf8(entry.key) + '\t' +
-                 Cp1252ToUtf8(entry.remark) + '\n';
-    }
-  }
-  return io.out.Write(listing) ? kOk : CannotWrite(io);
+  return io.out.Write(Listing(book.pages)) ? kOk : CannotWrite(io);
 }
 
 int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,
                const Defaults& defaults) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    return io.out.Write(std::string(kUsageText) + "\n" + std::string(kHelpText)) ? kOk
-                                                                                 : CannotWrite(io);
+    return io.out.Write(std::string(Tr(kUsageText)) + "\n" + Tr(kHelpText)) ? kOk : CannotWrite(io);
   }
   if (args.size() == 1 && args[0] == "--version") {
     return io.out.Write("sigilero-cli " SIGILERO_VERSION "\n") ? kOk : CannotWrite(io);
@@ -311,7 +351,7 @@ int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,
       return RunBookList(*options, io, env, defaults);
     }
   }
-  return Complain(io, kUsageText, kUsage);
+  return Complain(io, Tr(kUsageText), kUsage);
 }
 
 // Runs a command line with every failure turned into its exit code: running
@@ -323,15 +363,15 @@ int RunGuarded(const std::vector<std::string>& args, Io& io, EnvLookup env,
   try {
     code = RunCommand(args, io, env, load_defaults());
   } catch (const std::bad_alloc&) {
-    code = Complain(io, kNoMemoryText, kNoMemory);
+    code = Complain(io, Tr(kNoMemoryText), kNoMemory);
   } catch (const std::length_error&) {
-    code = Complain(io, kNoMemoryText, kNoMemory);
+    code = Complain(io, Tr(kNoMemoryText), kNoMemory);
   } catch (const std::exception& error) {
     io.err.Write("sigilero-cli: ");
     io.err.Write(error.what());
     code = Complain(io, "\n", kInternalError);
   } catch (...) {
-    code = Complain(io, "sigilero-cli: internal error\n", kInternalError);
+    code = Complain(io, Tr(N_("sigilero-cli: internal error\n")), kInternalError);
   }
   if (code != kCannotWrite && !io.out.Finish()) code = CannotWrite(io);
   if (!io.err.Finish()) code = kCannotWrite;
@@ -352,12 +392,13 @@ int RunProcess(int argc, const char* const* argv, const std::function<Defaults()
   DescriptorOutput out(STDOUT_FILENO);
   DescriptorOutput err(STDERR_FILENO);
   Io io{[](PageBuffer& buffer) { return ReadAll(STDIN_FILENO, buffer); }, out, err};
+  const EnvLookup env = [](const char* name) -> const char* { return std::getenv(name); };
   try {
+    ChooseLanguage(env);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunGuarded(
-        args, io, [](const char* name) -> const char* { return std::getenv(name); }, load_defaults);
+    return RunGuarded(args, io, env, load_defaults);
   } catch (const std::bad_alloc&) {
-    return Complain(io, kNoMemoryText, kNoMemory);
+    return Complain(io, Tr(kNoMemoryText), kNoMemory);
   }
 }
 

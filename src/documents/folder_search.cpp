@@ -6,7 +6,7 @@
 namespace sigilero {
 namespace {
 
-std::string Candidate(std::string_view directory) {
+std::string Candidate(std::string_view directory, const FolderCheck& usable) {
   namespace fs = std::filesystem;
   std::string dir;
   for (char c : directory) {
@@ -16,6 +16,7 @@ std::string Candidate(std::string_view directory) {
   const fs::path candidate = fs::path(dir) / ".." / kWorkingFolderName;
   std::error_code ec;
   if (!fs::exists(candidate, ec)) return {};
+  if (usable && !usable(candidate.string())) return {};
   fs::path resolved = fs::weakly_canonical(fs::absolute(candidate, ec), ec);
   if (ec) return {};
   std::string result = resolved.string();
@@ -26,13 +27,14 @@ std::string Candidate(std::string_view directory) {
 }  // namespace
 
 std::string SearchWorkingFolder(std::string_view current_dir, std::string_view path_list,
-                                char separator) {
-  if (std::string found = Candidate(current_dir); !found.empty()) return found;
+                                char separator, const FolderCheck& usable) {
+  if (std::string found = Candidate(current_dir, usable); !found.empty()) return found;
   size_t start = 0;
   while (start <= path_list.size()) {
     size_t end = path_list.find(separator, start);
     if (end == std::string_view::npos) end = path_list.size();
-    if (std::string found = Candidate(path_list.substr(start, end - start)); !found.empty()) {
+    if (std::string found = Candidate(path_list.substr(start, end - start), usable);
+        !found.empty()) {
       return found;
     }
     start = end + 1;

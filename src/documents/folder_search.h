@@ -2,6 +2,7 @@
 // to one of the directories of PATH.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,11 +11,14 @@ namespace sigilero {
 // The name searched for: the folder Sigilo_R beside a directory.
 inline constexpr std::string_view kWorkingFolderName = "Sigilo_R";
 
+// Whether a candidate "DIR/../Sigilo_R" that exists may be taken.
+using FolderCheck = std::function<bool(const std::string& candidate)>;
+
 // Tries `current_dir`, then each entry of `path_list` (separated by
 // `separator`, double quotes ignored): the first one under which
-// "../Sigilo_R" exists gives its full, resolved path without a trailing
-// separator. Empty when none does.
+// "../Sigilo_R" exists, and passes `usable` when one is given, gives its
+// full, resolved path without a trailing separator. Empty when none does.
 std::string SearchWorkingFolder(std::string_view current_dir, std::string_view path_list,
-                                char separator = ':');
+                                char separator = ':', const FolderCheck& usable = {});
 
 }  // namespace sigilero

@@ -16,7 +16,8 @@ constexpr std::string_view kWouldNotOpenAgain = "el libro no se abriría igual";
 SealedBook SealBook(std::string_view access_key, std::string_view book_clone,
                     const BookPages& pages, const ProgressHook& on_progress) {
   const std::string filtered = AsciiFilter(Trim(BuildBookText(access_key, pages)));
-  PassOutcome sealed = Encipher({filtered, access_key, book_clone, kTextDeciphered}, on_progress);
+  PassOutcome sealed =
+      Encipher({filtered, access_key, book_clone, TextState::kDeciphered}, on_progress);
   if (sealed.kind != PassOutcome::Kind::kDone) return {sealed.kind, std::move(sealed.message), {}};
 
   const OpenedBook again = OpenBook(sealed.text, access_key, book_clone);
@@ -30,7 +31,8 @@ SealedBook SealBook(std::string_view access_key, std::string_view book_clone,
 OpenedBook OpenBook(std::string_view file_bytes, std::string_view access_key,
                     std::string_view book_clone, const ProgressHook& on_progress) {
   const std::string text = LoadDocumentText(file_bytes);
-  PassOutcome deciphered = Decipher({text, access_key, book_clone, kTextEnciphered}, on_progress);
+  PassOutcome deciphered =
+      Decipher({text, access_key, book_clone, TextState::kEnciphered}, on_progress);
   OpenedBook book;
   if (deciphered.kind == PassOutcome::Kind::kConversionError) {
     book.verdict = BookVerdict::kConversionError;

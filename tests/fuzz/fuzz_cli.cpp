@@ -75,7 +75,7 @@ Fixture fixture;
 
 std::string Enciphered(std::string_view text, std::string_view key, std::string_view clone) {
   const sigilero::PassOutcome outcome =
-      sigilero::Encipher({text, key, clone, sigilero::kTextDeciphered});
+      sigilero::Encipher({text, key, clone, sigilero::TextState::kDeciphered});
   Check(outcome.kind == sigilero::PassOutcome::Kind::kDone);
   return outcome.text;
 }

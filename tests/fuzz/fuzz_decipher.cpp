@@ -42,7 +42,8 @@ std::string AsDeciphered(std::string_view message) {
 }
 
 // Invariants of any outcome of either pass.
-void CheckOutcome(const sigilero::PassOutcome& out, const sigilero::PassInput& in, int done_state) {
+void CheckOutcome(const sigilero::PassOutcome& out, const sigilero::PassInput& in,
+                  sigilero::TextState done_state) {
   switch (out.kind) {
     case Kind::kDone:
       Check(out.text.size() >= 2 && out.text.ends_with("\r\n"));
@@ -72,23 +73,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (control & 2) {
     for (char& c : clone) c = static_cast<char>('0' + static_cast<unsigned char>(c) % 10);
   }
-  const int state = ((control >> 2) & 7) % 5 - 1;
+  // Also the values outside the three states, which no caller should pass.
+  const auto state = static_cast<sigilero::TextState>(((control >> 2) & 7) % 5 - 1);
 
   // Decipher anything.
   const sigilero::PassInput input{text, key, clone, state};
   const sigilero::PassOutcome deciphered = sigilero::Decipher(input);
-  CheckOutcome(deciphered, input, sigilero::kTextDeciphered);
-  if (state == sigilero::kTextDeciphered) Check(deciphered.kind != Kind::kDone);
+  CheckOutcome(deciphered, input, sigilero::TextState::kDeciphered);
+  if (state == sigilero::TextState::kDeciphered) Check(deciphered.kind != Kind::kDone);
 
   // Encipher the same text as a message; when that works, the cipher text
   // must decipher to it.
   const sigilero::PassOutcome enciphered = sigilero::Encipher(input);
-  CheckOutcome(enciphered, input, sigilero::kTextEnciphered);
+  CheckOutcome(enciphered, input, sigilero::TextState::kEnciphered);
   if (enciphered.kind != Kind::kDone) return 0;
-  Check(state != sigilero::kTextEnciphered);
+  Check(state != sigilero::TextState::kEnciphered);
   Check(enciphered.text.find_first_of("\r\n") == enciphered.text.size() - 2);
 
-  const sigilero::PassInput back{enciphered.text, key, clone, sigilero::kTextEnciphered};
+  const sigilero::PassInput back{enciphered.text, key, clone, sigilero::TextState::kEnciphered};
   const sigilero::PassOutcome round_trip = sigilero::Decipher(back);
   Check(round_trip.kind == Kind::kDone);
   Check(round_trip.text == AsDeciphered(text));

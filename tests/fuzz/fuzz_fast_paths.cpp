@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool ascii = std::ranges::all_of(bytes, [](char c) { return sigilero::Code(c) < 128; });
   if (document.read_as_utf8 == utf8 || (utf8 && ascii)) {
     const std::string text = sigilero::LoadDocumentText(document.text);
-    const sigilero::PassInput window{text, key, clone, sigilero::kTextPlain};
+    const sigilero::PassInput window{text, key, clone, sigilero::TextState::kPlain};
     CheckCli(true, utf8, bytes, key, clone, plain::Encipher(window));
     CheckCli(false, utf8, bytes, key, clone, plain::Decipher(window));
   }

@@ -86,7 +86,7 @@ class KeyBookKeysTest : public WindowsTest {
     std::vector<Cue> cues;
     QString buttons;  // enabled: Entrar aSigilo AddDat BorrarDat Cambiar Reset
     QString caption;
-    int pending;
+    KeyBookWindow::Operation pending;
     QString message;
     QStringList fields;
     QStringList page1;

@@ -202,7 +202,7 @@ class KeyBookTest : public WindowsTest {
   // A key-book file holding `text` as it stands, enciphered under the access
   // key and the book clone: for book texts that no save makes.
   void WriteBook(const std::string& text, const QString& key = kDefaultKey) {
-    const PassOutcome out = Encipher({text, ToCp1252(key), "5172093846", kTextDeciphered});
+    const PassOutcome out = Encipher({text, ToCp1252(key), "5172093846", TextState::kDeciphered});
     ASSERT_EQ(out.kind, PassOutcome::Kind::kDone) << out.message;
     QFile file(BookFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -213,7 +213,7 @@ class KeyBookTest : public WindowsTest {
   std::string ReadBook(const QString& key = kDefaultKey) const {
     const QByteArray bytes = FileBytes();
     const PassOutcome out = Decipher({std::string_view(bytes.constData(), size_t(bytes.size())),
-                                      ToCp1252(key), "5172093846", kTextEnciphered});
+                                      ToCp1252(key), "5172093846", TextState::kEnciphered});
     return out.kind == PassOutcome::Kind::kDone ? out.text : "<" + out.message + ">";
   }
 
@@ -280,7 +280,7 @@ TEST_F(KeyBookTest, EditButtonsFollowEachEvent) {
     step.act();
     EXPECT_EQ(Buttons(), step.buttons) << step.event;
   }
-  EXPECT_EQ(key_book_->pending_operation(), KeyBookWindow::kSend);
+  EXPECT_EQ(key_book_->pending_operation(), KeyBookWindow::Operation::kSend);
 }
 
 TEST_F(KeyBookTest, BookChangedFlagFollowsEachEvent) {
@@ -608,7 +608,7 @@ TEST_F(KeyBookTest, CloneButtonNeedsTwoClicksAfterASave) {
   TypeAccessKey(kDefaultKey);
   Click(key_book_->SpeedButton2);
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());
-  EXPECT_EQ(main_window_->clone_edit, 1);
+  EXPECT_TRUE(main_window_->clone_edit);
   Click(main_window_->ClonXButton);
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());
   Click(main_window_->ClonXButton);
@@ -738,12 +738,16 @@ TEST_F(KeyBookTest, ABookThatCannotBeReplacedSafelyStaysAsItWas) {
     bool needs_root;
     std::function<void()> plant;
     QString error;
-    bool has_copy4 = false;  // planted as a copy of the book
+    bool has_copies = false;  // versions 1 to 4 planted
   };
   const std::vector<Case> cases = {
       {"the earlier version cannot be kept", false,
        [this] {
-         QFile::copy(BookFile(), BookCopy(4));
+         for (int copy = 1; copy <= 4; ++copy) {
+           QFile file(BookCopy(copy));
+           ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+           file.write(QByteArray::number(copy));
+         }
          QDir().mkpath(BookCopy(5) + QStringLiteral("/dentro"));  // .4 cannot move up
        },
        QStringLiteral("El libro no se ha salvado: No se puede escribir el archivo \"%1\": Es "
@@ -779,8 +783,11 @@ TEST_F(KeyBookTest, ABookThatCannotBeReplacedSafelyStaysAsItWas) {
     EXPECT_EQ(Errors(), QStringList{c.error}) << c.name;
     EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved) << c.name;
     EXPECT_EQ(FileBytes(), stored) << c.name;
-    EXPECT_FALSE(QFile::exists(BookCopy(1))) << c.name;
-    EXPECT_EQ(FileBytes(BookCopy(4)), c.has_copy4 ? stored : QByteArray("<missing>")) << c.name;
+    for (int copy = 1; copy <= 4; ++copy) {
+      EXPECT_EQ(FileBytes(BookCopy(copy)),
+                c.has_copies ? QByteArray::number(copy) : QByteArray("<missing>"))
+          << c.name << copy;
+    }
     EXPECT_TRUE(QDir(work).entryList({QStringLiteral("*.sigilero-*")}, QDir::AllEntries).isEmpty())
         << c.name;
   }
@@ -1090,6 +1097,97 @@ TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
   EXPECT_TRUE(main_window_->book_open);
 }
 
+TEST_F(KeyBookTest, ALockThatNobodyHoldsIsTakenOverWhateverItHolds) {
+  WriteBook(kStoredBook);
+  OpenWindow();
+  const QString lock = BookFile() + QStringLiteral(".lock");
+  // Left by a kill or a power cut at the wrong moment, or by a program
+  // that is gone.
+  const std::pair<const char*, QByteArray> cases[] = {
+      {"empty", ""},
+      {"truncated", "1"},
+      {"garbage", "\x01\xff no es un bloqueo\n"},
+      {"a program that is gone", "2147483646\nsigilero\nhost\n"},
+  };
+  for (const auto& [name, content] : cases) {
+    Restart();
+    OpenWindow();
+    QFile file(lock);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+    platform_.Reset();
+    Click(key_book_->PistolaButton);
+    EXPECT_TRUE(Errors().isEmpty()) << name << ": " << Errors().join(u'\n').toStdString();
+    EXPECT_EQ(key_book_->L4->text(), kCorrect) << name;
+    EXPECT_TRUE(main_window_->book_open) << name;
+    // Taken over: it now names this process.
+    EXPECT_TRUE(
+        FileBytes(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'))
+        << name;
+  }
+}
+
+TEST_F(KeyBookTest, OnlyTheUsersOwnRegularFileIsOpenedAsTheBook) {
+  const QString elsewhere = temp_.filePath(QStringLiteral("planted.txt"));
+  struct Case {
+    const char* name;
+    bool needs_root;
+    std::function<void()> plant;
+    QString error;
+  };
+  const auto plant_link = [&](const QString& at) {
+    const QByteArray link = QFile::encodeName(at);
+    ASSERT_EQ(symlink(QFile::encodeName(elsewhere).constData(), link.constData()), 0);
+    ASSERT_EQ(lchown(link.constData(), 65534, 65534), 0);
+  };
+  const std::vector<Case> cases = {
+      // Another user's book, under the default access key, that would hand
+      // the user keys its planter knows.
+      {"the book is another user's link", true,
+       [&] {
+         QFile::rename(BookFile(), elsewhere);
+         plant_link(BookFile());
+       },
+       QStringLiteral("No se lee «%1»: es un enlace simbólico de otro usuario.").arg(BookFile())},
+      {"the lock is another user's link", true,
+       [&] { plant_link(BookFile() + QStringLiteral(".lock")); },
+       QStringLiteral("No se lee «%1»: es un enlace simbólico de otro usuario.")
+           .arg(BookFile() + QStringLiteral(".lock"))},
+      {"a pipe at the book's name", false,
+       [&] {
+         QFile::remove(BookFile());
+         ASSERT_EQ(mkfifo(QFile::encodeName(BookFile()).constData(), 0600), 0);
+       },
+       QStringLiteral("No se puede abrir el archivo \"%1\": Es una tubería (FIFO), no un archivo.")
+           .arg(BookFile())},
+  };
+  for (const Case& c : cases) {
+    if (c.needs_root && geteuid() != 0) continue;  // only root can give a link away
+    const QString work = WorkDir();
+    QDir(work).removeRecursively();
+    QDir().mkpath(work);
+    QFile::remove(elsewhere);
+    Restart();
+    WriteBook(kStoredBook);
+    c.plant();
+    OpenWindow();
+    PrepareMainWindow();
+    platform_.Reset();
+    Click(key_book_->PistolaButton);
+    EXPECT_EQ(Errors(), QStringList{c.error}) << c.name;
+    EXPECT_NE(key_book_->L4->text(), kCorrect) << c.name;
+    EXPECT_FALSE(main_window_->book_open) << c.name;
+    EXPECT_TRUE(Lines(1).isEmpty()) << c.name;
+    if (c.error.contains(QStringLiteral(".lock"))) {
+      // Refused before the main window was borrowed.
+      EXPECT_EQ(Memo(), QStringLiteral("  Mensaje del usuario\r\n\r\n")) << c.name;
+    } else {
+      ExpectMainWindowRestored(c.name);
+    }
+  }
+}
+
 TEST_F(KeyBookTest, NewListOverAStoredBookAsksFirst) {
   WriteBook(kStoredBook);
   OpenWindow();
@@ -1302,7 +1400,7 @@ TEST_F(KeyBookTest, DoubleClickArmsTheSend) {
   QTest::mouseClick(key_book_->ListBox1->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(key_book_->ListBox1->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseRelease(key_book_->ListBox1->viewport(), Qt::LeftButton, {}, at);
-  EXPECT_EQ(key_book_->pending_operation(), KeyBookWindow::kSend);
+  EXPECT_EQ(key_book_->pending_operation(), KeyBookWindow::Operation::kSend);
   EXPECT_EQ(key_book_->Entrar->text(), QStringLiteral("Clon y Clave al Sigilero"));
   EXPECT_EQ(Buttons(), QStringLiteral("100001"));
   EXPECT_EQ(main_window_->book_changed, BookChanged::kSendArmed);

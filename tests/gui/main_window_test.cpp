@@ -152,10 +152,10 @@ TEST_F(MainWindowTest, CloneButtonTogglesTheField) {
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());
   Click(main_window_->ClonXButton);
   EXPECT_TRUE(main_window_->Clon_X->isEnabled());
-  EXPECT_EQ(main_window_->clone_edit, 1);
+  EXPECT_TRUE(main_window_->clone_edit);
   Click(main_window_->ClonXButton);
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());
-  EXPECT_EQ(main_window_->clone_edit, 0);
+  EXPECT_FALSE(main_window_->clone_edit);
   EXPECT_EQ(CueCount(Cue::TC), 2u);
 }
 

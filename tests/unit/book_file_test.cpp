@@ -32,7 +32,7 @@ TEST(BookFileTest, SealedBytesAreOneCipherLineThatOpensSortedAndFiltered) {
 
   // The file is the filtered book text enciphered, as the decipher pass
   // alone reads it.
-  const PassOutcome text = Decipher({sealed.bytes, kKey, kClone, kTextEnciphered});
+  const PassOutcome text = Decipher({sealed.bytes, kKey, kClone, TextState::kEnciphered});
   ASSERT_EQ(text.kind, PassOutcome::Kind::kDone);
   EXPECT_EQ(text.text,
             "AB3DE\r\n~~~\r\nbeto       1234567890 Ab3dE primo\r\nNico       6038172945 zzzzz "

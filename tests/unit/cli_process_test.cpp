@@ -1,6 +1,7 @@
 // sigilero-cli run as a process on real descriptors that fail: a full
 // device, a closed descriptor, a pipe nobody reads, a directory for
-// standard input, and a memory limit smaller than the text.
+// standard input, and a memory limit smaller than the text; and its own
+// texts in the language that the locale variables ask for.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -104,9 +105,11 @@ class CliProcessTest : public testing::Test {
   }
 
   // Runs sigilero-cli with `args` and the three descriptors; a non-zero
-  // `memory_limit` caps the child's address space (bytes).
+  // `memory_limit` caps the child's address space (bytes). The child's
+  // locale variables are unset but for `locale` (NAME=VALUE each).
   Outcome Run(const std::vector<std::string>& args, Fd in, Fd out, Fd err = Fd::kFile,
-              const std::string& input = "", rlim_t memory_limit = 0) {
+              const std::string& input = "", rlim_t memory_limit = 0,
+              const std::vector<std::string>& locale = {}) {
     const int fds[3] = {Open(in, 0, input), Open(out, 1, ""), Open(err, 2, "")};
     std::vector<std::string> strings = {SIGILERO_CLI_PATH};
     strings.insert(strings.end(), args.begin(), args.end());
@@ -126,6 +129,11 @@ class CliProcessTest : public testing::Test {
       if (memory_limit != 0) {
         const rlimit limit{memory_limit, memory_limit};
         if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+      }
+      for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) unsetenv(name);
+      for (const std::string& setting : locale) {
+        const size_t equals = setting.find('=');
+        setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
       }
       signal(SIGPIPE, SIG_DFL);
       execv(argv[0], argv.data());
@@ -190,7 +198,8 @@ const std::string kMessage = "Nos vemos en la estaci\xf3n a las ocho.\r\n";
 // wrote it; only a pipe without a reader ends the program by SIGPIPE, as a
 // Unix filter does.
 TEST_F(CliProcessTest, OutputThatCannotBeWrittenExits74) {
-  const std::string cipher = sigilero::Encipher({kMessage, "Ab3dE", "6038172945", 0}).text;
+  const std::string cipher =
+      sigilero::Encipher({kMessage, "Ab3dE", "6038172945", sigilero::TextState::kPlain}).text;
   const std::string no_space = "sigilero-cli: cannot write the output: No space left on device\n";
   const std::string closed = "sigilero-cli: cannot write the output: Bad file descriptor\n";
   const std::vector<std::string> utf8 = {"encipher", "--utf8",  "--key",
@@ -275,6 +284,66 @@ TEST_F(CliProcessTest, TextLargerThanTheMemoryLimitExits71) {
     EXPECT_EQ(r.code, 71) << c.name << " (signal " << r.signal << ")";
     EXPECT_EQ(r.err, "sigilero-cli: the text does not fit in memory\n") << c.name;
     EXPECT_EQ(r.out, "") << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own texts follow LC_ALL, LC_MESSAGES and LANG (the first set
+// and not empty): Spanish when it starts with "es", whether or not that
+// locale is installed, else English. LANGUAGE alone does not choose. The
+// passes' refusals and the exit codes are the same in both languages.
+TEST_F(CliProcessTest, OwnTextsInTheLocalesLanguage) {
+  struct Case {
+    std::vector<std::string> locale;
+    bool spanish;
+  };
+  const Case cases[] = {
+      {{"LANG=es_ES.UTF-8"}, true},
+      {{"LANG=es"}, true},
+      {{"LC_MESSAGES=es_MX.UTF-8", "LANG=en_US.UTF-8"}, true},
+      {{"LC_ALL=es_AR.UTF-8", "LANG=C"}, true},
+      {{"LC_ALL=", "LANG=es_ES.UTF-8"}, true},
+      {{}, false},
+      {{"LANG=C.UTF-8"}, false},
+      {{"LANG=en_GB.UTF-8"}, false},
+      {{"LC_ALL=C", "LANG=es_ES.UTF-8"}, false},
+      {{"LC_MESSAGES=C", "LANG=es_ES.UTF-8"}, false},
+      {{"LANGUAGE=es", "LANG=C"}, false},
+  };
+  const std::string missing = (dir_ / "no_such_file.txt").string();
+  for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& setting : c.locale) name += setting + " ";
+
+    const Outcome help = Run({"--help"}, Fd::kFile, Fd::kFile, Fd::kFile, "", 0, c.locale);
+    EXPECT_EQ(help.code, 0) << name;
+    EXPECT_EQ(help.out.rfind(c.spanish ? "uso: sigilero-cli" : "usage: sigilero-cli", 0), 0u)
+        << name << help.out;
+    EXPECT_NE(help.out.find(c.spanish ? "Códigos de salida:" : "Exit codes:"), std::string::npos)
+        << name;
+
+    const Outcome unreadable =
+        Run({"encipher", missing}, Fd::kFile, Fd::kFile, Fd::kFile, "", 0, c.locale);
+    EXPECT_EQ(unreadable.code, 66) << name;
+    EXPECT_EQ(unreadable.err, c.spanish ? "sigilero-cli: no se puede leer «" + missing + "»\n"
+                                        : "sigilero-cli: cannot read '" + missing + "'\n")
+        << name;
+
+    const Outcome usage = Run({"book", "list"}, Fd::kFile, Fd::kFile, Fd::kFile, "", 0, c.locale);
+    EXPECT_EQ(usage.code, 64) << name;
+    EXPECT_EQ(usage.err.rfind(c.spanish ? "sigilero-cli: hace falta la clave de acceso"
+                                        : "sigilero-cli: the access key is needed",
+                              0),
+              0u)
+        << name << usage.err;
+
+    const Outcome refused =
+        Run({"encipher", "--key", "Ab3dE"}, Fd::kFile, Fd::kFile, Fd::kFile, "corto", 0, c.locale);
+    EXPECT_EQ(refused.code, 1) << name;
+    EXPECT_EQ(refused.err, " Texto 10 caracteres mínimo!!! \n") << name;
   }
 }
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -129,7 +131,7 @@ TEST(CliTest, GivesTheWindowsBytesForTheSameFile) {
     const DecodedDocument document = DecodeDocument(c.file);
     ASSERT_EQ(document.read_as_utf8, c.utf8) << c.name;
     const std::string loaded = LoadDocumentText(document.text);
-    const PassOutcome window = Encipher({loaded, c.key, c.clone, kTextPlain});
+    const PassOutcome window = Encipher({loaded, c.key, c.clone, TextState::kPlain});
     ASSERT_EQ(window.kind, PassOutcome::Kind::kDone) << c.name << ": " << window.message;
     auto shown = [&](const std::string& text) { return c.utf8 ? Cp1252ToUtf8(text) : text; };
 
@@ -141,7 +143,7 @@ TEST(CliTest, GivesTheWindowsBytesForTheSameFile) {
 
     args[0] = "decipher";
     const Result dec = RunCli(args, enc.out);
-    EXPECT_EQ(dec.out, shown(Decipher({window.text, c.key, c.clone, kTextPlain}).text)) << c.name;
+    EXPECT_EQ(dec.out, shown(Decipher({window.text, c.key, c.clone, TextState::kPlain}).text)) << c.name;
   }
 }
 
@@ -382,6 +384,39 @@ TEST(CliBookListTest, UsageAndUnreadableFile) {
     EXPECT_EQ(r.code, kUnreadable) << path;
     EXPECT_EQ(r.err, "sigilero-cli: cannot read '" + path + "'\n");
   }
+}
+
+// A book at the end of another user's link (planted where others may
+// write), or a pipe at the book's name, is not read: the one would hand the
+// user a book that its planter knows, the other would block.
+TEST(CliBookListTest, OnlyTheUsersOwnRegularFileIsListed) {
+  const BookFile book("Llave7", "5172093846", SampleBook());
+  const std::string link = book.path() + ".enlace";
+  const std::string pipe = book.path() + ".tuberia";
+  ASSERT_EQ(symlink(book.path().c_str(), link.c_str()), 0);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::vector<std::string> args = {"book", "list", "--access-key", "Llave7", "--file"};
+  const auto list = [&](const std::string& path) {
+    std::vector<std::string> with = args;
+    with.push_back(path);
+    return RunCli(with, "");
+  };
+  EXPECT_EQ(list(link).out, kSampleListing);  // the user's own link is followed
+
+  const Result from_pipe = list(pipe);
+  EXPECT_EQ(from_pipe.code, kUnreadable);
+  EXPECT_EQ(from_pipe.err, "sigilero-cli: cannot read '" + pipe + "': not a regular file\n");
+
+  if (geteuid() == 0) {  // only root can give a link away
+    ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+    const Result planted = list(link);
+    EXPECT_EQ(planted.code, kUnreadable);
+    EXPECT_EQ(planted.out, "");
+    EXPECT_EQ(planted.err, "sigilero-cli: cannot read '" + link + "': '" + link +
+                               "' is another user's symbolic link\n");
+  }
+  std::filesystem::remove(link);
+  std::filesystem::remove(pipe);
 }
 
 // Without --file the list reads the file that the program's main gives it

@@ -96,7 +96,7 @@ TEST(DecodeDocumentTest, CipherTextsStayWindows1252) {
       {"Ab3dE", "6038172945"}, {"zZ9y0", "5172093846"}, {"Lobo7", "1234567890"}};
   for (const char* message : messages) {
     for (const auto& [key, clone] : keys) {
-      const PassOutcome out = Encipher({message, key, clone, kTextPlain});
+      const PassOutcome out = Encipher({message, key, clone, TextState::kPlain});
       ASSERT_EQ(out.kind, PassOutcome::Kind::kDone) << message << " " << out.message;
       const DecodedDocument decoded = DecodeDocument(out.text);
       EXPECT_FALSE(decoded.read_as_utf8) << message << " / " << key;

@@ -5,12 +5,15 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -184,6 +187,17 @@ const FaultCase kFaults[] = {
      "No se puede escribir el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o "
      "a su carpeta.",
      "nota.txt"},
+    {"ReadAPipeAsAFileOfTheProgram", Caller::kUser,
+     [](FileIoTest& t) {
+       ASSERT_EQ(mkfifo(Native(In(t, "Safety_Copy.txt")).constData(), 0600), 0);
+     },
+     [](FileIoTest& t) { ReadWholeFile(In(t, "Safety_Copy.txt"), FileKind::kPrivate); },
+     "No se puede abrir el archivo \"%1/Safety_Copy.txt\": Es una tubería (FIFO), no un "
+     "archivo."},
+    {"ReadADeviceAsAFileOfTheProgram", Caller::kUser,
+     [](FileIoTest& t) { Link(QStringLiteral("/dev/zero"), In(t, "Safety_Copy.txt")); },
+     [](FileIoTest& t) { ReadWholeFile(In(t, "Safety_Copy.txt"), FileKind::kPrivate); },
+     "No se puede abrir el archivo \"%1/Safety_Copy.txt\": Es un dispositivo, no un archivo."},
     {"ReadAFileTheUserMayNotRead", Caller::kAnotherUser,
      [](FileIoTest& t) { Put(In(t, "nota.txt"), "antes", 0600); },
      [](FileIoTest& t) { ReadWholeFile(In(t, "nota.txt")); },
@@ -259,8 +273,17 @@ TEST_F(FileIoTest, AnotherUsersLinkIsRefusedForTheProgramsOwnFiles) {
                   [&] { WriteWholeFile(Path("Copy_S-y.txt"), "secreto", FileKind::kPrivate); })),
               expected)
         << c.name;
-    EXPECT_EQ(QString::fromStdString(Thrown([&] { KeepEarlierVersions(Path("Copy_S-y.txt"), 5); })),
+    EXPECT_EQ(QString::fromStdString(
+                  Thrown([&] { WriteKeepingVersions(Path("Copy_S-y.txt"), "secreto", 5); })),
               expected)
+        << c.name;
+    // Nor read through one: it would hand the user a file of its owner's
+    // choosing.
+    QString reading = expected;
+    reading.replace(QStringLiteral("No se escribe"), QStringLiteral("No se lee"));
+    EXPECT_EQ(QString::fromStdString(
+                  Thrown([&] { ReadWholeFile(Path("Copy_S-y.txt"), FileKind::kPrivate); })),
+              reading)
         << c.name;
     EXPECT_EQ(Get(Path("victim/notes.txt")), "de la víctima") << c.name;
     EXPECT_EQ(Listing(), before) << c.name;
@@ -271,6 +294,7 @@ TEST_F(FileIoTest, AnotherUsersLinkIsRefusedForTheProgramsOwnFiles) {
   // A document the user names follows any link, as editors do.
   WriteWholeFile(Path("Copy_S-y.txt"), "elegido");
   EXPECT_EQ(Get(Path("victim/notes.txt")), "elegido");
+  EXPECT_EQ(ReadWholeFile(Path("Copy_S-y.txt")), "elegido");
   EXPECT_FALSE(LinkTarget(Path("Copy_S-y.txt")).isEmpty());
 }
 
@@ -332,8 +356,7 @@ TEST_F(FileIoTest, AWriteRemovesTheLeftoversOfEarlierWritesOfTheSameFile) {
 
 // What a save of the key book does.
 void Save(const QString& book, const QByteArray& bytes) {
-  KeepEarlierVersions(book, kBookVersionsKept);
-  WriteWholeFile(book, bytes.toStdString(), FileKind::kPrivate);
+  WriteKeepingVersions(book, bytes.toStdString(), kBookVersionsKept);
 }
 
 TEST_F(FileIoTest, EachSaveKeepsTheFileItReplaces) {
@@ -356,11 +379,13 @@ TEST_F(FileIoTest, ACopyThatCannotBeKeptStopsWithEveryFileAsItWas) {
   const QString book = Path("Safety_Copy.txt");
   Put(book, "libro", 0600);
   Put(Path("Safety_Copy.1.txt"), "uno", 0600);
+  Put(Path("Safety_Copy.2.txt"), "dos", 0600);
+  Put(Path("Safety_Copy.3.txt"), "tres", 0600);
   Put(Path("Safety_Copy.4.txt"), "cuatro", 0600);
   QDir().mkpath(Path("Safety_Copy.5.txt/dentro"));  // .4 cannot move up
   const QStringList before = Listing();
 
-  EXPECT_EQ(QString::fromStdString(Thrown([&] { KeepEarlierVersions(book, 5); })),
+  EXPECT_EQ(QString::fromStdString(Thrown([&] { Save(book, "nuevo"); })),
             QStringLiteral("No se puede escribir el archivo \"%1\": Es una carpeta, no un archivo.")
                 .arg(Path("Safety_Copy.5.txt")));
   EXPECT_EQ(Listing(), before);
@@ -370,8 +395,172 @@ TEST_F(FileIoTest, ACopyThatCannotBeKeptStopsWithEveryFileAsItWas) {
 
   // A name without an extension gets the number at its end.
   Put(Path("libro"), "sin extensión", 0600);
-  KeepEarlierVersions(Path("libro"), 2);
+  WriteKeepingVersions(Path("libro"), "nuevo", 2);
   EXPECT_EQ(Get(Path("libro.1")), "sin extensión");
+}
+
+// The book and its five versions, "<missing>" where a name holds nothing.
+using Shelf = std::vector<std::string>;
+
+Shelf ShelfOf(const FileIoTest& t) {
+  Shelf shelf = {Get(t.Path("Safety_Copy.txt")).toStdString()};
+  for (int copy = 1; copy <= kBookVersionsKept; ++copy) {
+    shelf.push_back(Get(t.Path(QStringLiteral("Safety_Copy.%1.txt").arg(copy))).toStdString());
+  }
+  return shelf;
+}
+
+void PutShelf(const FileIoTest& t, const Shelf& shelf) {
+  for (size_t slot = 0; slot < shelf.size(); ++slot) {
+    const QString name = slot == 0 ? t.Path("Safety_Copy.txt")
+                                   : t.Path(QStringLiteral("Safety_Copy.%1.txt").arg(slot));
+    QFile::remove(name);
+    if (shelf[slot] != "<missing>") Put(name, QByteArray::fromStdString(shelf[slot]), 0600);
+  }
+}
+
+std::string Show(const Shelf& shelf) {
+  std::string shown;
+  for (const std::string& content : shelf) shown += content + " ";
+  return shown;
+}
+
+const Shelf kFullShelf = {"b0", "v1", "v2", "v3", "v4", "v5"};
+const Shelf kAfterSave = {"nuevo", "b0", "v1", "v2", "v3", "v4"};
+
+// The steps of a save from `shelf`, as the hook sees them.
+std::vector<std::string> StepsOfASave(FileIoTest& t, const Shelf& shelf) {
+  PutShelf(t, shelf);
+  std::vector<std::string> steps;
+  WriteKeepingVersions(t.Path("Safety_Copy.txt"), "nuevo", kBookVersionsKept,
+                       [&](std::string_view step) {
+                         steps.emplace_back(step);
+                         return 0;
+                       });
+  return steps;
+}
+
+TEST_F(FileIoTest, AFailedSaveLeavesTheBookAndEveryVersionAsTheyWere) {
+  const QString book = Path("Safety_Copy.txt");
+  {  // a disk that fills up while the new book is written
+    PutShelf(*this, kFullShelf);
+    const QStringList before = Listing();
+    const testing::FileSizeLimit limit(1000);
+    for (int save = 0; save < 5; ++save) {
+      EXPECT_FALSE(Thrown([&] { Save(book, QByteArray(5000, 'x')); }).empty());
+    }
+    EXPECT_EQ(ShelfOf(*this), kFullShelf) << Show(ShelfOf(*this));
+    EXPECT_EQ(Listing(), before);
+  }
+  // Every step failing in turn, from a full shelf, one with gaps and one
+  // with a version held twice.
+  const Shelf shelves[] = {kFullShelf,
+                           {"b0", "v1", "v2", "<missing>", "<missing>", "<missing>"},
+                           {"b0", "v1", "v1", "v2", "v3", "v4"}};
+  for (const Shelf& shelf : shelves) {
+    const std::vector<std::string> steps = StepsOfASave(*this, shelf);
+    ASSERT_GE(steps.size(), 3u);
+    for (const std::string& failing : steps) {
+      if (failing == "drop") continue;  // the save is done: only the oldest copy is left to drop
+      SCOPED_TRACE(Show(shelf) + "failing at " + failing);
+      PutShelf(*this, shelf);
+      const QStringList before = Listing();
+      const std::string thrown = Thrown([&] {
+        WriteKeepingVersions(book, "nuevo", kBookVersionsKept,
+                             [&](std::string_view step) { return step == failing ? EIO : 0; });
+      });
+      EXPECT_NE(thrown.find("Error de lectura o escritura en el disco."), std::string::npos)
+          << thrown;
+      EXPECT_EQ(ShelfOf(*this), shelf) << Show(ShelfOf(*this));
+      EXPECT_EQ(Listing(), before);
+    }
+  }
+}
+
+TEST_F(FileIoTest, ASaveAfterOneThatWasKilledLosesNoVersion) {
+  // What a save killed halfway left: a version held twice, or a name
+  // missing where an older program was killed between its renames.
+  const Shelf killed[] = {{"b0", "b0", "v1", "v2", "v3", "v4"},
+                          {"b0", "v1", "v2", "v2", "v3", "v4"},
+                          {"b0", "v1", "<missing>", "v2", "v3", "v4"}};
+  for (const Shelf& shelf : killed) {
+    PutShelf(*this, shelf);
+    Save(Path("Safety_Copy.txt"), "nuevo");
+    EXPECT_EQ(ShelfOf(*this), kAfterSave) << Show(shelf) << "gave " << Show(ShelfOf(*this));
+  }
+  // A file system without hard links: the versions are copied instead.
+  PutShelf(*this, kFullShelf);
+  WriteKeepingVersions(Path("Safety_Copy.txt"), "nuevo", kBookVersionsKept,
+                       [](std::string_view step) { return step.find("link") == 0 ? EPERM : 0; });
+  EXPECT_EQ(ShelfOf(*this), kAfterSave) << Show(ShelfOf(*this));
+  EXPECT_EQ(Listing().size(), 6) << Listing().join(u' ').toStdString();
+}
+
+TEST_F(FileIoTest, ASaveKilledAtAnyStepLosesNoVersion) {
+  const QString book = Path("Safety_Copy.txt");
+  for (const Shelf& shelf :
+       {kFullShelf, Shelf{"b0", "v1", "<missing>", "<missing>", "<missing>", "<missing>"}}) {
+    const std::vector<std::string> steps = StepsOfASave(*this, shelf);
+    for (size_t kill = 0; kill <= steps.size(); ++kill) {
+      const std::string at = kill < steps.size() ? steps[kill] : "the end";
+      SCOPED_TRACE(Show(shelf) + "killed before " + at);
+      PutShelf(*this, shelf);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        size_t step = 0;
+        try {
+          WriteKeepingVersions(book, "nuevo", kBookVersionsKept, [&](std::string_view) {
+            if (step++ == kill) raise(SIGKILL);
+            return 0;
+          });
+        } catch (...) {
+          _exit(1);
+        }
+        raise(SIGKILL);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+      // Every name holds its old content or its new one, in order, so that
+      // each version is somewhere and at most one is there twice.
+      const Shelf left = ShelfOf(*this);
+      const bool replaced = left[0] == "nuevo";
+      Shelf distinct;
+      for (const std::string& content : left) {
+        if (content != "<missing>" && (distinct.empty() || distinct.back() != content)) {
+          distinct.push_back(content);
+        }
+      }
+      Shelf expected = replaced ? Shelf{"nuevo"} : Shelf{};
+      for (const std::string& content : shelf) {
+        if (content != "<missing>") expected.push_back(content);
+      }
+      // Only the oldest version, which this save drops, may be gone.
+      const size_t at_least = std::min(expected.size(), replaced ? size_t{6} : size_t{5});
+      EXPECT_GE(distinct.size(), at_least) << Show(left);
+      expected.resize(std::min(expected.size(), distinct.size()));
+      EXPECT_EQ(distinct, expected) << Show(left);
+      EXPECT_LE(left.size() - static_cast<size_t>(
+                                  std::count(left.begin(), left.end(), std::string("<missing>"))),
+                distinct.size() + 1)
+          << Show(left);
+
+      // The next save finds every version in its place and nothing left over.
+      Save(book, "otro");
+      Shelf after = {"otro"};
+      if (replaced) after.push_back("nuevo");
+      for (const std::string& content : shelf) {
+        if (content != "<missing>" && after.size() < 6) after.push_back(content);
+      }
+      while (after.size() < 6) after.push_back("<missing>");
+      EXPECT_EQ(ShelfOf(*this), after) << Show(left) << "gave " << Show(ShelfOf(*this));
+      EXPECT_EQ(Listing().size(), static_cast<qsizetype>(6 - std::count(after.begin(), after.end(),
+                                                                        std::string("<missing>"))))
+          << Listing().join(u' ').toStdString();
+    }
+  }
 }
 
 // A key-book file holding one entry named `name`, under the default access

@@ -26,12 +26,12 @@ using Kind = PassOutcome::Kind;
 std::string W(const char* utf8) { return Utf8ToCp1252(utf8); }
 
 PassOutcome Enc(const std::string& text, const std::string& key = kKey,
-                const std::string& clone = kClone, int state = kTextPlain) {
+                const std::string& clone = kClone, TextState state = TextState::kPlain) {
   return Encipher({text, key, clone, state});
 }
 
 PassOutcome Dec(const std::string& text, const std::string& key = kKey,
-                const std::string& clone = kClone, int state = kTextPlain) {
+                const std::string& clone = kClone, TextState state = TextState::kPlain) {
   return Decipher({text, key, clone, state});
 }
 
@@ -42,7 +42,7 @@ TEST(EncipherTest, GivesTheFixedCipherText) {
   EXPECT_EQ(out.text,
             "\x28\xf7\x6e\x61\x6f\xd9\xae\x29\x41\x72\xee\x79\x72\x51\xc3\x85\x22\x3b\x26\x7a"
             "\x6e\x74\x21\x61\x28\x62\x69\x66\xf5\x61\x61\x29\x23\x6e\x67\x7a\x42\r\n");
-  EXPECT_EQ(out.text_state, kTextEnciphered);
+  EXPECT_EQ(out.text_state, TextState::kEnciphered);
   EXPECT_EQ(out.key, "Ab3dE");
 }
 
@@ -61,10 +61,10 @@ TEST_P(RoundTripTest, DecipherGivesTheTrimmedMessageBack) {
   EXPECT_EQ(enciphered.text.find("\r\n"), enciphered.text.size() - 2);  // one line
 
   const PassOutcome deciphered =
-      Dec(enciphered.text, GetParam().key, GetParam().clone, kTextEnciphered);
+      Dec(enciphered.text, GetParam().key, GetParam().clone, TextState::kEnciphered);
   ASSERT_EQ(deciphered.kind, Kind::kDone) << deciphered.message;
   EXPECT_EQ(deciphered.text, std::string(Trim(message)) + "\r\n");
-  EXPECT_EQ(deciphered.text_state, kTextDeciphered);
+  EXPECT_EQ(deciphered.text_state, TextState::kDeciphered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,7 +104,7 @@ struct CheckCase {
   std::string text;
   std::string key;
   std::string clone;
-  int state;
+  TextState state;
   std::string_view message;
   std::optional<std::string> key_back;
   bool progress;
@@ -120,15 +120,22 @@ void ExpectRefusal(const CheckCase& c, const PassOutcome& out, bool progress) {
 TEST(EncipherTest, ChecksInOrder) {
   const std::string ok = "Hola mundo, hola.";
   const std::vector<CheckCase> cases = {
-      {"blank text", " \r\n\t ", "Ab3dE", kClone, 0, msg::kNoText, std::nullopt, false},
-      {"nine visible", "  123456789  \r\n", " Ab3dE ", kClone, 0, msg::kTextTooShort, std::nullopt,
+      {"blank text", " \r\n\t ", "Ab3dE", kClone, TextState::kPlain, msg::kNoText, std::nullopt,
        false},
-      {"short key before state", ok, " Ab3 ", kClone, 1, msg::kKeyTooShort, "Ab3", false},
-      {"enciphered", ok, "  Ab3dE ", kClone, 1, msg::kAlreadyEnciphered, "Ab3dE", false},
-      {"nine-digit clone", ok, "Ab3dE", " 603817294 ", 2, msg::kCloneTooShort, "Ab3dE", false},
-      {"key with ñ", ok, W("Ab3ñE"), kClone, 0, msg::kKeyNotAlphanumeric, W("Ab3ñE"), false},
-      {"key with blank", ok, "Ab dE", kClone, 0, msg::kKeyNotAlphanumeric, "Ab dE", false},
-      {"key with dash", ok, "Ab-dE", kClone, 0, msg::kKeyNotAlphanumeric, "Ab-dE", false},
+      {"nine visible", "  123456789  \r\n", " Ab3dE ", kClone, TextState::kPlain,
+       msg::kTextTooShort, std::nullopt, false},
+      {"short key before state", ok, " Ab3 ", kClone, TextState::kEnciphered, msg::kKeyTooShort,
+       "Ab3", false},
+      {"enciphered", ok, "  Ab3dE ", kClone, TextState::kEnciphered, msg::kAlreadyEnciphered,
+       "Ab3dE", false},
+      {"nine-digit clone", ok, "Ab3dE", " 603817294 ", TextState::kDeciphered, msg::kCloneTooShort,
+       "Ab3dE", false},
+      {"key with ñ", ok, W("Ab3ñE"), kClone, TextState::kPlain, msg::kKeyNotAlphanumeric,
+       W("Ab3ñE"), false},
+      {"key with blank", ok, "Ab dE", kClone, TextState::kPlain, msg::kKeyNotAlphanumeric, "Ab dE",
+       false},
+      {"key with dash", ok, "Ab-dE", kClone, TextState::kPlain, msg::kKeyNotAlphanumeric, "Ab-dE",
+       false},
   };
   for (const CheckCase& c : cases) {
     bool progress = false;
@@ -140,12 +147,16 @@ TEST(EncipherTest, ChecksInOrder) {
 TEST(DecipherTest, ChecksInOrder) {
   const std::string ok = "x";
   const std::vector<CheckCase> cases = {
-      {"blank text", " \r\n ", "Ab3dE", kClone, 0, msg::kNoCipherText, std::nullopt, false},
-      {"short key before state", ok, "Ab3d", kClone, 2, msg::kKeyTooShort, "Ab3d", false},
-      {"deciphered", ok, " Ab3dE", kClone, 2, msg::kAlreadyDeciphered, "Ab3dE", false},
-      {"nine-digit clone", ok, "Ab3dE", "603817294", 1, msg::kCloneTooShort, "Ab3dE", false},
-      {"key with blank, after progress", ok, "Ab dE", kClone, 0, msg::kKeyNotAlphanumeric, "Ab dE",
-       true},
+      {"blank text", " \r\n ", "Ab3dE", kClone, TextState::kPlain, msg::kNoCipherText, std::nullopt,
+       false},
+      {"short key before state", ok, "Ab3d", kClone, TextState::kDeciphered, msg::kKeyTooShort,
+       "Ab3d", false},
+      {"deciphered", ok, " Ab3dE", kClone, TextState::kDeciphered, msg::kAlreadyDeciphered, "Ab3dE",
+       false},
+      {"nine-digit clone", ok, "Ab3dE", "603817294", TextState::kEnciphered, msg::kCloneTooShort,
+       "Ab3dE", false},
+      {"key with blank, after progress", ok, "Ab dE", kClone, TextState::kPlain,
+       msg::kKeyNotAlphanumeric, "Ab dE", true},
   };
   for (const CheckCase& c : cases) {
     bool progress = false;
@@ -168,8 +179,9 @@ TEST(PassTest, OnlyFirstFiveKeyAndTenCloneCharactersCount) {
 TEST(PassTest, ConversionErrorAfterProgressKeepsTheTrimmedKey) {
   for (auto pass : {&Encipher, &Decipher}) {
     bool progress = false;
-    const PassOutcome out = pass({"Un mensaje de prueba", " Ab3dE ", "0000000000", kTextPlain},
-                                 [&] { progress = true; });
+    const PassOutcome out =
+        pass({"Un mensaje de prueba", " Ab3dE ", "0000000000", TextState::kPlain},
+             [&] { progress = true; });
     EXPECT_EQ(out.kind, Kind::kConversionError);
     EXPECT_EQ(out.message, "'' is not a valid integer value");
     EXPECT_EQ(out.key, "Ab3dE");
@@ -356,10 +368,10 @@ TEST(InPlaceTest, MatchesTheStepByStepPassesOnDocumentsAndRandomTexts) {
     const std::string& key = file.key;
     const std::string& clone = file.clone;
     const std::string loaded = LoadDocumentText(file.bytes);
-    const PassOutcome expected = step_by_step::Encipher({loaded, key, clone, kTextPlain});
+    const PassOutcome expected = step_by_step::Encipher({loaded, key, clone, TextState::kPlain});
     std::string buffer = file.bytes;
     const InPlaceOutcome in_place =
-        EncipherInPlace({buffer, key, clone, kTextPlain}, LineBreaks::kDocumentFile);
+        EncipherInPlace({buffer, key, clone, TextState::kPlain}, LineBreaks::kDocumentFile);
     ASSERT_EQ(in_place.outcome.kind, expected.kind) << testing::PrintToString(file.bytes);
     ASSERT_EQ(in_place.outcome.message, expected.message) << testing::PrintToString(file.bytes);
     if (expected.kind == Kind::kDone) {
@@ -371,15 +383,15 @@ TEST(InPlaceTest, MatchesTheStepByStepPassesOnDocumentsAndRandomTexts) {
     EXPECT_EQ(Enc(loaded, key, clone).text, expected.text);
     buffer = loaded;
     const InPlaceOutcome text_area =
-        EncipherInPlace({buffer, key, clone, kTextPlain}, LineBreaks::kTextArea);
+        EncipherInPlace({buffer, key, clone, TextState::kPlain}, LineBreaks::kTextArea);
     EXPECT_EQ(std::string(text_area.result.data(), text_area.result.size()) +
                   (expected.kind == Kind::kDone ? "\r\n" : ""),
               expected.text);
     for (const std::string& cipher : {expected.text, file.bytes}) {
-      const PassOutcome back = step_by_step::Decipher({cipher, key, clone, kTextPlain});
+      const PassOutcome back = step_by_step::Decipher({cipher, key, clone, TextState::kPlain});
       EXPECT_EQ(Dec(cipher, key, clone).text, back.text) << testing::PrintToString(cipher);
       buffer = cipher;
-      const InPlaceOutcome deciphered = DecipherInPlace({buffer, key, clone, kTextPlain});
+      const InPlaceOutcome deciphered = DecipherInPlace({buffer, key, clone, TextState::kPlain});
       const std::string_view marked(deciphered.result.data(), deciphered.result.size());
       std::string message(marked.size() + static_cast<size_t>(std::ranges::count(marked, '|')),
                           '\0');

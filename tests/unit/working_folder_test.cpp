@@ -3,11 +3,13 @@
 // the two must agree, or `book list` reads another book than the window saves.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "base/program_facts.h"
 #include "base/working_folder.h"
@@ -83,6 +85,7 @@ class WorkingFolderTest : public ::testing::Test {
     QProcess cli;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SIGILERO_ACCESS_KEY"), QString::fromLatin1(kAccessKey));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));  // English messages
     cli.setProcessEnvironment(env);
     cli.start(QStringLiteral(SIGILERO_CLI_PATH), {QStringLiteral("book"), QStringLiteral("list")});
     EXPECT_TRUE(cli.waitForFinished(30000));
@@ -146,6 +149,67 @@ TEST_F(WorkingFolderTest, SearchOrderIsTheSameForBoth) {
   EXPECT_EQ(empty.code, 66);
   EXPECT_EQ(empty.err, QStringLiteral("sigilero-cli: cannot read '%1'\n")
                            .arg(beside + QStringLiteral("/Safety_Copy.txt")));
+}
+
+TEST_F(WorkingFolderTest, OnlyAFolderOfTheUsersOwnIsTaken) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder or a link away";
+  constexpr uid_t kOtherUser = 65534;  // nobody
+  // Started from a folder whose parent anyone may write, as /tmp/x.
+  QDir().mkpath(Path("shared/x"));
+  ASSERT_EQ(chmod(QFile::encodeName(Path("shared")).constData(), 01777), 0);
+  QDir::setCurrent(Path("shared/x"));
+  qputenv("PATH", Path("beside/bin").toLocal8Bit());
+  QDir().mkpath(Path("beside/Sigilo_R"));
+  QDir().mkpath(Path("mine"));
+  const QByteArray planted = QFile::encodeName(Path("shared/Sigilo_R"));
+  const QByteArray mine = QFile::encodeName(Path("mine"));
+  const auto link = [&](const QByteArray& target, uid_t owner) {
+    ASSERT_EQ(symlink(target.constData(), planted.constData()), 0);
+    ASSERT_EQ(lchown(planted.constData(), owner, owner), 0);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    QString expected;
+  };
+  const std::vector<Case> cases = {
+      {"another user's folder",
+       [&] {
+         QDir().mkpath(Path("shared/Sigilo_R"));
+         ASSERT_EQ(chown(planted.constData(), kOtherUser, kOtherUser), 0);
+       },
+       Path("beside/Sigilo_R")},
+      {"a folder of the user's that others may write",
+       [&] {
+         QDir().mkpath(Path("shared/Sigilo_R"));
+         ASSERT_EQ(chmod(planted.constData(), 0777), 0);
+       },
+       Path("beside/Sigilo_R")},
+      {"another user's link to the user's folder", [&] { link(mine, kOtherUser); },
+       Path("beside/Sigilo_R")},
+      {"a file", [&] { QFile(QString::fromLocal8Bit(planted)).open(QIODevice::WriteOnly); },
+       Path("beside/Sigilo_R")},
+      {"the user's own folder", [&] { QDir().mkpath(Path("shared/Sigilo_R")); },
+       Path("shared/Sigilo_R")},
+      {"the user's own link to the user's folder", [&] { link(mine, geteuid()); }, Path("mine")},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(QString::fromLocal8Bit(planted));
+    QDir(QString::fromLocal8Bit(planted)).removeRecursively();
+    for (const char* folder : {"beside/Sigilo_R", "mine"}) {
+      QFile::remove(Path(folder) + QStringLiteral("/Safety_Copy.txt"));
+    }
+    c.plant();
+    // The book only where the search must end: sigilero-cli finds it there.
+    QFile book(c.expected + QStringLiteral("/Safety_Copy.txt"));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    book.write(BookBytes());
+    book.close();
+    EXPECT_EQ(FindWorkingFolder(), c.expected) << c.name;
+    const Listed listed = ListBook();
+    EXPECT_EQ(listed.code, 0) << c.name << ": " << listed.err.toStdString();
+    EXPECT_EQ(listed.out, QString::fromLatin1(kListing)) << c.name;
+  }
 }
 
 TEST_F(WorkingFolderTest, TheWindowCreatesTheFallbackFolder) {

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLockFile>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -257,18 +256,19 @@ bool KeyBookWindow::NewAccessKeyAccepted() {
 void KeyBookWindow::LockBook() {
   const QString path = host_.BookFilePath() + QStringLiteral(".lock");
   if (book_lock_ != nullptr && book_lock_path_ == path) return;
-  auto lock = std::make_unique<QLockFile>(path);
-  // Only the lock of a program that is gone is stale, however long it is
-  // held.
-  lock->setStaleLockTime(0);
-  if (lock->tryLock(0)) {
-    book_lock_ = std::move(lock);
-    book_lock_path_ = path;
-  } else if (lock->error() == QLockFile::LockFailedError) {
-    throw std::runtime_error(kBookInUse);
+  auto lock = std::make_unique<sigilero::BookLock>(path);
+  switch (lock->TryTake()) {
+    case sigilero::BookLock::Result::kTaken:
+      book_lock_ = std::move(lock);
+      book_lock_path_ = path;
+      break;
+    case sigilero::BookLock::Result::kHeld:
+      throw std::runtime_error(kBookInUse);
+    case sigilero::BookLock::Result::kNoLockFile:
+      // A folder that takes no lock file takes no book either: the book's
+      // own read or write reports why.
+      break;
   }
-  // A folder that takes no lock file takes no book either: the book's own
-  // read or write reports why.
 }
 
 void KeyBookWindow::UnlockBook() {
@@ -442,15 +442,15 @@ void KeyBookWindow::Arm(Operation operation, const QString& caption) {
   platform_.PlayCue(Cue::TC);
   // A new entry may be typed after its add is armed; the other operations
   // act on what the fields hold.
-  if (operation != kAdd &&
+  if (operation != Operation::kAdd &&
       (NombreA->text() + Clon->text() + Clave->text() + Observ->text()).isEmpty()) {
     return;
   }
-  if (operation == kSend && host_.BookChangedFlag() == BookChanged::kNo) {
+  if (operation == Operation::kSend && host_.BookChangedFlag() == BookChanged::kNo) {
     host_.SetBookChanged(BookChanged::kSendArmed);
   }
   pending_operation_ = operation;
-  if (operation == kSend) {
+  if (operation == Operation::kSend) {
     NombreA->setText(QString());
     Observ->setText(QString());
   }
@@ -459,16 +459,20 @@ void KeyBookWindow::Arm(Operation operation, const QString& caption) {
   Entrar->setEnabled(true);
   Entrar->setText(caption);
   // The new entry, or the chosen one, can be typed at once.
-  if (operation == kAdd || operation == kChange) NombreA->setFocus();
+  if (operation == Operation::kAdd || operation == Operation::kChange) NombreA->setFocus();
 }
 
-void KeyBookWindow::aSigiloClick() { Arm(kSend, QStringLiteral("Clon y Clave al Sigilero")); }
+void KeyBookWindow::aSigiloClick() {
+  Arm(Operation::kSend, QStringLiteral("Clon y Clave al Sigilero"));
+}
 
-void KeyBookWindow::AddDatClick() { Arm(kAdd, QStringLiteral("Añadir Datos")); }
+void KeyBookWindow::AddDatClick() { Arm(Operation::kAdd, QStringLiteral("Añadir Datos")); }
 
-void KeyBookWindow::BorrarDatClick() { Arm(kDelete, QStringLiteral("Borrar estos datos")); }
+void KeyBookWindow::BorrarDatClick() {
+  Arm(Operation::kDelete, QStringLiteral("Borrar estos datos"));
+}
 
-void KeyBookWindow::CambiarClick() { Arm(kChange, QStringLiteral("Cambiar los Datos")); }
+void KeyBookWindow::CambiarClick() { Arm(Operation::kChange, QStringLiteral("Cambiar los Datos")); }
 
 std::string KeyBookWindow::EntryLine() const {
   return sigilero::BuildEntryLine(ToCp1252(NombreA->text()), ToCp1252(Clon->text()),
@@ -483,63 +487,94 @@ void KeyBookWindow::CheckEntryFitsTheFile() const {
   }
 }
 
+namespace {
+
+using Operation = KeyBookWindow::Operation;
+
+// Operations that edit the book's lists.
+bool EditsTheBook(Operation operation) {
+  return operation == Operation::kAdd || operation == Operation::kDelete ||
+         operation == Operation::kChange;
+}
+
+// Operations that act on the line chosen on the page shown.
+bool NeedsAChosenLine(Operation operation) {
+  return operation == Operation::kChange || operation == Operation::kDelete;
+}
+
+// Operations that write the entry editor's fields into a list.
+bool WritesTheEditor(Operation operation) {
+  return operation == Operation::kAdd || operation == Operation::kChange;
+}
+
+}  // namespace
+
 void KeyBookWindow::EntrarClick() {
   const int page = TabbedNotebook1->currentIndex();
   if (const QListWidget* shown = PageList(page); shown != nullptr) {
-    // A change or a delete acts on the line chosen on the page shown; with
-    // none, nothing changes.
-    if ((pending_operation_ == kChange || pending_operation_ == kDelete) && ChosenRow(shown) < 0) {
+    // With no line chosen, nothing changes.
+    if (NeedsAChosenLine(pending_operation_) && ChosenRow(shown) < 0) {
       throw std::runtime_error(kChooseFirst);
     }
     // An entry goes into a list only if it comes back the same from the
     // file; otherwise nothing changes and the user can correct the fields.
-    if (pending_operation_ == kAdd || pending_operation_ == kChange) CheckEntryFitsTheFile();
+    if (WritesTheEditor(pending_operation_)) CheckEntryFitsTheFile();
   }
   current_page_ = page;
   QListWidget* list = PageList(current_page_);
   switch (pending_operation_) {
-    case kSend:
+    case Operation::kSend:
       host_.TakeCloneAndKey(Clon->text(), Clave->text());
       break;
-    case kAdd:
-      if (list != nullptr) {
-        const QSignalBlocker blocker(list);
-        list->addItem(ToQString(EntryLine()));
-      }
+    case Operation::kAdd:
+      AddEntry(list);
       break;
-    case kDelete:
-      if (const int row = list != nullptr ? ChosenRow(list) : -1; row >= 0) {
-        const QSignalBlocker blocker(list);
-        delete list->takeItem(row);
-        list->clearSelection();
-        list->setCurrentItem(nullptr);
-      }
+    case Operation::kDelete:
+      DeleteEntry(list);
       break;
-    case kChange:
-      if (list != nullptr) {
-        const QSignalBlocker blocker(list);
-        const int row = ChosenRow(list);
-        if (row >= 0) {
-          list->item(row)->setText(ToQString(EntryLine()));
-        } else {
-          list->addItem(ToQString(EntryLine()));
-        }
-      }
+    case Operation::kChange:
+      ChangeEntry(list);
       break;
-    default:
+    case Operation::kNone:
       break;
   }
-  if (pending_operation_ == kAdd || pending_operation_ == kDelete ||
-      pending_operation_ == kChange) {
+  if (EditsTheBook(pending_operation_)) {
     if (list != nullptr && !host_.IsBookOpen()) unopened_edits_ = true;
     host_.SetBookChanged(BookChanged::kUnsaved);
-  } else if (pending_operation_ == kSend && host_.BookChangedFlag() == BookChanged::kSendArmed) {
+  } else if (pending_operation_ == Operation::kSend &&
+             host_.BookChangedFlag() == BookChanged::kSendArmed) {
     host_.SetBookChanged(BookChanged::kNo);
   }
   BorrarEntr();
   ButtEnabFalse();
   platform_.PlayCue(Cue::BN);
   AddDat->setEnabled(true);
+}
+
+void KeyBookWindow::AddEntry(QListWidget* list) {
+  if (list == nullptr) return;
+  const QSignalBlocker blocker(list);
+  list->addItem(ToQString(EntryLine()));
+}
+
+void KeyBookWindow::DeleteEntry(QListWidget* list) {
+  const int row = list != nullptr ? ChosenRow(list) : -1;
+  if (row < 0) return;
+  const QSignalBlocker blocker(list);
+  delete list->takeItem(row);
+  list->clearSelection();
+  list->setCurrentItem(nullptr);
+}
+
+// The chosen line takes the editor's fields; with none chosen, they are added.
+void KeyBookWindow::ChangeEntry(QListWidget* list) {
+  if (list == nullptr) return;
+  const QSignalBlocker blocker(list);
+  if (const int row = ChosenRow(list); row >= 0) {
+    list->item(row)->setText(ToQString(EntryLine()));
+  } else {
+    list->addItem(ToQString(EntryLine()));
+  }
 }
 
 void KeyBookWindow::ResetClick() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "base/book_lock.h"
 #include "base/settings.h"
 #include "gui/key_book/book_host.h"
 #include "gui/platform/activation.h"
@@ -19,7 +20,6 @@
 
 class QListWidget;
 class QListWidgetItem;
-class QLockFile;
 class QMenu;
 
 class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
@@ -27,7 +27,7 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
 
  public:
   // Operations that the confirm button carries out.
-  enum Operation { kNone = 0, kSend = 1, kAdd = 2, kDelete = 3, kChange = 4 };
+  enum class Operation { kNone, kSend, kAdd, kDelete, kChange };
 
   KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platform, sigilero::Settings settings,
                 QWidget* parent = nullptr);
@@ -40,7 +40,7 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   void FillPrintBuffer(const QStringList& lines);
 
   // State of the window's own unit.
-  int pending_operation() const { return pending_operation_; }
+  Operation pending_operation() const { return pending_operation_; }
   int press_count() const { return press_count_; }
 
   // When the lists hold entries added, changed or deleted while no book was
@@ -85,6 +85,10 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
  private:
   void ConnectHandlers();
   void Arm(Operation operation, const QString& caption);
+  // The confirm button's edits of `list` (nullptr on the access page).
+  void AddEntry(QListWidget* list);
+  void DeleteEntry(QListWidget* list);
+  void ChangeEntry(QListWidget* list);
   // Throws when the entry in the editor would not come back from the file.
   void CheckEntryFitsTheFile() const;
   // The page shown, as the program shows it: the page label stays.
@@ -120,14 +124,14 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   sigilero::Platform& platform_;
   sigilero::Settings settings_;
 
-  int pending_operation_ = kNone;
+  Operation pending_operation_ = Operation::kNone;
   int current_page_ = 0;
   int press_count_ = 0;
 
   std::array<QListWidget*, 8> lists_{};
   int chosen_before_press_ = -1;
 
-  std::unique_ptr<QLockFile> book_lock_;
+  std::unique_ptr<sigilero::BookLock> book_lock_;
   QString book_lock_path_;
   QString book_key_;  // the access key the book was opened, started or last saved with
   bool unopened_edits_ = false;

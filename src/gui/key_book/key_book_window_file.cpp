@@ -74,9 +74,9 @@ void KeyBookWindow::SalvDatClick() {
       if (sealed.kind == PassOutcome::Kind::kDone) {
         host_.SetTextState(TextState::kEnciphered);
         platform_.PlayCue(Cue::TC);
-        // The book it replaces is kept first; if that fails, nothing is written.
-        sigilero::KeepEarlierVersions(host_.BookFilePath(), sigilero::kBookVersionsKept);
-        sigilero::WriteWholeFile(host_.BookFilePath(), sealed.bytes, sigilero::FileKind::kPrivate);
+        // The book it replaces becomes the newest earlier version.
+        sigilero::WriteKeepingVersions(host_.BookFilePath(), sealed.bytes,
+                                       sigilero::kBookVersionsKept);
       } else {
         // The pass refused the book or failed; its message says why.
         not_saved = std::string(sigilero::Trim(sealed.message));
@@ -102,7 +102,8 @@ void KeyBookWindow::TraerDatClick() {
   sigilero::OpenedBook book;
   {
     const auto settle = qScopeGuard([this] { SettleMainWindow(); });
-    const std::string bytes = sigilero::ReadWholeFile(host_.BookFilePath());
+    const std::string bytes =
+        sigilero::ReadWholeFile(host_.BookFilePath(), sigilero::FileKind::kPrivate);
     std::optional<sigilero::BusyCursor> busy;
     platform_.PlayCue(Cue::TC);  // the decipher pass's
     book = sigilero::OpenBook(bytes, ToCp1252(Clave1->text()), ToCp1252(settings_.book_clone), [&] {

@@ -19,7 +19,6 @@
 #include "cipher/text_rules.h"
 #include "gui/key_book/key_book_window.h"
 #include "gui/main_window/main_window_accessibility.h"
-#include "gui/main_window/main_window_loan.h"
 #include "gui/platform/busy_cursor.h"
 #include "gui/platform/dropped_files.h"
 #include "gui/platform/focus_keys.h"
@@ -29,7 +28,6 @@
 using sigilero::BookChanged;
 using sigilero::Cue;
 using sigilero::FromUtf8;
-using sigilero::PassResult;
 using sigilero::TextState;
 
 namespace {
@@ -241,11 +239,11 @@ void MainWindow::Clon_XClick() { Clon_X->selectAll(); }
 
 void MainWindow::ClonXButtonClick() {
   platform_.PlayCue(Cue::TC);
-  if (clone_edit == 0) {
-    clone_edit = 1;
+  if (!clone_edit) {
+    clone_edit = true;
     Clon_X->setEnabled(true);
   } else {
-    clone_edit = 0;
+    clone_edit = false;
     Clon_X->setEnabled(false);
   }
 }
@@ -343,29 +341,16 @@ void MainWindow::DropFiles(const QStringList& files) {
 
 // ---- Cipher buttons --------------------------------------------------------
 
-namespace {
+void MainWindow::CifrarClick() { RunPass(true, Cifrar); }
 
-// A handler meets a conversion error as the error report.
-void ThrowConversionError(const PassResult& result) {
-  if (result.kind == PassResult::Kind::kConversionError) throw std::runtime_error(result.message);
-}
+void MainWindow::DescifrarClick() { RunPass(false, Descifrar); }
 
-}  // namespace
-
-void MainWindow::CifrarClick() { ThrowConversionError(RunPass(true, Cifrar)); }
-
-void MainWindow::DescifrarClick() { ThrowConversionError(RunPass(false, Descifrar)); }
-
-PassResult MainWindow::Encipher() { return RunPass(true, Cifrar); }
-
-PassResult MainWindow::Decipher() { return RunPass(false, Descifrar); }
-
-PassResult MainWindow::RunPass(bool encipher, QWidget* button) {
+void MainWindow::RunPass(bool encipher, QWidget* button) {
   platform_.PlayCue(Cue::TC);
   const std::string text = MemoText();
   const std::string key = sigilero::ToCp1252(Clave->text());
   const std::string clone = sigilero::ToCp1252(Clon_X->text());
-  const sigilero::PassInput input{text, key, clone, static_cast<int>(text_state)};
+  const sigilero::PassInput input{text, key, clone, text_state};
   std::optional<sigilero::BusyCursor> busy;
   auto progress = [&] {
     ShowMessage(FromUtf8(sigilero::msg::kProcessing));
@@ -379,33 +364,23 @@ PassResult MainWindow::RunPass(bool encipher, QWidget* button) {
   switch (out.kind) {
     case sigilero::PassOutcome::Kind::kRefused:
       ShowMessage(FromUtf8(out.message));
-      return {PassResult::Kind::kRefused, out.message};
+      return;
     case sigilero::PassOutcome::Kind::kConversionError:
-      return {PassResult::Kind::kConversionError, out.message};
+      // A conversion error reaches the error report.
+      throw std::runtime_error(out.message);
     case sigilero::PassOutcome::Kind::kDone:
       break;
   }
   // The outcome's text already ends with the line break the text area adds.
   MemoClear();
   MemoSetText(out.text);
-  text_state = static_cast<TextState>(out.text_state);
+  text_state = out.text_state;
   ShowMessage(FromUtf8(encipher ? sigilero::msg::kEnciphered : sigilero::msg::kDeciphered));
   busy.reset();
   platform_.PlayCue(Cue::TC);
-  return {PassResult::Kind::kDone, {}};
 }
 
 // ---- The key-book window's side --------------------------------------------
-
-std::unique_ptr<sigilero::BookHost::Loan> MainWindow::LendWorkspace(const QString& clone,
-                                                                    const QString& key) {
-  return std::make_unique<sigilero::MainWindowLoan>(*this, clone, key);
-}
-
-void MainWindow::ReplaceWorkspaceBlock(std::string_view cp1252) {
-  MemoClear();
-  MemoAdd(cp1252);
-}
 
 void MainWindow::TrimWorkspace() {
   const std::string trimmed(sigilero::Trim(MemoText()));

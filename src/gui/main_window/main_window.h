@@ -44,7 +44,7 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   QString working_folder;  // without trailing separator
 
   // Scratch state of the main window's handlers.
-  int clone_edit = 0;  // 1 while the user has the clone field enabled
+  bool clone_edit = false;  // while the user has the clone field enabled
 
   // Text area operations, in Windows-1252 with CR LF line breaks.
   std::string MemoText() const;
@@ -60,7 +60,6 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
 
   // BookHost.
   QWidget* HostWindow() override { return this; }
-  sigilero::TextState CurrentTextState() const override { return text_state; }
   void SetTextState(sigilero::TextState state) override { text_state = state; }
   bool IsBookOpen() const override { return book_open; }
   void SetBookOpen(bool open) override { book_open = open; }
@@ -68,13 +67,6 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   void SetBookChanged(sigilero::BookChanged changed) override { book_changed = changed; }
   QString KeyAlphabet() const override { return key_alphabet; }
   QString BookFilePath() const override;
-  std::unique_ptr<Loan> LendWorkspace(const QString& clone, const QString& key) override;
-  std::string WorkspaceText() const override { return MemoText(); }
-  void SetWorkspaceText(std::string_view cp1252) override { MemoSetText(cp1252); }
-  void ReplaceWorkspaceBlock(std::string_view cp1252) override;
-  void FilterAscii() override { QuitarAcentosClick(); }
-  sigilero::PassResult Encipher() override;
-  sigilero::PassResult Decipher() override;
   void TakeCloneAndKey(const QString& clone, const QString& key) override;
   void ShowStatus(const QString& text) override { ShowMessage(text); }
   void TrimWorkspace() override;
@@ -127,8 +119,8 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   // The key-book window, built now if it is not yet.
   KeyBookWindow* KeyBook();
   void RepaintNow(QWidget* button);
-  // Runs a pass with all of its effects and hands its outcome back.
-  sigilero::PassResult RunPass(bool encipher, QWidget* button);
+  // Runs a pass with all of its effects; a conversion error throws.
+  void RunPass(bool encipher, QWidget* button);
 
   sigilero::Platform& platform_;
   sigilero::Settings settings_;

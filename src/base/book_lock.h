@@ -1,0 +1,39 @@
+// The lock that keeps a key book to one running copy of the program at a
+// time: a file beside the book (NAME.lock) on which the holder keeps the
+// system's lock (flock). The system drops that lock when its holder ends,
+// however it ends, so whatever a lock file holds (a crashed copy's process
+// number, nothing, half a line) counts only while a living process keeps
+// it locked. The file says who holds it in the form Qt's QLockFile writes,
+// so that copies of the program that take it with QLockFile agree.
+#pragma once
+
+#include <QString>
+
+namespace sigilero {
+
+class BookLock {
+ public:
+  enum class Result {
+    kTaken,      // this process holds it now
+    kHeld,       // another living process holds it
+    kNoLockFile  // the folder takes no lock file (read-only, no access, missing)
+  };
+
+  explicit BookLock(QString path);
+  ~BookLock();  // releases it
+  BookLock(const BookLock&) = delete;
+  BookLock& operator=(const BookLock&) = delete;
+
+  // Takes the lock unless another living process holds it. Throws
+  // std::runtime_error (a Spanish message) when the lock file is another
+  // user's link or not a regular file.
+  Result TryTake();
+  void Release();
+
+ private:
+  QString path_;
+  QString taken_;  // the file locked, at the end of the user's own links
+  int fd_ = -1;
+};
+
+}  // namespace sigilero

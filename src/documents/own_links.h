@@ -1,0 +1,29 @@
+// Symbolic links that only the user may lead the program through. Another
+// user's link can lead anywhere: planted in a folder that others can write,
+// it would hand the user a file of its owner's choosing to read, or make the
+// user write wherever its owner wishes.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+namespace sigilero {
+
+// Where the links at the end of a path lead.
+struct LinkEnd {
+  std::string path;          // the end reached: the path itself or where its links lead
+  std::string foreign_link;  // not empty: the link of another user where the walk stopped
+  int error = 0;             // errno of a look-up that failed (ENOENT: the end is not there)
+  struct stat info {};       // the end's own, when `error` is 0 and no foreign link stopped it
+};
+
+// Follows the symbolic links at the end of `path`: with `only_of`, as long
+// as that user owns them, stopping at the first link of another user;
+// without, every link. Links in the folders above are the kernel's
+// business, as usual.
+LinkEnd FollowLinks(const std::string& path, std::optional<uid_t> only_of);
+
+}  // namespace sigilero
