@@ -99,11 +99,12 @@ class KeyBookKeysTest : public WindowsTest {
     bool operator==(const Effects&) const = default;
     friend void PrintTo(const Effects& e, std::ostream* os) {
       *os << e.cues.size() << " cues, buttons " << e.buttons.toStdString() << ", caption \""
-          << e.caption.toStdString() << "\", pending " << e.pending << ", message \""
-          << e.message.toStdString() << "\", fields " << e.fields.join(u'|').toStdString()
-          << ", page 1 " << e.page1.join(u'|').toStdString() << ", changed " << e.book_changed
-          << ", open " << e.book_open << ", errors " << e.errors << ", file " << e.file
-          << ", main key " << e.main_key.toStdString() << ", focus " << e.focus.toStdString();
+          << e.caption.toStdString() << "\", pending " << static_cast<int>(e.pending)
+          << ", message \"" << e.message.toStdString() << "\", fields "
+          << e.fields.join(u'|').toStdString() << ", page 1 " << e.page1.join(u'|').toStdString()
+          << ", changed " << e.book_changed << ", open " << e.book_open << ", errors " << e.errors
+          << ", file " << e.file << ", main key " << e.main_key.toStdString() << ", focus "
+          << e.focus.toStdString();
     }
   };
   Effects Capture() const {
@@ -259,8 +260,9 @@ TEST_F(KeyBookKeysTest, ABookIsStartedFilledSavedAndSentWithKeysAlone) {
   QFile file(BookFile());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
-  const PassOutcome book = Decipher({std::string_view(bytes.constData(), size_t(bytes.size())),
-                                     "K9X2A", ToCp1252(settings_.book_clone), kTextEnciphered});
+  const PassOutcome book =
+      Decipher({std::string_view(bytes.constData(), size_t(bytes.size())), "K9X2A",
+                ToCp1252(settings_.book_clone), TextState::kEnciphered});
   ASSERT_EQ(book.kind, PassOutcome::Kind::kDone) << book.message;
   const std::string entry = BuildEntryLine("Ana", "6038172945", "Ab3dE", "amiga");
   EXPECT_NE(book.text.find(entry.substr(0, entry.find_last_not_of(' ') + 1)), std::string::npos)
