@@ -18,6 +18,7 @@ RUN_PACKAGES=(
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev                         # unit and window tests
+  qt6-base-private-dev                              # window tests: accessibility on
   poppler-utils                                     # printed-page test (pdftotext)
   strace                                            # order of a save's system calls
   clang libclang-rt-dev clang-format                # fuzz targets, formatting

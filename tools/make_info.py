@@ -59,10 +59,29 @@ la copia anterior de su texto se queda como estaba.
 
 ATAJOS DE TECLADO
 -----------------
+En la ventana principal:
 Ctrl+O  Traer          Ctrl+E  cifrar         F1  INFO.
 Ctrl+S  Salvar         Ctrl+D  descifrar
 Ctrl+P  Imprimir       Ctrl+L  Libro-Claves
+Ctrl+Mayús+B  Borrar   Ctrl+Mayús+F  Filtrar
 Funcionan también mientras escribe en el texto o en la clave.
+En el texto, el tabulador escribe un tabulador; Ctrl+Tab y
+Ctrl+Mayús+Tab pasan al campo siguiente o al anterior.
+
+En el Libro-Claves:
+Intro       en la clave de acceso: abre el libro
+Ctrl+N      Nueva Lista
+Insert      Añadir Datos
+F2          Cambiar los Datos
+Supr        en la lista: Borrar estos datos
+Ctrl+Intro  Clon y Clave al Sigilero
+Intro       en un campo o en la lista: confirma la acción
+            preparada
+Esc         anula la acción preparada
+Ctrl+S      _Salvar !
+Ctrl+F      busca un nombre; F3 sigue buscando
+Al preparar "Añadir Datos" o "Cambiar los Datos", el cursor pasa
+al campo del nombre para escribir enseguida.
 
 DOCUMENTOS
 ----------

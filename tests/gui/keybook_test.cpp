@@ -271,6 +271,7 @@ TEST_F(KeyBookTest, EditButtonsFollowEachEvent) {
   const std::vector<Step> steps = {
       {"first showing, book not open", [&] { OpenWindow(); }, "000000"},
       {"book page picked", [&] { PickPage(2); }, "011111"},
+      {"change with empty fields", [&] { Click(key_book_->Cambiar); }, "011111"},
       {"access page picked", [&] { PickPage(0); }, "000000"},
       {"book page picked again", [&] { PickPage(1); }, "011111"},
       {"add armed",
@@ -280,7 +281,7 @@ TEST_F(KeyBookTest, EditButtonsFollowEachEvent) {
        },
        "100001"},
       {"add confirmed", [&] { Click(key_book_->Entrar); }, "001000"},
-      {"arming with empty fields", [&] { Click(key_book_->AddDat); }, "001000"},
+      {"add armed with empty fields", [&] { Click(key_book_->AddDat); }, "100001"},
       {"entry chosen", [&] { Choose(0); }, "010111"},
       {"change armed", [&] { Click(key_book_->Cambiar); }, "100001"},
       {"cancel", [&] { Click(key_book_->Reset); }, "001000"},

@@ -314,6 +314,8 @@ TEST_F(ShortcutTest, EachRunsItsButtonFromTheTextAreaAndTheFields) {
       {Qt::Key_D, Qt::ControlModifier, main_window_->Descifrar},
       {Qt::Key_L, Qt::ControlModifier, main_window_->LibroClaves},
       {Qt::Key_F1, Qt::NoModifier, main_window_->INFO},
+      {Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier, main_window_->Borrar},
+      {Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier, main_window_->QuitarAcentos},
   };
   for (const Shortcut& s : shortcuts) {
     const std::string name = s.button->objectName().toStdString();

@@ -13,6 +13,8 @@
 
 #include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
+#include "gui/key_book/key_book_window_accessibility.h"
+#include "gui/key_book/key_book_window_keys.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
 #include "keybook/book_text.h"
@@ -171,6 +173,8 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   Clave1->installEventFilter(this);
   TabbedNotebook1->tabBar()->installEventFilter(this);
   ConnectHandlers();
+  sigilero::InstallKeyBookKeys(*this);
+  sigilero::DescribeKeyBookWindow(*this);
   activation_ =
       std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
   activation_->SetPartner(host_.HostWindow());
@@ -502,7 +506,12 @@ bool WritesTheEditor(Operation operation) {
 
 void KeyBookWindow::Arm(Operation operation, const QString& caption) {
   platform_.PlayCue(Cue::TC);
-  if ((NombreA->text() + Clon->text() + Clave->text() + Observ->text()).isEmpty()) return;
+  // A new entry may be typed after its add is armed; the other operations
+  // act on what the fields hold.
+  if (operation != Operation::kAdd &&
+      (NombreA->text() + Clon->text() + Clave->text() + Observ->text()).isEmpty()) {
+    return;
+  }
   // The fields show at once what the book will keep.
   if (WritesTheEditor(operation)) ShowEntry(sigilero::BookForm(EditorEntry()));
   if (operation == Operation::kSend && host_.BookChangedFlag() == BookChanged::kNo) {
@@ -517,6 +526,8 @@ void KeyBookWindow::Arm(Operation operation, const QString& caption) {
   Reset->setEnabled(true);
   Entrar->setEnabled(true);
   Entrar->setText(caption);
+  // The new entry, or the chosen one, can be typed at once.
+  if (operation == Operation::kAdd || operation == Operation::kChange) NombreA->setFocus();
 }
 
 void KeyBookWindow::aSigiloClick() {

@@ -18,8 +18,10 @@
 #include "cipher/passes.h"
 #include "cipher/text_rules.h"
 #include "gui/key_book/key_book_window.h"
+#include "gui/main_window/main_window_accessibility.h"
 #include "gui/platform/busy_cursor.h"
 #include "gui/platform/dropped_files.h"
+#include "gui/platform/focus_keys.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
 
@@ -75,6 +77,8 @@ MainWindow::MainWindow(sigilero::Platform& platform, sigilero::Settings settings
   setAcceptDrops(true);
   ConnectHandlers();
   InstallShortcuts();
+  sigilero::LetCtrlTabLeave(Memo1);
+  sigilero::DescribeMainWindow(*this);
   activation_ =
       std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
 }
@@ -125,6 +129,8 @@ void MainWindow::InstallShortcuts() {
       {QKeySequence(Qt::CTRL | Qt::Key_D), Descifrar},
       {QKeySequence(Qt::CTRL | Qt::Key_L), LibroClaves},
       {QKeySequence(Qt::Key_F1), INFO},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), Borrar},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), QuitarAcentos},
   };
   for (const auto& [keys, button] : shortcuts) {
     auto* shortcut = new QShortcut(keys, this);

@@ -116,7 +116,8 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
 
  private:
   void ConnectHandlers();
-  // Ctrl+O, Ctrl+S, Ctrl+P, Ctrl+E, Ctrl+D, Ctrl+L and F1 click their buttons.
+  // Ctrl+O, Ctrl+S, Ctrl+P, Ctrl+E, Ctrl+D, Ctrl+L, F1, Ctrl+Shift+B (Borrar)
+  // and Ctrl+Shift+F (Filtrar) click their buttons.
   void InstallShortcuts();
   bool IsWindowShortcut(const QKeyEvent* event) const;
   // The key-book window, built now if it is not yet.

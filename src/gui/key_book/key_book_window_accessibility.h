@@ -1,0 +1,12 @@
+// What a screen reader says of the key-book window's controls.
+#pragma once
+
+class KeyBookWindow;
+
+namespace sigilero {
+
+// Names and describes every control, the pages and their tabs, makes the
+// message line a status bar and leaves the decorations out.
+void DescribeKeyBookWindow(KeyBookWindow& window);
+
+}  // namespace sigilero

@@ -1,0 +1,285 @@
+// The key-book window with the keyboard alone: each key does what its
+// button's click does, and a whole book is started, filled, saved and sent
+// with key presses only.
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QToolButton>
+#include <functional>
+
+#include "cipher/passes.h"
+#include "gui_fixture.h"
+#include "keybook/entry_line.h"
+
+namespace sigilero::testing {
+namespace {
+
+class KeyBookKeysTest : public WindowsTest {
+ protected:
+  void SetUp() override {
+    WindowsTest::SetUp();
+    ShowMainWindow();
+  }
+
+  void ShowMainWindow() {
+    main_window_->show();
+    main_window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return QGuiApplication::focusWindow() == main_window_->windowHandle(); }));
+  }
+
+  // Both windows built again, as at the program's start, and no book file.
+  void Restart() {
+    key_book_.reset();
+    main_window_.reset();
+    QFile::remove(BookFile());
+    main_window_ = std::make_unique<MainWindow>(platform_, settings_);
+    key_book_ = std::make_unique<KeyBookWindow>(*main_window_, platform_, settings_);
+    main_window_->SetKeyBookWindow(key_book_.get());
+    ShowMainWindow();
+  }
+
+  QString BookFile() const { return QDir(WorkDir()).filePath(QStringLiteral("Safety_Copy.txt")); }
+
+  // A key pressed and released as the keyboard sends it: to the widget
+  // that has the focus, shortcuts first.
+  static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+  }
+  static void Type(const QString& text) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, text);
+  }
+  static QString FocusName() {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? focus->objectName() : QStringLiteral("<none>");
+  }
+
+  // The key-book window shown through its button of the main window.
+  void OpenKeyBook() {
+    QTest::mouseClick(main_window_->LibroClaves, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return QGuiApplication::focusWindow() == key_book_->windowHandle(); }));
+  }
+  void Fill(const char* name, const char* clone, const char* key, const char* remark) {
+    key_book_->NombreA->setText(QString::fromUtf8(name));
+    key_book_->Clon->setText(QString::fromUtf8(clone));
+    key_book_->Clave->setText(QString::fromUtf8(key));
+    key_book_->Observ->setText(QString::fromUtf8(remark));
+  }
+  // A new book with Ana on page 1, chosen, and the focus on the list.
+  void BookWithAnaChosen() {
+    OpenKeyBook();
+    key_book_->SpeedNuevaLisClick();
+    Fill("Ana", "6038172945", "Ab3dE", "amiga");
+    key_book_->AddDatClick();
+    key_book_->EntrarClick();
+    key_book_->ListBox1->setFocus();
+    key_book_->ListBox1->setCurrentRow(0);
+  }
+
+  // What the user can see and hear of the windows after an action.
+  struct Effects {
+    std::vector<Cue> cues;
+    QString buttons;  // enabled: Entrar aSigilo AddDat BorrarDat Cambiar Reset
+    QString caption;
+    KeyBookWindow::Operation pending;
+    QString message;
+    QStringList fields;
+    QStringList page1;
+    int book_changed;
+    bool book_open;
+    size_t errors;
+    bool file;
+    QString main_key;
+    QString focus;
+    bool operator==(const Effects&) const = default;
+    friend void PrintTo(const Effects& e, std::ostream* os) {
+      *os << e.cues.size() << " cues, buttons " << e.buttons.toStdString() << ", caption \""
+          << e.caption.toStdString() << "\", pending " << static_cast<int>(e.pending)
+          << ", message \"" << e.message.toStdString() << "\", fields "
+          << e.fields.join(u'|').toStdString() << ", page 1 " << e.page1.join(u'|').toStdString()
+          << ", changed " << e.book_changed << ", open " << e.book_open << ", errors " << e.errors
+          << ", file " << e.file << ", main key " << e.main_key.toStdString() << ", focus "
+          << e.focus.toStdString();
+    }
+  };
+  Effects Capture() const {
+    Effects e{platform_.cues,
+              {},
+              key_book_->Entrar->text(),
+              key_book_->pending_operation(),
+              key_book_->L4->text(),
+              {},
+              {},
+              static_cast<int>(main_window_->book_changed),
+              main_window_->book_open,
+              platform_.errors.size(),
+              QFile::exists(BookFile()),
+              main_window_->Clave->text(),
+              FocusName()};
+    for (const QWidget* b : {key_book_->Entrar, key_book_->aSigilo, key_book_->AddDat,
+                             key_book_->BorrarDat, key_book_->Cambiar, key_book_->Reset}) {
+      e.buttons += b->isEnabled() ? u'1' : u'0';
+    }
+    for (const QLineEdit* f :
+         {key_book_->NombreA, key_book_->Clon, key_book_->Clave, key_book_->Observ}) {
+      e.fields << f->text();
+    }
+    for (int row = 0; row < key_book_->ListBox1->count(); ++row) {
+      e.page1 << key_book_->ListBox1->item(row)->text().trimmed();
+    }
+    return e;
+  }
+  // The effects of `act` on windows just started and brought to `state`.
+  Effects Run(const std::function<void()>& state, const std::function<void()>& act) {
+    Restart();
+    state();
+    platform_.Reset();
+    act();
+    return Capture();
+  }
+};
+
+TEST_F(KeyBookKeysTest, EachKeyDoesWhatItsButtonDoes) {
+  auto access_field = [this] {
+    OpenKeyBook();
+    key_book_->Clave1->setFocus();
+  };
+  auto add_armed = [this] {
+    OpenKeyBook();
+    key_book_->SpeedNuevaLisClick();
+    key_book_->AddDatClick();
+    key_book_->NombreA->setText(QStringLiteral("Beto"));
+  };
+  auto delete_armed = [this] {
+    BookWithAnaChosen();
+    key_book_->BorrarDatClick();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> state;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QToolButton* Ui::KeyBookWindow::*button;  // nullptr: the key does nothing
+    const char* focus_after;                  // where the key leaves the focus
+  };
+  const std::vector<Case> cases = {
+      {"Return in the access field",
+       access_field,
+       Qt::Key_Return,
+       {},
+       &KeyBookWindow::PistolaButton,
+       "Clave1"},
+      {"Ctrl+N", access_field, Qt::Key_N, Qt::ControlModifier, &KeyBookWindow::SpeedNuevaLis,
+       nullptr},
+      {"Insert",
+       [this] {
+         OpenKeyBook();
+         key_book_->SpeedNuevaLisClick();
+       },
+       Qt::Key_Insert,
+       {},
+       &KeyBookWindow::AddDat,
+       "NombreA"},
+      {"F2", [this] { BookWithAnaChosen(); }, Qt::Key_F2, {}, &KeyBookWindow::Cambiar, "NombreA"},
+      {"Delete in the list",
+       [this] { BookWithAnaChosen(); },
+       Qt::Key_Delete,
+       {},
+       &KeyBookWindow::BorrarDat,
+       "ListBox1"},
+      {"Return in an entry field, add armed",
+       add_armed,
+       Qt::Key_Return,
+       {},
+       &KeyBookWindow::Entrar,
+       "NombreA"},
+      {"Return in the list, delete armed",
+       delete_armed,
+       Qt::Key_Return,
+       {},
+       &KeyBookWindow::Entrar,
+       "ListBox1"},
+      {"Escape, add armed", add_armed, Qt::Key_Escape, {}, &KeyBookWindow::Reset, "NombreA"},
+      {"Ctrl+Return", [this] { BookWithAnaChosen(); }, Qt::Key_Return, Qt::ControlModifier,
+       &KeyBookWindow::aSigilo, "ListBox1"},
+      {"Ctrl+S", [this] { BookWithAnaChosen(); }, Qt::Key_S, Qt::ControlModifier,
+       &KeyBookWindow::SpeedButton2, "ListBox1"},
+      {"Return in an entry field, nothing armed",
+       [this] {
+         BookWithAnaChosen();
+         key_book_->NombreA->setFocus();
+       },
+       Qt::Key_Return,
+       {},
+       nullptr,
+       "NombreA"},
+      {"Escape, nothing armed",
+       [this] { BookWithAnaChosen(); },
+       Qt::Key_Escape,
+       {},
+       nullptr,
+       "ListBox1"},
+  };
+  for (const Case& c : cases) {
+    const Effects clicked = Run(c.state, [&] {
+      if (c.button != nullptr) QTest::mouseClick(key_book_.get()->*c.button, Qt::LeftButton);
+    });
+    const Effects pressed = Run(c.state, [&] { Press(c.key, c.modifiers); });
+    EXPECT_EQ(pressed, clicked) << c.what;
+    EXPECT_EQ(pressed.cues.empty(), c.button == nullptr) << c.what;
+    if (c.focus_after != nullptr) {
+      EXPECT_EQ(pressed.focus, c.focus_after) << c.what;
+    }
+  }
+}
+
+TEST_F(KeyBookKeysTest, ABookIsStartedFilledSavedAndSentWithKeysAlone) {
+  Press(Qt::Key_L, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return QGuiApplication::focusWindow() == key_book_->windowHandle(); }));
+  Press(Qt::Key_Tab);
+  ASSERT_EQ(FocusName(), QStringLiteral("Clave1"));
+  Type(QStringLiteral("k9x2a"));
+  Press(Qt::Key_Return);  // no book yet: it says so, and the book stays closed
+  EXPECT_FALSE(main_window_->book_open);
+  Press(Qt::Key_N, Qt::ControlModifier);
+  Press(Qt::Key_Insert);
+  Type(QStringLiteral("Ana"));
+  for (const char* field : {"6038172945", "Ab3dE", "amiga"}) {
+    Press(Qt::Key_Tab);
+    Type(QString::fromUtf8(field));
+  }
+  Press(Qt::Key_Return);
+  Press(Qt::Key_S, Qt::ControlModifier);
+
+  QFile file(BookFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const PassOutcome book =
+      Decipher({std::string_view(bytes.constData(), size_t(bytes.size())), "K9X2A",
+                ToCp1252(settings_.book_clone), TextState::kEnciphered});
+  ASSERT_EQ(book.kind, PassOutcome::Kind::kDone) << book.message;
+  const std::string entry = BuildEntryLine("Ana", "6038172945", "Ab3dE", "amiga");
+  EXPECT_NE(book.text.find(entry.substr(0, entry.find_last_not_of(' ') + 1)), std::string::npos)
+      << book.text;
+
+  // Back from the remark through the entry fields to the list: choose the
+  // entry, arm its send and confirm it.
+  for (int field = 0; field < 4; ++field) Press(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(FocusName(), QStringLiteral("ListBox1"));
+  Press(Qt::Key_Space);  // the list's cursor stands on its first entry
+  Press(Qt::Key_Return, Qt::ControlModifier);
+  Press(Qt::Key_Return);
+  EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("6038172945"));
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("Ab3dE"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [this] { return QGuiApplication::focusWindow() == main_window_->windowHandle(); }));
+}
+
+}  // namespace
+}  // namespace sigilero::testing
