@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading a deciphered key book of 200,000 entry lines on one page, its
 // lines in descending and in ascending order.
 #include <benchmark/benchmark.h>

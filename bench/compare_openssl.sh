@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Sigilero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Times sigilero-cli's encipher and decipher passes against openssl AES-128-CTR
 # on the same 64 MiB Spanish text, as whole processes: elapsed seconds, CPU
 # seconds and peak resident memory, the median of a few rounds in which the

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Sigilero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes deterministic Spanish text in Windows-1252 with CR LF line breaks.
 
 usage: make_text.py SIZE OUTPUT

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardstick for the program's start-up: an empty Qt Widgets window of the
 // main window's size, ended by the same first-paint hook.
 #include <QApplication>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Throughput of the encipher and decipher passes on Spanish text of 1 KiB,
 // 1 MiB and 64 MiB, next to a memcpy of the same size in the same run: the
 // passes as the window calls them (on a fresh copy of the text each time)

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Sigilero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Times how long the program's main window takes to be shown and painted,
 # against an empty Qt 6 Widgets window of the same size (679 x 402), both on
 # the same Xvfb display, started alternately. Prints each side's median and

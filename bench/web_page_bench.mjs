@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Times a 1 MiB encipher in the web page, in headless Chromium, as a user
 // sees it (from the click on Cifrar until the status line says it is done,
 // and until the cipher text has been laid out and painted), next to the module alone under Node and next to

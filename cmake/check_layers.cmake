@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Sigilero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when a source file includes what its folder's layer forbids:
 #   src/cipher, src/documents, src/keybook: no Qt and nothing of ours above
 #     the core (base/, gui/, cli/);

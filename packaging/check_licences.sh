@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Sigilero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks that every file of the source tree states its copyright and licence,
 # in a header comment or, for files that cannot carry one, in .reuse/dep5,
 # and that the licence texts at the root are the ones Debian ships.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Sigilero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package in a configured build folder and checks it as an
 # installing system would see it: lintian (no error, no warning), its files
 # and control data, that apt can install it here, the desktop entry, the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Sigilero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when a translated manual page has drifted from the English one: both
 # must have the same number of sections and, section by section, the same
 # tagged items (options, keys, files, variables, exit codes, settings, in

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Build-time helper: renders an SVG picture to a square PNG of a given size,
 // with the same SVG renderer that draws the picture in the window.
 //

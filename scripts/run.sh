@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Sigilero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the program and starts it from a prepared folder beside the build:
 # run/Sigilero holds the program's folder (with INFO_S-R.txt) and run/Sigilo_R
 # is the working folder the program finds next to it. Installs and builds only

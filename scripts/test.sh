@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Sigilero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds everything and runs every test: the normal build, the web page and
 # its tests (SIGILERO_SKIP_WEB=1 skips them), the Debian package and its
 # checks, the same tests under AddressSanitizer +
@@ -6,6 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/packages.sh test
+
+# Every file states its copyright and licence.
+packaging/check_licences.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

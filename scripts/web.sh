@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Sigilero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the web page build-web/sigilero.html with Debian's emscripten: the
 # core and its binding as one module, put with the page's script and style
 # into one file that needs nothing else. Prints the page's size and SHA-256.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Lowers the file-size limit of the test process for a while, as on a disk
 // that is nearly full: files may grow to `limit` bytes only, and an
 // over-long write fails instead of raising SIGXFSZ.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A device on which every write fails for want of space, as on a full disk.
 // A test that runs as root gets its own node in `folder`: a faulty write
 // that replaced the file instead of writing into it (as root may, in /dev)

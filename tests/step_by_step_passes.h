@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cipher passes worked step by step as the cipher is defined: one
 // character and one digit string at a time, nothing in place and no blocks.
 // They are the plain twins that the passes' fast paths (block-wise filters,

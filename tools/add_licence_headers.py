@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Sigilero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Adds the copyright and licence header to every file of the repository
 that lacks one, in the comment style of its kind. Files that cannot carry a
 comment are covered by .reuse/dep5 and left alone, as are the licence texts.
@@ -19,14 +22,16 @@ LICENCE = TAG + "License-Identifier: GPL-3.0-or-later"
 SKIP = re.compile(
     r"^(LICENSES/|COPYING$|\.reuse/|resources/images/.*\.svg$|resources/sounds/.*\.wav$|"
     r"resources/[^/]*\.ui$|resources/INFO_S-R\.txt$|packaging/changelog$|packaging/copyright$|"
-    r"packaging/.*\.metainfo\.xml$)")
+    r"packaging/.*\.metainfo\.xml$|tests/web/package(-lock)?\.json$)")
 
 
 def style(path):
     """The comment's opening and closing for the file, or None if unknown."""
     name = path.name
-    if name.endswith((".cpp", ".h", ".h.in", ".js", ".ts")):
+    if name.endswith((".cpp", ".h", ".h.in", ".js", ".mjs", ".ts")):
         return ("// ", "")
+    if name.endswith(".css"):
+        return ("/* ", " */")
     if name.endswith((".1.in", ".1")):
         return ('.\\" ', "")
     if name.endswith((".xml", ".qrc", ".html", ".md", ".svg")):

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Sigilero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Write resources/INFO_S-R.txt, the text the INFO. button shows.
 
 The program reads this file as Windows-1252 with CR LF line breaks, so the

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Sigilero developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Write the program's three sound effects into resources/sounds/.
 
 Run from anywhere: python3 tools/make_sounds.py

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lock that keeps a key book to one running copy of the program at a
 // time: a file beside the book (NAME.lock) on which the holder keeps the
 // system's lock (flock). The system drops that lock when its holder ends,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading and writing whole files. A write goes to a temporary file beside
 // the target, is synced to the disk and renamed over the target, and the
 // folder is synced after the rename: a crash, a full disk or a power cut

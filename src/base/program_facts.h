@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Facts that the window and sigilero-cli must agree on: the settings' keys
 // and defaults and the names of the program's files. Plain constants, so
 // that the Qt-free command-line library can use them too.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's four settings, kept in QSettings with their defaults; the
 // window and sigilero-cli read them through here.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A QString from the UTF-8 text of a string_view (the program's constants).
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The working folder that holds the documents and the key book, found the
 // same way by the window and by sigilero-cli.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The bit stage shared by both passes: each character is written as a binary
 // digit string, mirrored positions exchange their digits from the fifth on,
 // and the strings are read back as characters. On texts of codes 32 to 255

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Conversion between UTF-8 and the program's Windows-1252 bytes. The five
 // codes that Windows-1252 leaves undefined map to the control characters of
 // the same value, so every byte survives a round trip.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Key material: the key check and the key schedule that turns a key and a
 // clone into the shift stream, a string of decimal digits ended by "*".
 #pragma once

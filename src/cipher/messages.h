@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Status-line messages of the cipher passes, exactly as the window shows them
 // (UTF-8; the leading and trailing blanks are part of each message).
 #pragma once

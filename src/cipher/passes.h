@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The encipher and decipher passes: the checks of each button in their own
 // order, the key schedule, the shift, the bit stage and the output, as pure
 // functions of the text area's text, the key and clone fields and the text

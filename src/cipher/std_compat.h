@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Two C++20 library functions that the core uses, for standard libraries
 // that lack them (the libc++ of Debian's emscripten, which builds the web
 // page): the standard ones where they exist, an equal stand-in otherwise.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Rules for the program's 8-bit text: trimming, substrings with 1-based
 // positions, and the integer conversion the key schedule relies on.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sigilero-cli: the encipher and decipher passes for scripts and pipes.
 #pragma once
 

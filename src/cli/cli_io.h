@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sigilero-cli's input and output: a text read whole into memory of its own,
 // and outputs whose every failure is seen, on the process's descriptors or,
 // for tests, on streams.

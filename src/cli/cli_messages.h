@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sigilero-cli's own texts in the user's language: Spanish when the locale
 // asks for it, else English. The texts stay English in the code; the Spanish
 // catalogue (po/es.po, built with gettext) holds their translations.

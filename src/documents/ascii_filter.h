@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ASCII filter: accented Spanish letters lose their accent and every
 // other character above code 127 is dropped.
 #pragma once

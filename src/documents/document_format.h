@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The document file format: plain Windows-1252 text with CR LF line breaks,
 // and the UTF-8 that documents from other programs often hold.
 #pragma once

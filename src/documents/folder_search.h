@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Finds the working folder "Sigilo_R" next to the current directory, or next
 // to one of the directories of PATH.
 #pragma once

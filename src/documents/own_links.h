@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Symbolic links that only the user may lead the program through. Another
 // user's link can lead anywhere: planted in a folder that others can write,
 // it would hand the user a file of its owner's choosing to read, or make the

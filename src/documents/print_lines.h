@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The print buffer: the text area's lines with the page margins the printed
 // copy has.
 #pragma once

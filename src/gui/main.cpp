@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program: creates the main window, and the key-book window when it is
 // first needed, and runs until the main window closes.
 #include <QApplication>

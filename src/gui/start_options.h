@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The two options the program answers without opening a window: --help and
 // --version. Plain C++, so that they need neither Qt nor a display.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key-book file: the seven pages sealed into the file's bytes under an
 // access key and the book clone, and those bytes opened back into pages.
 // The key-book window, sigilero-cli, the web page and every test and fuzz

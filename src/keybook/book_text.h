@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key book's plain text: the access key on the first line, then the
 // entry lines of the seven pages separated by "~~~" lines and ended by
 // "^^^^". The book file holds this text enciphered.

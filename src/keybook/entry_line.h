@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One key-book entry as a line of fixed columns: name 1-10, clone 12-21,
 // key 23-27 and remark 29-50 (1-based).
 #pragma once

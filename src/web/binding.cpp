@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The web page's binding of the core: what the main window's handlers and
 // the key-book window's access button compute, taking and giving the page's
 // texts as JavaScript strings. Texts cross as UTF-8 and are Windows-1252

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Opening a key-book file's bytes in the web page: the access button's
 // checks of the access key, then the core's opening of the book file, the
 // one the key-book window and sigilero-cli use.

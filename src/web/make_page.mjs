@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Puts the page together: the page's HTML with its style, its script and
 // the module (WebAssembly inside) written into it, and a Content-Security-
 // Policy that allows exactly those inline parts by their hashes and no

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The page's handlers: what the main window's buttons and the key-book
 // window's access button do, on the page's controls, with the core's module
 // doing every computation. Nothing is stored and nothing is sent anywhere.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading a deciphered key-book text into its pages, against a reference
 // that reads it line by line and inserts each entry line after the lines it
 // equals (letter case ignored); and the pages read, written as a book text

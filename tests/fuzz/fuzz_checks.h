@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the fuzz targets share: the check that stops a run, and the reference
 // trimming (codes up to 32 count as blank), written apart from the core's.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sigilero-cli's command line, run in-process on any argument vector and a
 // small standard input, with an empty environment. The input spells a
 // command and up to eight options, each option alone, with its value as the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Windows-1252 <-> UTF-8 conversions and the ASCII filter, on the input
 // read both as Windows-1252 bytes and as UTF-8:
 // - every byte string survives Windows-1252 -> UTF-8 -> Windows-1252, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decipher pass on any key, clone, text and text state, and the encipher
 // pass's promise: a message it enciphers deciphers back to that message as
 // the decipher pass shows it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Entry lines: splitting any line, building one from four fields and
 // splitting it back, and an entry that the key-book window accepts, in the
 // form the book keeps, coming back from the book file (sealed and opened

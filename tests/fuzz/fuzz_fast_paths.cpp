@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every fast path of the passes against its plain twin, on the same bytes,
 // key and clone:
 //  - Encipher, and EncipherInPlace on the text area's text, against the

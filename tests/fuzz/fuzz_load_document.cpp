@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // LoadDocumentText against a reference that works line by line: the input is
 // cut at every CR LF pair, lone CR and lone LF, and joined again with CR LF.
 // DecodeDocument against the plain converters: bytes not read as UTF-8 stay

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // StrToInt against a reference written another way: the digits are checked
 // and compared with the range limit as strings, then converted.
 #include <cstddef>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The windows as a screen reader finds them (the tree of accessible
 // interfaces, the names and roles it reads, the events it hears) and the
 // main window's focus keys. The key book's keys have tests of their own.

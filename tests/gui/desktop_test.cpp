@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the program sets up for the desktop before its windows: Qt's own
 // texts in Spanish and the fonts that stand in for the layouts' Windows
 // fonts.

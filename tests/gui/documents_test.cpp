@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The document buttons of the main window: load and save, the information
 // text and the backup file, the ASCII filter and printing.
 #include <signal.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A recording stand-in for the platform services: it keeps every cue,
 // question, prompt, error report, address and print job, and answers the
 // dialogs, questions and prompts with what the test queued. Its clipboard is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The two windows on the offscreen platform, with the fake platform services
 // and settings in a private place, for tests of the windows' behaviour.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the window tests on a QApplication, offscreen, with settings and
 // standard paths kept away from the user's own.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key-book window with the keyboard alone: each key does what its
 // button's click does, and a whole book is started, filled, saved and sent
 // with key presses only.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key-book window: its edit buttons and flags, the access button, the
 // book file's save and load through the main window, and the close question.
 #include <sys/stat.h>

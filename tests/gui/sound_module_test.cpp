@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cues' player comes from the sound module, which the program loads at
 // the first cue; a module that does not load leaves the cues silent, so a
 // broken one would go unnoticed without these tests.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sigilero --help and --version: answered and ended before any window, so
 // that they work without a display.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every check of the passes, the command line and the document reader, each
 // limit taken at one below, at and one above, with each kind of character at
 // each position where it counts.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Texts larger than sigilero-cli's pieces and than the passes' blocks, with
 // line breaks on the edges of both, against the passes worked step by step.
 // The buffers are sized exactly, so that under AddressSanitizer a read or a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sigilero-cli run as a process on real descriptors that fail: a full
 // device, a closed descriptor, a pipe nobody reads, a directory for
 // standard input, and a memory limit smaller than the text; and its own

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whole-file reads and atomic writes under faults and hostile folders: the
 // Spanish reasons of failures, links of other users, leftovers of killed
 // writes, and the earlier versions kept of the key book.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The order of a save's steps as the system sees them, traced with strace:
 // the temporary file created, written and synced, renamed over the target,
 // and the folder synced after the rename. A step dropped or moved leaves the

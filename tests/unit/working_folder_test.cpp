@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The working folder as the window finds it (in this process) and as
 // sigilero-cli finds it (run as its own process with a real environment):
 // the two must agree, or `book list` reads another book than the window saves.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves one file as the program saves a document or its private files, for
 // the tests that watch the system calls of a save from outside.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the web tests share: where the builds are, Windows-1252 bytes and
 // JavaScript strings, a seeded random source and the texts users make.
 import { createRequire } from 'node:module';

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The web page's module against the desktop: the core's golden cipher text,
 // the core's plain calls (the window's) on thousands of inputs, and
 // sigilero-cli as a process; same outcome, message and bytes.

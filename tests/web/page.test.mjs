@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The page in a real browser (Debian's Chromium, headless, driven through
 // playwright-core): a user's message, key and clone enciphered and compared
 // with sigilero-cli, deciphered back; a document opened and saved; a key

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The native side of the web module's test: reads requests from standard
 // input and answers each with what the core's plain calls give, the calls
 // the window makes, so that the test can hold the module to them on

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key-book window's only way to the main window. The main window
 // implements it: it holds the program-wide flags that both windows read and
 // write, the key-book file's path, and the fields that the key book writes

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key-book window: seven pages of correspondents, the access key, the
 // two-step edits and the book file.
 #pragma once

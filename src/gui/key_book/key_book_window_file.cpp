@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key-book file: the save and the load. The book's sealing and opening
 // are core calls; this window writes their effects on the main window
 // itself, as they were when the book passed through the main window's

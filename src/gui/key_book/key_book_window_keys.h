@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key-book window's keys: each one clicks its button, sound and all, so
 // that the whole window works without a mouse.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window: the text area, key and clone fields, status line and the
 // program-wide state that both windows read and write. The key-book window
 // reaches it only through BookHost.

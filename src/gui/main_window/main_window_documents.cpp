@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's document handlers: load, save, information text, ASCII
 // filter and printing, and the backup file.
 #include <QDir>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What assistive technology (a screen reader, through AT-SPI) is told about
 // the windows' controls: names, descriptions, roles and which widgets are
 // left out. Nothing here changes how a widget looks.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Window activation as the program's windows see it: a window becomes active
 // at its first showing and whenever the focus comes back to it from the
 // program's other window, but not when one of the program's dialogs closes

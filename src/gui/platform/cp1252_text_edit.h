@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A plain-text area that holds only Windows-1252 characters: whatever is
 // typed, pasted or dropped that the code page lacks becomes '?', and only
 // plain text is ever inserted.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound cues' player. It lives in a module of its own that the program
 // loads when the first cue plays, so that Qt Multimedia and the sound
 // system's libraries stay out of the program's start.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the program sets up before its first window: Qt's own texts in
 // Spanish and the faces that stand in for the layouts' Windows fonts. The
 // program and the window tests both call these.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a drag and drop carries, as the windows see it: files and folders of
 // this computer, or text.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // For start-up measurements: when SIGILERO_EXIT_AFTER_FIRST_PAINT is set, the
 // program ends as soon as its main window has painted itself once and the
 // display has received the picture, so that a script can time "shown and

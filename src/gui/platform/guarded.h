@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Connects a handler to a widget's signal so that an exception escaping the
 // handler reaches the error report instead of Qt's event loop: the handler
 // stops where it failed, and the program goes on.

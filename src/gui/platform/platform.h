@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The platform services the windows use: sound cues, file dialogs, the
 // OK/Cancel, two-choice and save questions, the text prompt, the error
 // report, the clipboard, the browser and the printer. The program uses

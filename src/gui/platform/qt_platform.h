@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The platform services on Qt: the sound module (Qt Multimedia, loaded at
 // the first cue), QFileDialog, QMessageBox, QInputDialog, QClipboard,
 // QDesktopServices and Qt Print Support.

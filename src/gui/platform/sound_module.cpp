@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound module: plays the cues with Qt Multimedia from the program's own
 // resources. The program loads it when the first cue plays (cue_player.h).
 #include <QSoundEffect>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The one place where the windows' QString meets the core's Windows-1252
 // bytes, and the guard that keeps the text controls inside Windows-1252.
 #pragma once
