@@ -179,7 +179,8 @@ TEST(CliTest, GivesTheWindowsBytesForTheSameFile) {
 
     args[0] = "decipher";
     const Result dec = RunCli(args, enc.out);
-    EXPECT_EQ(dec.out, shown(Decipher({window.text, c.key, c.clone, TextState::kPlain}).text)) << c.name;
+    EXPECT_EQ(dec.out, shown(Decipher({window.text, c.key, c.clone, TextState::kPlain}).text))
+        << c.name;
   }
 }
 
