@@ -133,7 +133,8 @@ std::string CloneFor(uint8_t pick, bool converts) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHeader) return 0;
   const uint8_t flags = data[0];
-  const int state = flags & 3;  // 3: no state of the program; both passes go on
+  // 3: no state of the program; both passes go on
+  const auto state = static_cast<sigilero::TextState>(flags & 3);
   const std::string key = KeyFor(data[1]);
   const std::string clone = CloneFor(data[2], (flags & 4) == 0);
   const bool utf8 = (flags & 8) != 0;
