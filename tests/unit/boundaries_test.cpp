@@ -20,6 +20,7 @@
 #include "cipher/messages.h"
 #include "cipher/passes.h"
 #include "cli/cli.h"
+#include "cli_in_process.h"
 #include "documents/document_format.h"
 #include "keybook/book_file.h"
 #include "keybook/book_text.h"
@@ -34,19 +35,8 @@ constexpr std::string_view kText = "Nos vemos a las nueve.";
 constexpr std::string_view kKey = "Ab3dE";
 constexpr std::string_view kClone = "6038172945";
 
-struct CliResult {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = cli::Run(args, in, out, err, nullptr);
-  return {code, out.str(), err.str()};
-}
+using in_process::CliResult;
+using in_process::RunCli;
 
 // What a pass gives, as one word: "done", or the refusal's message.
 std::string Verdict(const PassOutcome& outcome) {

@@ -23,6 +23,7 @@
 #include "cipher/passes.h"
 #include "cipher/text_rules.h"
 #include "cli/cli.h"
+#include "cli_in_process.h"
 #include "documents/document_format.h"
 #include "step_by_step_passes.h"
 
@@ -97,19 +98,8 @@ std::set<size_t> EdgeBreaks(size_t length) {
   return breaks;
 }
 
-struct CliResult {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = cli::Run(args, in, out, err, nullptr);
-  return {code, out.str(), err.str()};
-}
+using in_process::CliResult;
+using in_process::RunCli;
 
 TEST(CliLargeTextTest, EnciphersAndDeciphersAcrossItsPieces) {
   struct Case {
