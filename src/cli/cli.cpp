@@ -249,8 +249,8 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
     size_t replaced = 0;
     text.Resize(Utf8DocumentToCp1252InPlace(text.span(), &replaced));
     if (replaced > 0) {
-      io.err.Write("sigilero-cli: characters not in Windows-1252 became ?: " +
-                   std::to_string(replaced) + "\n");
+      io.err.Write(Tr(N_("sigilero-cli: characters not in Windows-1252 became ?: %s\n"),
+                      std::to_string(replaced)));
     }
   }
 

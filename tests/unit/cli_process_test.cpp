@@ -349,6 +349,15 @@ TEST_F(CliProcessTest, OwnTextsInTheLocalesLanguage) {
         Run({"encipher", "--key", "Ab3dE"}, Fd::kFile, Fd::kFile, Fd::kFile, "corto", 0, c.locale);
     EXPECT_EQ(refused.code, 1) << name;
     EXPECT_EQ(refused.err, " Texto 10 caracteres mínimo!!! \n") << name;
+
+    // "€" is in Windows-1252, "中" is not.
+    const Outcome changed = Run({"encipher", "--utf8", "--key", "Ab3dE"}, Fd::kFile, Fd::kFile,
+                                Fd::kFile, "Nos vemos a las 9 \u20ac \u4e2d", 0, c.locale);
+    EXPECT_EQ(changed.code, 0) << name;
+    EXPECT_EQ(changed.err, c.spanish ? "sigilero-cli: caracteres que no están en Windows-1252 "
+                                       "cambiados por ?: 1\n"
+                                     : "sigilero-cli: characters not in Windows-1252 became ?: 1\n")
+        << name;
   }
 }
 
