@@ -88,9 +88,10 @@ int CliExitCode(Kind kind) {
 }
 
 // sigilero-cli on `file` against the window's pass on the file loaded as a
-// document: the same exit code, message and bytes.
+// document: the same exit code, message and bytes, after the count of
+// characters made '?' that the window shows too.
 void CheckCli(bool encipher, bool utf8, const std::string& file, const std::string& key,
-              const std::string& clone, const sigilero::PassOutcome& window) {
+              const std::string& clone, const sigilero::PassOutcome& window, size_t replaced) {
   std::vector<std::string> args = {encipher ? "encipher" : "decipher", "--key", key, "--clone",
                                    clone};
   if (utf8) args.push_back("--utf8");
@@ -100,12 +101,17 @@ void CheckCli(bool encipher, bool utf8, const std::string& file, const std::stri
   const int code =
       sigilero::cli::Run(args, in, out, err, [](const char*) -> const char* { return nullptr; });
   Check(code == CliExitCode(window.kind));
+  const std::string said =
+      utf8 && replaced > 0
+          ? "sigilero-cli: characters not in Windows-1252 became ?: " + std::to_string(replaced) +
+                "\n"
+          : "";
   if (window.kind == Kind::kDone) {
-    Check(err.str().empty());
+    Check(err.str() == said);
     Check(out.str() == (utf8 ? sigilero::Cp1252ToUtf8(window.text) : window.text));
   } else {
     Check(out.str().empty());
-    Check(err.str() == window.message + "\n");
+    Check(err.str() == said + window.message + "\n");
   }
 }
 
@@ -176,8 +182,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (document.read_as_utf8 == utf8 || (utf8 && ascii)) {
     const std::string text = sigilero::LoadDocumentText(document.text);
     const sigilero::PassInput window{text, key, clone, sigilero::TextState::kPlain};
-    CheckCli(true, utf8, bytes, key, clone, plain::Encipher(window));
-    CheckCli(false, utf8, bytes, key, clone, plain::Decipher(window));
+    const size_t replaced = document.replaced_count;
+    CheckCli(true, utf8, bytes, key, clone, plain::Encipher(window), replaced);
+    CheckCli(false, utf8, bytes, key, clone, plain::Decipher(window), replaced);
   }
   return 0;
 }
