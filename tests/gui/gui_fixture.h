@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -47,6 +48,19 @@ class WindowsTest : public ::testing::Test {
     key_book_.reset();
     main_window_.reset();
     QDir::setCurrent(previous_dir_);
+  }
+
+  // Makes `window` the active window and lets its activation run.
+  static bool Activate(QWidget* window) {
+    window->activateWindow();
+    return QTest::qWaitFor(
+        [window] { return QGuiApplication::focusWindow() == window->windowHandle(); });
+  }
+
+  // The main window shown and active, as the program starts.
+  void ShowMainWindow() {
+    main_window_->show();
+    ASSERT_TRUE(Activate(main_window_.get()));
   }
 
   QString ProgramDir() const { return temp_.filePath(QStringLiteral("program")); }

@@ -24,13 +24,6 @@ class KeyBookKeysTest : public WindowsTest {
     ShowMainWindow();
   }
 
-  void ShowMainWindow() {
-    main_window_->show();
-    main_window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return QGuiApplication::focusWindow() == main_window_->windowHandle(); }));
-  }
-
   // Both windows built again, as at the program's start, and no book file.
   void Restart() {
     key_book_.reset();

@@ -89,17 +89,6 @@ class KeyBookTest : public WindowsTest {
     WindowsTest::SetUp();
     ShowMainWindow();
   }
-  void ShowMainWindow() {
-    main_window_->show();
-    ASSERT_TRUE(Activate(main_window_.get()));
-  }
-
-  // Makes `window` the active window and lets its activation run.
-  static bool Activate(QWidget* window) {
-    window->activateWindow();
-    return QTest::qWaitFor(
-        [window] { return QGuiApplication::focusWindow() == window->windowHandle(); });
-  }
 
   // A new run of the program, with the same files.
   void Restart() {
