@@ -43,7 +43,12 @@ if [ "${SIGILERO_SKIP_FUZZ:-0}" != 1 ]; then
   seconds="${SIGILERO_FUZZ_SECONDS:-20}"
   for target in build-fuzz/tests/fuzz/fuzz_*; do
     [ -f "$target" ] && [ -x "$target" ] || continue
-    echo "== $(basename "$target") ($seconds s)"
+    name=$(basename "$target")
+    # Inputs that once failed run first, every time.
+    if [ -d "tests/fuzz/regressions/$name" ]; then
+      "$target" tests/fuzz/regressions/"$name"/* 2>&1 | tail -n 1
+    fi
+    echo "== $name ($seconds s)"
     "$target" -max_total_time="$seconds" -print_final_stats=0 2>&1 | tail -n 3
   done
 fi

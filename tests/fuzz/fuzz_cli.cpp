@@ -12,7 +12,8 @@
 // folder.
 //
 // Whatever the arguments: an exit code that the program documents; on
-// success nothing on standard error, otherwise nothing on standard output
+// success nothing on standard error but, with --utf8, the count of
+// characters that became '?'; otherwise nothing on standard output
 // and a reason on standard error; one line of cipher text from encipher;
 // from book list, the entries of the one key book that opens, or the wrong
 // access key's message.
@@ -170,6 +171,17 @@ std::vector<std::string> Arguments(FuzzedDataProvider& provider) {
   return args;
 }
 
+// The one line that a pass with --utf8 writes on success: how many
+// characters of the input became '?'.
+bool IsReplacedCount(std::string_view reported) {
+  constexpr std::string_view kStart = "sigilero-cli: characters not in Windows-1252 became ?: ";
+  if (!reported.starts_with(kStart) || !reported.ends_with('\n')) return false;
+  const std::string_view count =
+      reported.substr(kStart.size(), reported.size() - kStart.size() - 1);
+  return !count.empty() && count.front() != '0' &&
+         std::ranges::all_of(count, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool IsDocumented(int code) {
   namespace cli = sigilero::cli;
   return code == cli::kOk || code == cli::kRefused || code == cli::kConversionError ||
@@ -217,7 +229,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(reported.find("usage: sigilero-cli") != std::string::npos);
     return 0;
   }
-  Check(reported.empty() && !printed.empty());
+  Check(!printed.empty());
+  Check(reported.empty() ||
+        (std::ranges::find(args, "--utf8") != args.end() && IsReplacedCount(reported)));
   if (args[0] == "encipher") {
     Check(printed.find_first_of("\r\n") == printed.size() - 2 && printed.ends_with("\r\n"));
   }
