@@ -11,16 +11,22 @@
 
 namespace sigilero {
 
-// How many of the first five characters of `key` belong to `alphabet`
-// (byte equality, so letter case matters). A key passes at 5. No trimming.
+// A key is five characters of the key alphabet; a clone, ten digits. Longer
+// fields are taken, but only this many of their characters count.
+inline constexpr int kKeyLength = 5;
+inline constexpr int kCloneLength = 10;
+
+// How many of the first kKeyLength characters of `key` belong to `alphabet`
+// (byte equality, so letter case matters). A key passes at kKeyLength. No
+// trimming.
 int KeyCheck(std::string_view key, std::string_view alphabet);
 
 // The five characters of n's decimal form that end one before its last
 // character; empty when the form has five characters or fewer.
 std::string FiveDigitCut(int32_t n);
 
-// The key schedule. Preconditions: KeyCheck(key) == 5, clone of at least ten
-// characters. Throws ConversionError where a conversion fails, the first
+// The key schedule. Preconditions: KeyCheck(key) == kKeyLength, a clone of
+// at least kCloneLength characters. Throws ConversionError where a conversion fails, the first
 // failing one naming its text.
 std::string ShiftStream(std::string_view key, std::string_view clone, std::string_view alphabet,
                         std::string_view stream_constant);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "cipher/bit_stage.h"
@@ -28,10 +29,16 @@ constexpr Byte kCarriageReturn = 13;
 constexpr Byte kLineFeed = 10;
 constexpr Byte kLeadingBlankMarker = 185;
 
-// Codes the shift leaves alone: á é í ó ú ñ and 246 to 255. (For á é í ó ú
-// the digit is added and taken off again; ú passes the range test too.)
+// Codes the shift leaves alone: á é í ó ñ, and from ö (246) to 255, which
+// takes in ú. (For á é í ó ú the digit is added and taken off again.)
+constexpr std::array<Byte, 5> kUnshiftedCodes = {225, 233, 237, 241, 243};
+constexpr Byte kFirstUnshiftedRun = 246;
+static_assert(std::ranges::is_sorted(kUnshiftedCodes) &&
+              kUnshiftedCodes.back() < kFirstUnshiftedRun);
+
 constexpr bool Unshifted(unsigned code) {
-  return code == 225 || code == 233 || code == 237 || code == 241 || code == 243 || code >= 246;
+  return std::ranges::find(kUnshiftedCodes, code) != kUnshiftedCodes.end() ||
+         code >= kFirstUnshiftedRun;
 }
 
 Byte Up(Byte digit, Byte code) { return Unshifted(code) ? code : static_cast<Byte>(code + digit); }
@@ -90,8 +97,9 @@ V16 Reversed(V16 v) {
 
 // All ones in the lanes whose code the shift leaves alone.
 V16 UnshiftedLanes(V16 v) {
-  return Bytes(v == Splat(225)) | Bytes(v == Splat(233)) | Bytes(v == Splat(237)) |
-         Bytes(v == Splat(241)) | Bytes(v == Splat(243)) | Bytes(v >= Splat(246));
+  V16 kept = Bytes(v >= Splat(kFirstUnshiftedRun));
+  for (const Byte code : kUnshiftedCodes) kept |= Bytes(v == Splat(code));
+  return kept;
 }
 
 V16 ControlLanes(V16 v) { return Bytes(v < Splat(kBlank)); }
@@ -263,10 +271,10 @@ bool CipherInPlace(Byte* p, size_t length, const DigitRun& digits) {
       const V16 kept_back = UnshiftedLanes(working_back);
       V16 front = working_front + (digits.Sixteen(at.front_offset) & ~kept_front);
       V16 back = working_back + (digits.Sixteen(at.back_offset) & ~kept_back);
-      // A shift lands on a code left alone only at 225 or above; ordinary
-      // text hardly ever gets there from a shifted code, so the full test
-      // is seldom needed.
-      const V16 lowest_kept = Splat(225);
+      // A shift lands on a code left alone only at the lowest of them or
+      // above; ordinary text hardly ever gets there from a shifted code, so
+      // the full test is seldom needed.
+      const V16 lowest_kept = Splat(kUnshiftedCodes.front());
       if (Any((Bytes(front >= lowest_kept) & ~kept_front) |
               (Bytes(back >= lowest_kept) & ~kept_back))) {
         lost |= UnshiftedLanes(front) & ~kept_front;
@@ -447,16 +455,17 @@ InPlaceOutcome EncipherInPlace(const BufferPass& pass, LineBreaks line_breaks,
   const std::span<char> message = Trimmed(pass.text);
   if (message.empty()) return {Refuse(msg::kNoText), {}};
   // Loading only lengthens a text, so a long one needs no count.
-  if (message.size() < 10 && (line_breaks == LineBreaks::kTextArea ||
-                              LoadedLength({message.data(), message.size()}) < 10)) {
+  if (message.size() < kMinTextLength &&
+      (line_breaks == LineBreaks::kTextArea ||
+       LoadedLength({message.data(), message.size()}) < kMinTextLength)) {
     return {Refuse(msg::kTextTooShort), {}};
   }
   std::string key(Trim(pass.key));
-  if (key.size() < 5) return {Refuse(msg::kKeyTooShort, key), {}};
+  if (std::ssize(key) < kKeyLength) return {Refuse(msg::kKeyTooShort, key), {}};
   if (pass.text_state == TextState::kEnciphered) return {Refuse(msg::kAlreadyEnciphered, key), {}};
   const std::string_view clone = Trim(pass.clone);
-  if (clone.size() < 10) return {Refuse(msg::kCloneTooShort, key), {}};
-  if (KeyCheck(key, kKeyAlphabet) < 5) return {Refuse(msg::kKeyNotAlphanumeric, key), {}};
+  if (std::ssize(clone) < kCloneLength) return {Refuse(msg::kCloneTooShort, key), {}};
+  if (KeyCheck(key, kKeyAlphabet) < kKeyLength) return {Refuse(msg::kKeyNotAlphanumeric, key), {}};
   if (on_progress) on_progress();
 
   try {
@@ -474,12 +483,12 @@ InPlaceOutcome DecipherInPlace(const BufferPass& pass, const ProgressHook& on_pr
   const std::span<char> cipher = Trimmed(pass.text);
   if (cipher.empty()) return {Refuse(msg::kNoCipherText), {}};
   std::string key(Trim(pass.key));
-  if (key.size() < 5) return {Refuse(msg::kKeyTooShort, key), {}};
+  if (std::ssize(key) < kKeyLength) return {Refuse(msg::kKeyTooShort, key), {}};
   if (pass.text_state == TextState::kDeciphered) return {Refuse(msg::kAlreadyDeciphered, key), {}};
   const std::string_view clone = Trim(pass.clone);
-  if (clone.size() < 10) return {Refuse(msg::kCloneTooShort, key), {}};
+  if (std::ssize(clone) < kCloneLength) return {Refuse(msg::kCloneTooShort, key), {}};
   if (on_progress) on_progress();
-  if (KeyCheck(key, kKeyAlphabet) < 5) return {Refuse(msg::kKeyNotAlphanumeric, key), {}};
+  if (KeyCheck(key, kKeyAlphabet) < kKeyLength) return {Refuse(msg::kKeyNotAlphanumeric, key), {}};
 
   try {
     const DigitRun digits(ShiftStream(key, clone));

@@ -16,6 +16,9 @@
 
 namespace sigilero {
 
+// The shortest text the encipher pass takes, in characters.
+inline constexpr size_t kMinTextLength = 10;
+
 // What the text area holds, as far as the cipher buttons are concerned.
 enum class TextState { kPlain, kEnciphered, kDeciphered };
 

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Sigilero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// sigilero-cli: the encipher and decipher passes for scripts and pipes.
+// sigilero-cli: the encipher and decipher passes, and the key book's
+// listing, for scripts and pipes.
 #pragma once
 
 #include <functional>
@@ -23,7 +24,7 @@ inline constexpr int kInternalError = 70;
 inline constexpr int kNoMemory = 71;
 inline constexpr int kCannotWrite = 74;
 
-// Looks up an environment variable; empty optional-like result as nullptr.
+// Looks up an environment variable: its value, or nullptr when it is unset.
 using EnvLookup = const char* (*)(const char*);
 
 // The program's settings that the command line falls back on

@@ -12,14 +12,22 @@ namespace {
 
 constexpr size_t kBlankLineLength = 53;
 
+// The 1-based column where each field starts; one blank parts the fields.
+constexpr size_t kNameColumn = 1;
+constexpr size_t kCloneColumn = kNameColumn + kEntryNameLength + 1;
+constexpr size_t kKeyColumn = kCloneColumn + kEntryCloneLength + 1;
+constexpr size_t kRemarkColumn = kKeyColumn + kEntryKeyLength + 1;
+static_assert(kCloneColumn == 12 && kKeyColumn == 23 && kRemarkColumn == 29);
+
 // Inserts `piece` before 1-based `position`; past the end it is appended.
 void InsertAt(std::string& text, std::string_view piece, size_t position) {
   const size_t index = std::min(position > 0 ? position - 1 : 0, text.size());
   text.insert(index, piece);
 }
 
-std::string Field(std::string_view line, long long position, long long length) {
-  return std::string(Trim(SubStr(line, position, length)));
+std::string Field(std::string_view line, size_t position, size_t length) {
+  return std::string(
+      Trim(SubStr(line, static_cast<long long>(position), static_cast<long long>(length))));
 }
 
 }  // namespace
@@ -28,15 +36,18 @@ std::string BuildEntryLine(std::string_view name, std::string_view clone, std::s
                            std::string_view remark) {
   std::string line(kBlankLineLength, ' ');
   line.reserve(kBlankLineLength + name.size() + clone.size() + key.size() + remark.size());
-  InsertAt(line, name, 1);
-  InsertAt(line, clone, 12);
-  InsertAt(line, key, 23);
-  InsertAt(line, remark, 29);
+  InsertAt(line, name, kNameColumn);
+  InsertAt(line, clone, kCloneColumn);
+  InsertAt(line, key, kKeyColumn);
+  InsertAt(line, remark, kRemarkColumn);
   return line;
 }
 
 EntryFields SplitEntryLine(std::string_view line) {
-  return {Field(line, 1, 10), Field(line, 11, 11), Field(line, 23, 5), Field(line, 29, 22)};
+  // The clone is read from the blank before its column on.
+  return {Field(line, kNameColumn, kEntryNameLength),
+          Field(line, kCloneColumn - 1, kEntryCloneLength + 1),
+          Field(line, kKeyColumn, kEntryKeyLength), Field(line, kRemarkColumn, kEntryRemarkLength)};
 }
 
 bool BookCanCarry(const EntryFields& entry) {

@@ -9,12 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "cipher/key_schedule.h"
+
 namespace sigilero {
 
 // Longest text each field of an entry takes.
 inline constexpr int kEntryNameLength = 10;
-inline constexpr int kEntryCloneLength = 10;
-inline constexpr int kEntryKeyLength = 5;
+inline constexpr int kEntryCloneLength = kCloneLength;
+inline constexpr int kEntryKeyLength = kKeyLength;
 inline constexpr int kEntryRemarkLength = 22;
 
 // The line of an entry: 53 blanks with the name inserted before position 1,

@@ -3,6 +3,8 @@
 
 #include "web/book_opening.h"
 
+#include <iterator>
+
 #include "cipher/build_config.h"
 #include "cipher/key_schedule.h"
 #include "keybook/book_file.h"
@@ -12,12 +14,12 @@ namespace sigilero::web {
 PageBook OpenBookForPage(std::string_view file_bytes, std::string_view access_key,
                          std::string_view book_clone) {
   PageBook page_book;
-  if (access_key.size() < 5) {
+  if (std::ssize(access_key) < kKeyLength) {
     page_book.verdict = PageBook::Verdict::kRefusedKey;
     page_book.message = "        Clave inferior a cinco caracteres !!! ";
     return page_book;
   }
-  if (KeyCheck(access_key, kKeyAlphabet) < 5) {
+  if (KeyCheck(access_key, kKeyAlphabet) < kKeyLength) {
     page_book.verdict = PageBook::Verdict::kRefusedKey;
     page_book.message = "Clave solo con caracteres Alfanuméricos !!! ";
     return page_book;

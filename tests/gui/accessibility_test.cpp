@@ -147,7 +147,7 @@ TEST_F(AccessibilityTest, ButtonsAreNamedByTheirActionAndFieldsByTheirLabels) {
   const std::vector<Case> cases = {
       {main_window_->Cifrar, QStringLiteral("Cifrar")},
       {main_window_->Memo1, QStringLiteral("Texto del mensaje")},
-      {key_book_->SpeedButton2, QStringLiteral("Salvar")},
+      {key_book_->SalvDat, QStringLiteral("Salvar")},
       {key_book_->ListBox3, QStringLiteral("Entradas de la página 3")},
       {key_book_->Entrar, QStringLiteral("Entrar")},
   };

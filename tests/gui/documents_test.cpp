@@ -746,7 +746,7 @@ class PrintTest : public DocumentsTest {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main_window_.get()));
   }
 
-  QString Buffer() const { return key_book_->RichEdit1->toPlainText(); }
+  QString Buffer() const { return main_window_->RichEdit1->toPlainText(); }
 
   // Prints `text` and returns the one job's lines.
   QStringList PrintText(const QString& text) {
@@ -815,7 +815,7 @@ TEST_F(PrintTest, AWrappedParagraphPrintsAsTheTextAreaShowsIt) {
 }
 
 TEST_F(PrintTest, BlankTextIsNotPrinted) {
-  key_book_->RichEdit1->setPlainText(QStringLiteral("lo impreso antes"));
+  main_window_->RichEdit1->setPlainText(QStringLiteral("lo impreso antes"));
   Prepare(QStringLiteral("  \r\n\t\r\n"));
   Click(main_window_->Imprimir);
   EXPECT_EQ(Status(), QStringLiteral(" No hay texto para Imprimir !!! "));

@@ -204,7 +204,7 @@ TEST_F(KeyBookKeysTest, EachKeyDoesWhatItsButtonDoes) {
       {"Ctrl+Return", [this] { BookWithAnaChosen(); }, Qt::Key_Return, Qt::ControlModifier,
        &KeyBookWindow::aSigilo, "ListBox1"},
       {"Ctrl+S", [this] { BookWithAnaChosen(); }, Qt::Key_S, Qt::ControlModifier,
-       &KeyBookWindow::SpeedButton2, "ListBox1"},
+       &KeyBookWindow::SalvDat, "ListBox1"},
       {"Return in an entry field, nothing armed",
        [this] {
          BookWithAnaChosen();

@@ -326,7 +326,7 @@ TEST_F(KeyBookTest, BookChangedFlagFollowsEachEvent) {
     Fill({QStringLiteral("Beto"), {}, {}, {}});
     Confirm(key_book_->AddDat);
   };
-  auto save = [this] { Click(key_book_->SpeedButton2); };
+  auto save = [this] { Click(key_book_->SalvDat); };
   const std::vector<Step> steps = {
       {"key-book button", none, 0, book_button, 0},
       {"key-book button keeps unsaved edits", none, 1, book_button, 1},
@@ -498,7 +498,7 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
   PrepareMainWindow();
   platform_.Reset();
 
-  Click(key_book_->SpeedButton2);
+  Click(key_book_->SalvDat);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
   EXPECT_EQ(platform_.cues.front(), Cue::BN);
   EXPECT_EQ(main_window_->book_changed, BookChanged::kNo);
@@ -537,7 +537,7 @@ TEST_F(KeyBookTest, AnEmptyBookIsNineLinesAndLoadsAsSevenEmptyPages) {
   OpenNewBook();
   TypeAccessKey(QStringLiteral("Xy7Q1"));
   platform_.answers.push_back(true);  // the book under a new access key
-  Click(key_book_->SpeedButton2);
+  Click(key_book_->SalvDat);
   EXPECT_EQ(ReadBook(QStringLiteral("XY7Q1")),
             "XY7Q1\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^\r\n");
 
@@ -662,7 +662,7 @@ TEST_F(KeyBookTest, CloneButtonNeedsTwoClicksAfterASave) {
   Click(main_window_->ClonXButton);
   ASSERT_TRUE(main_window_->Clon_X->isEnabled());
   TypeAccessKey(kDefaultKey);
-  Click(key_book_->SpeedButton2);
+  Click(key_book_->SalvDat);
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());
   EXPECT_TRUE(main_window_->clone_edit);
   Click(main_window_->ClonXButton);
@@ -773,7 +773,7 @@ TEST_F(KeyBookTest, ABookNeverOpenedIsNotSaved) {
   OpenWindow();
   TypeAccessKey(kDefaultKey);
   ASSERT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
-  Click(key_book_->SpeedButton2);
+  Click(key_book_->SalvDat);
   EXPECT_EQ(Errors(), QStringList{kNotOpen});
   EXPECT_EQ(FileBytes(), stored);
   EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
@@ -812,7 +812,7 @@ TEST_F(KeyBookTest, ASaveThatWritesNothingKeepsTheEditsCounted) {
     Add(1, {QStringLiteral("Ana"), {}, {}, {}});
     PrepareMainWindow();
     platform_.Reset();
-    Click(key_book_->SpeedButton2);
+    Click(key_book_->SalvDat);
     ASSERT_EQ(platform_.errors.size(), 1u) << c.name;
     EXPECT_TRUE(platform_.errors[0].text.startsWith(c.error))
         << c.name << ": " << platform_.errors[0].text.toStdString();
@@ -833,7 +833,7 @@ TEST_F(KeyBookTest, EachSaveKeepsTheBookItReplaces) {
   QList<QByteArray> saved;
   for (const char* name : {"Ana", "Berta", "Carmen"}) {
     Add(1, {QString::fromUtf8(name), {}, {}, {}});
-    Click(key_book_->SpeedButton2);
+    Click(key_book_->SalvDat);
     ASSERT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
     saved << FileBytes();
   }
@@ -848,7 +848,7 @@ TEST_F(KeyBookTest, EachSaveKeepsTheBookItReplaces) {
   }
 
   // Nothing changed: nothing is written, so nothing is kept either.
-  Click(key_book_->SpeedButton2);
+  Click(key_book_->SalvDat);
   EXPECT_EQ(FileBytes(), saved[2]);
   EXPECT_EQ(FileBytes(BookCopy(1)), saved[1]);
   EXPECT_FALSE(QFile::exists(BookCopy(3)));
@@ -902,7 +902,7 @@ TEST_F(KeyBookTest, ABookThatCannotBeReplacedSafelyStaysAsItWas) {
     OpenNewBook();
     Add(1, {QStringLiteral("Ana"), {}, {}, {}});
     platform_.Reset();
-    Click(key_book_->SpeedButton2);
+    Click(key_book_->SalvDat);
     EXPECT_EQ(Errors(), QStringList{c.error}) << c.name;
     EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved) << c.name;
     EXPECT_EQ(FileBytes(), stored) << c.name;
@@ -983,7 +983,7 @@ TEST_F(KeyBookTest, EntriesAreKeptAsTheUserSawThem) {
   EXPECT_TRUE(Errors().size() == 1u) << Errors().join(u'\n').toStdString();
 
   // Saved and opened again: what the list showed.
-  Click(key_book_->SpeedButton2);
+  Click(key_book_->SalvDat);
   Restart();
   OpenWindow();
   Click(key_book_->PistolaButton);
@@ -1066,10 +1066,9 @@ TEST_F(KeyBookTest, ControlsSitAtTheirPlaces) {
       {key_book_->Reset, {475, 5, 27, 23}},
       {key_book_->Entrar, {505, 5, 156, 23}},
       {key_book_->SpeedNuevaLis, {531, 169, 73, 17}},
-      {key_book_->SpeedButton2, {607, 169, 73, 17}},
+      {key_book_->SalvDat, {607, 169, 73, 17}},
       {key_book_->aSigilo, {531, 190, 149, 22}},
       {key_book_->Cambiar, {531, 268, 149, 22}},
-      {key_book_->RichEdit1, {528, 8, 161, 9}},
   };
   for (const Place& p : places) {
     EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->objectName().toStdString();
@@ -1081,7 +1080,6 @@ TEST_F(KeyBookTest, ControlsSitAtTheirPlaces) {
   EXPECT_EQ(key_book_->TabbedNotebook1->tabText(7), QStringLiteral(" 007"));
   EXPECT_EQ(key_book_->Clave1->text(), kDefaultKey);
   EXPECT_EQ(key_book_->Index->text(), QStringLiteral("0"));
-  EXPECT_FALSE(key_book_->RichEdit1->isVisibleTo(key_book_.get()));
   const QListWidget* list = key_book_->ListBox4;
   EXPECT_EQ(list->geometry().size(), QSize(473, 169));
   EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
@@ -1090,11 +1088,11 @@ TEST_F(KeyBookTest, ControlsSitAtTheirPlaces) {
   EXPECT_EQ(key_book_->Edit4->text().size(), 65);
   EXPECT_EQ(key_book_->Observ->maxLength(), 22);
   for (const QToolButton* button :
-       {key_book_->Entrar, key_book_->PistolaButton, key_book_->SpeedButton2, key_book_->aSigilo}) {
+       {key_book_->Entrar, key_book_->PistolaButton, key_book_->SalvDat, key_book_->aSigilo}) {
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
   }
   EXPECT_EQ(key_book_->aSigilo->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_NE(key_book_->SpeedButton2->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_NE(key_book_->SalvDat->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(KeyBookTest, EntryFieldsDropControlCharactersAsTheyArePasted) {
@@ -1205,7 +1203,7 @@ TEST_F(KeyBookTest, ChangeAndDeleteActOnlyOnAChosenLine) {
 TEST_F(KeyBookTest, AFailedSaveKeepsTheFlagItHad) {
   OpenNewBook();
   Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("zzzzz"), {}});
-  Click(key_book_->SpeedButton2);
+  Click(key_book_->SalvDat);
   ASSERT_EQ(main_window_->book_changed, BookChanged::kNo);
   main_window_->working_folder = QDir(WorkDir()).filePath(QStringLiteral("no"));
   for (const BookChanged flag : {BookChanged::kUnsaved, BookChanged::kSendArmed}) {
@@ -1215,7 +1213,7 @@ TEST_F(KeyBookTest, AFailedSaveKeepsTheFlagItHad) {
     }
     main_window_->book_changed = flag;
     platform_.Reset();
-    Click(key_book_->SpeedButton2);
+    Click(key_book_->SalvDat);
     EXPECT_EQ(platform_.errors.size(), 1u) << static_cast<int>(flag);
     EXPECT_EQ(main_window_->book_changed, flag);
   }
@@ -1273,14 +1271,14 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
     other.main_window->working_folder = WorkDir();
     other.main_window->book_changed = BookChanged::kUnsaved;
     other.platform.Reset();
-    other.Click(other.key_book->SpeedButton2);
+    other.Click(other.key_book->SalvDat);
     EXPECT_EQ(other.Errors(), QStringList{kBookInUse});
     EXPECT_EQ(other.main_window->book_changed, BookChanged::kUnsaved);
     EXPECT_EQ(FileBytes(), stored);
   }
 
   // This copy saves as usual; once it has ended, another copy opens the book.
-  Click(key_book_->SpeedButton2);
+  Click(key_book_->SalvDat);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
   key_book_.reset();
   main_window_.reset();
@@ -1439,7 +1437,7 @@ TEST_F(KeyBookTest, ASaveUnderAnotherAccessKeyAsksFirst) {
 
   TypeAccessKey(QStringLiteral("ab3de"));
   platform_.Reset();
-  Click(key_book_->SpeedButton2);  // Cancel
+  Click(key_book_->SalvDat);  // Cancel
   ASSERT_EQ(platform_.questions.size(), 1u);
   EXPECT_EQ(platform_.questions[0].text, NewKeyQuestion(QStringLiteral("AB3DE")));
   EXPECT_EQ(platform_.questions[0].caption, kCaption);
@@ -1456,13 +1454,13 @@ TEST_F(KeyBookTest, ASaveUnderAnotherAccessKeyAsksFirst) {
   EXPECT_EQ(FileBytes(), stored);
 
   platform_.answers.push_back(true);
-  Click(key_book_->SpeedButton2);
+  Click(key_book_->SalvDat);
   const std::string book = ReadBook(QStringLiteral("AB3DE"));
   EXPECT_EQ(book.rfind("AB3DE\r\n~~~\r\nguardado\r\nAna\r\n", 0), 0u) << book;
   // From now on that is the book's key.
   Add(1, {QStringLiteral("Beto"), {}, {}, {}});
   platform_.Reset();
-  Click(key_book_->SpeedButton2);
+  Click(key_book_->SalvDat);
   EXPECT_TRUE(platform_.questions.empty());
   EXPECT_NE(ReadBook(QStringLiteral("AB3DE")).find("Beto"), std::string::npos);
 }

@@ -503,6 +503,9 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlaces) {
   }
   EXPECT_EQ(main_window_->size(), QSize(679, 402));
   EXPECT_EQ(main_window_->minimumSize(), main_window_->maximumSize());
+  // The print buffer is never shown.
+  EXPECT_FALSE(main_window_->RichEdit1->isVisibleTo(main_window_.get()));
+  EXPECT_EQ(main_window_->RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_FALSE(main_window_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(main_window_->windowTitle(), QStringLiteral("__Sigilero."));
   QTest::keyClicks(main_window_->Clave, QStringLiteral("1234567"));
@@ -523,8 +526,8 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlaces) {
   EXPECT_EQ(main_window_->Clave->nextInFocusChain(), main_window_->Memo1);
 }
 
-// The program builds the key-book window when it is first needed: by the
-// print, whose line buffer it holds, or by the key-book button; once only.
+// The program builds the key-book window when it is first needed, by the
+// key-book button, and once only; printing does not need it.
 TEST_F(MainWindowTest, TheKeyBookWindowIsBuiltWhenFirstNeeded) {
   MainWindow main_window(platform_, settings_);
   std::unique_ptr<KeyBookWindow> key_book;
@@ -535,15 +538,12 @@ TEST_F(MainWindowTest, TheKeyBookWindowIsBuiltWhenFirstNeeded) {
     return key_book.get();
   });
   main_window.MemoSetText("  ");
-  Click(main_window.Imprimir);  // nothing to print: no buffer needed
-  EXPECT_EQ(built, 0);
-
+  Click(main_window.Imprimir);  // nothing to print
   main_window.MemoSetText("hola");
   Click(main_window.Imprimir);
-  ASSERT_EQ(built, 1);
   ASSERT_EQ(platform_.printed.size(), 1u);
-  EXPECT_EQ(key_book->RichEdit1->toPlainText(), platform_.printed[0].join(QLatin1Char('\n')));
-  EXPECT_FALSE(key_book->isVisible());
+  EXPECT_EQ(main_window.RichEdit1->toPlainText(), platform_.printed[0].join(QLatin1Char('\n')));
+  EXPECT_EQ(built, 0);
 
   platform_.Reset();
   Click(main_window.LibroClaves);

@@ -30,7 +30,8 @@ using sigilero::ToQString;
 
 namespace {
 
-constexpr int kNotebookPages = 8;
+// The access page, then one page for each page of the book.
+constexpr int kNotebookPages = sigilero::kBookPages + 1;
 
 constexpr const char* kCannotCarry =
     "El libro no puede guardar esta entrada: el nombre no puede estar vacío ni empezar por "
@@ -151,8 +152,6 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(697, 359);
-  RichEdit1->hide();
 
   lists_ = {nullptr, ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6, ListBox7};
   for (int page = 1; page < kNotebookPages; ++page) {
@@ -204,7 +203,7 @@ void KeyBookWindow::ConnectHandlers() {
   guard(Entrar, &QToolButton::clicked, &KeyBookWindow::EntrarClick);
   guard(Reset, &QToolButton::clicked, &KeyBookWindow::ResetClick);
   guard(SpeedNuevaLis, &QToolButton::clicked, &KeyBookWindow::SpeedNuevaLisClick);
-  guard(SpeedButton2, &QToolButton::clicked, &KeyBookWindow::SalvDatClick);
+  guard(SalvDat, &QToolButton::clicked, &KeyBookWindow::SalvDatClick);
   guard(Clave1, &QLineEdit::textChanged, &KeyBookWindow::Clave1Change);
   // The user's page picks: a change of page, or a click on the tab of the
   // page already shown. The program's own page changes are not picks.
@@ -218,14 +217,14 @@ void KeyBookWindow::ConnectHandlers() {
   for (int page = 1; page < kNotebookPages; ++page) {
     QListWidget* list = PageList(page);
     ConnectGuarded(list, &QListWidget::itemSelectionChanged, this, platform_, [this, list] {
-      if (ChosenRow(list) >= 0) ListBox1Click();
+      if (ChosenRow(list) >= 0) PageListClick();
     });
     connect(list, &QListWidget::itemPressed, this, [this, list](QListWidgetItem* item) {
       const int row = list->row(item);
       if (row != chosen_before_press_ || row != ChosenRow(list)) return;
-      sigilero::RunGuarded(platform_, this, [this] { ListBox1Click(); });
+      sigilero::RunGuarded(platform_, this, [this] { PageListClick(); });
     });
-    guard(list, &QListWidget::itemDoubleClicked, &KeyBookWindow::ListBox1DblClick);
+    guard(list, &QListWidget::itemDoubleClicked, &KeyBookWindow::PageListDblClick);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint& at) { ShowEntryMenu(list, at); });
@@ -261,11 +260,11 @@ void KeyBookWindow::PistolaButtonClick() {
   L4->repaint();
   platform_.PlayCue(Cue::DISP);
   const QString key = Clave1->text();
-  if (key.size() < 5) {
+  if (key.size() < sigilero::kKeyLength) {
     L4->setText(QStringLiteral("        Clave inferior a cinco caracteres !!! "));
     return;
   }
-  if (sigilero::KeyCheck(ToCp1252(key), ToCp1252(host_.KeyAlphabet())) < 5) {
+  if (sigilero::KeyCheck(ToCp1252(key), ToCp1252(host_.KeyAlphabet())) < sigilero::kKeyLength) {
     L4->setText(QStringLiteral("Clave solo con caracteres Alfanuméricos !!! "));
     return;
   }
@@ -291,8 +290,8 @@ void KeyBookWindow::Clave1Change() { host_.SetBookChanged(BookChanged::kUnsaved)
 bool KeyBookWindow::NewAccessKeyAccepted() {
   const QString key = Clave1->text();
   // A key that the encipher pass refuses writes nothing anyway.
-  if (key == book_key_ || key.size() < 5 ||
-      sigilero::KeyCheck(ToCp1252(key), ToCp1252(host_.KeyAlphabet())) < 5) {
+  if (key == book_key_ || key.size() < sigilero::kKeyLength ||
+      sigilero::KeyCheck(ToCp1252(key), ToCp1252(host_.KeyAlphabet())) < sigilero::kKeyLength) {
     return true;
   }
   return platform_.AskOkCancel(this,
@@ -359,15 +358,16 @@ int KeyBookWindow::ChosenRow(const QListWidget* list) {
 }
 
 void KeyBookWindow::TabbedNotebook1Click() {
-  Index->setText(QString::number(TabbedNotebook1->currentIndex()));
-  if (Index->text() == QStringLiteral("0")) {
+  const int page = TabbedNotebook1->currentIndex();
+  Index->setText(QString::number(page));  // shown only; the notebook holds the page
+  if (page == 0) {
     ButtEnabFalse();
   } else {
     ButtEnabTrue();
   }
 }
 
-void KeyBookWindow::ListBox1Click() {
+void KeyBookWindow::PageListClick() {
   current_page_ = TabbedNotebook1->currentIndex();
   platform_.PlayCue(Cue::TC);
   const QListWidget* list = PageList(current_page_);
@@ -377,10 +377,6 @@ void KeyBookWindow::ListBox1Click() {
   Entrar->setText(QString());
   ButtEnabTrue();
   AddDat->setEnabled(false);
-}
-
-void KeyBookWindow::FillPrintBuffer(const QStringList& lines) {
-  RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 // ---- Find, copy, double-click ----------------------------------------------
@@ -425,7 +421,7 @@ bool KeyBookWindow::FindFrom(int page, int row, const QString& text) {
         list->setCurrentRow(r);
       }
       list->scrollToItem(list->item(r));
-      ListBox1Click();  // chosen as by a click
+      PageListClick();  // chosen as by a click
       return true;
     }
   }
@@ -461,7 +457,7 @@ void KeyBookWindow::ClearCopiedText() {
   copied_.clear();
 }
 
-void KeyBookWindow::ListBox1DblClick() {
+void KeyBookWindow::PageListDblClick() {
   const QListWidget* list = PageList(TabbedNotebook1->currentIndex());
   if (list != nullptr && ChosenRow(list) >= 0) aSigiloClick();
 }

@@ -40,9 +40,6 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   // The list of a book page (1 to 7); nullptr for the access page.
   QListWidget* PageList(int page) const;
 
-  // The printer's line buffer: the main window's print fills it.
-  void FillPrintBuffer(const QStringList& lines);
-
   // State of the window's own unit.
   Operation pending_operation() const { return pending_operation_; }
   int press_count() const { return press_count_; }
@@ -59,7 +56,9 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   void PistolaButtonClick();
   void FormActivate();
   void TabbedNotebook1Click();
-  void ListBox1Click();
+  // The click handler of all seven page lists, ListBox1 to ListBox7: the
+  // entry chosen on the page shown goes into the entry editor.
+  void PageListClick();
   void aSigiloClick();
   void EntrarClick();
   void ResetClick();
@@ -68,7 +67,7 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   void ButtEnabFalse();
   void AddDatClick();
   void CambiarClick();
-  // Saves the book to its file.
+  // Saves the book to its file: the handler of the save button SalvDat.
   void SalvDatClick();
   void BorrarEntr();
   // Opens the book from its file.
@@ -80,8 +79,8 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   // the next one.
   void Buscar();
   void BuscarSiguiente();
-  // A double-click on an entry arms its send.
-  void ListBox1DblClick();
+  // A double-click on an entry of any page list arms its send.
+  void PageListDblClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -30,7 +30,7 @@ void DescribeKeyBookWindow(KeyBookWindow& w) {
        QStringLiteral("Resetea datos presentados y anula la operación. Escape")},
       {w.SpeedNuevaLis, QStringLiteral("Nueva Lista"),
        QStringLiteral("Empieza un libro nuevo. Ctrl+N")},
-      {w.SpeedButton2, QStringLiteral("Salvar"), QStringLiteral("Salva el libro. Ctrl+S")},
+      {w.SalvDat, QStringLiteral("Salvar"), QStringLiteral("Salva el libro. Ctrl+S")},
       {w.aSigilo, QStringLiteral("Clon y Clave al Sigilero"),
        QStringLiteral("Prepara el envío del clon y la clave a la ventana principal. Ctrl+Intro")},
       {w.AddDat, QStringLiteral("Añadir Datos"),
@@ -66,10 +66,10 @@ void DescribeKeyBookWindow(KeyBookWindow& w) {
   MakeStatusLine(w.L4, QStringLiteral("Mensajes del libro"));
   // The pictures, the hidden print buffer and the divider lines over the
   // lists.
-  MarkAsDecoration({w.Image1,  w.Image2,  w.RichEdit1, w.Panel2,  w.Panel3,  w.Panel4,
-                    w.Panel6,  w.Panel7,  w.Panel8,    w.Panel9,  w.Panel10, w.Panel11,
-                    w.Panel12, w.Panel16, w.Panel20,   w.Panel13, w.Panel17, w.Panel21,
-                    w.Panel14, w.Panel18, w.Panel22,   w.Panel15, w.Panel19, w.Panel23});
+  MarkAsDecoration({w.Image1,  w.Image2,  w.Panel2,  w.Panel3,  w.Panel4,  w.Panel6,
+                    w.Panel7,  w.Panel8,  w.Panel9,  w.Panel10, w.Panel11, w.Panel12,
+                    w.Panel16, w.Panel20, w.Panel13, w.Panel17, w.Panel21, w.Panel14,
+                    w.Panel18, w.Panel22, w.Panel15, w.Panel19, w.Panel23});
   SkipDecorations(
       {&w, w.TabPage1, w.TabPage2, w.TabPage3, w.TabPage4, w.TabPage5, w.TabPage6, w.TabPage7});
 }

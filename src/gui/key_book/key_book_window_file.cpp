@@ -59,8 +59,6 @@ void KeyBookWindow::SalvDatClick() {
   if (!NewAccessKeyAccepted()) return;  // nothing written, the flag as it was
   host_.SetTextState(TextState::kDeciphered);
   host_.SetBookChanged(BookChanged::kNo);
-  // The print buffer's old lines go; the book text never stays in it.
-  RichEdit1->clear();
 
   std::optional<std::string> not_saved;
   {
@@ -130,7 +128,6 @@ void KeyBookWindow::TraerDatClick() {
   unopened_edits_ = false;
   book_key_ = Clave1->text();
   L4->setText(QStringLiteral("                    _Clave Correcta !!!"));
-  RichEdit1->clear();
   for (int page = 1; page <= sigilero::kBookPages; ++page) {
     QListWidget* list = PageList(page);
     const QSignalBlocker blocker(list);

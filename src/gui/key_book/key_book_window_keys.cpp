@@ -55,7 +55,7 @@ void InstallKeyBookKeys(KeyBookWindow& w) {
       {QKeySequence(Qt::Key_F2), w.Cambiar},
       {QKeySequence(Qt::CTRL | Qt::Key_Return), w.aSigilo},
       {QKeySequence(Qt::CTRL | Qt::Key_Enter), w.aSigilo},
-      {QKeySequence(Qt::CTRL | Qt::Key_S), w.SpeedButton2},
+      {QKeySequence(Qt::CTRL | Qt::Key_S), w.SalvDat},
   };
   for (const auto& [keys, button] : buttons) {
     auto* shortcut = new QShortcut(keys, &w);

@@ -37,6 +37,10 @@ namespace {
 
 constexpr QChar kParagraphSeparator(0x2029);
 
+// Where the window opens, and where it goes back each time it is activated.
+constexpr QPoint kOpeningPosition(249, 150);
+constexpr QPoint kActivePosition(114, 124);
+
 // The text area keeps line breaks as paragraphs: CR LF, and any lone CR or
 // LF, is one break.
 QString ForDisplay(std::string_view cp1252) {
@@ -66,8 +70,7 @@ MainWindow::MainWindow(sigilero::Platform& platform, sigilero::Settings settings
   // Every control gets its style sheet's font and colours now, once, and
   // not only when the window is first shown.
   ensurePolished();
-  setFixedSize(679, 402);
-  move(249, 150);
+  move(kOpeningPosition);
   for (QLabel* label : {Label2, Label5, Label6, Label7, Label9}) label->adjustSize();
 
   sigilero::Cp1252Validator::Install(Clave, false, Clave->maxLength());
@@ -199,8 +202,7 @@ QStringList MainWindow::MemoDisplayLines() const {
 
 void MainWindow::ShowMessage(const QString& text) {
   Avisos->setText(text);
-  Avisos->adjustSize();
-  Avisos->move(231, 372);
+  Avisos->adjustSize();  // it grows rightwards from its place in the layout
 }
 
 void MainWindow::RepaintNow(QWidget* button) {
@@ -213,7 +215,7 @@ void MainWindow::Memo1Change() { ShowMessage(QString()); }
 // ---- Activation ------------------------------------------------------------
 
 void MainWindow::FormActivate() {
-  move(114, 124);
+  move(kActivePosition);
   text_state = TextState::kPlain;
   working_folder = sigilero::EnsureWorkingFolder();
   key_alphabet =

@@ -40,7 +40,8 @@ void DescribeMainWindow(MainWindow& w) {
   w.Label6->setBuddy(w.Avisos);
   MakeStatusLine(w.Avisos, QStringLiteral("Avisos"));
   MarkAsDecoration({w.Image1, w.Image2, w.Image3, w.Image4, w.Image5, w.Image6, w.Image7, w.Image8,
-                    w.Image9, w.Image10, w.Image11, w.Label1, w.Label3, w.Label4, w.Label8});
+                    w.Image9, w.Image10, w.Image11, w.Label1, w.Label3, w.Label4, w.Label8,
+                    w.RichEdit1});
   SkipDecorations({&w});
 }
 

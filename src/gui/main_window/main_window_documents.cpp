@@ -121,7 +121,8 @@ void MainWindow::ImprimirClick() {
   for (const std::string& line : sigilero::BuildPrintBuffer(display_lines)) {
     lines.append(sigilero::ToQString(line));
   }
-  if (KeyBookWindow* key_book = KeyBook()) key_book->FillPrintBuffer(lines);
+  // The hidden print buffer keeps the lines until the next print.
+  RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
   {
     const sigilero::BusyCursor busy;
     if (platform_.Print(lines, windowTitle())) return;

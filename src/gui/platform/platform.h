@@ -15,6 +15,11 @@ class QWidget;
 
 namespace sigilero {
 
+// The program's three sound cues, named as their sound resources:
+// TC, a short click: the usual cue of buttons and of a finished pass;
+// BN, a longer tone: documents, the key-book button, the book's save and
+// the end of an edit of the book;
+// DISP, a shot of about a second: the key book's access button.
 enum class Cue { TC, BN, DISP };
 
 // The answers to the question whether to save before closing.
