@@ -19,6 +19,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/machine_facts.sh"
 cli=${1:-build/src/cli/sigilero-cli}
 reps=${2:-5}
 size=${SIZE:-64M}
@@ -47,17 +48,28 @@ export SIGILERO_KEY=Ab3dE SIGILERO_CLONE=6038172945
 aes_key=000102030405060708090a0b0c0d0e0f
 aes_iv=f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff
 
+# Huge pages the kernel gave to faults, and faults that wanted one and got
+# small pages instead, so far (zero where the kernel does not count them).
+thp_faults() {
+  awk '$1 == "thp_fault_alloc" { a = $2 } $1 == "thp_fault_fallback" { f = $2 }
+       END { print a + 0, f + 0 }' /proc/vmstat 2>/dev/null || echo "0 0"
+}
+
 # timed NAME OUTPUT COMMAND...: runs COMMAND once with standard output to
-# OUTPUT and appends its elapsed seconds, user + system seconds and peak RSS
-# in KiB to $work/NAME.times.
+# OUTPUT and appends its elapsed seconds, user + system seconds, peak RSS in
+# KiB and minor page faults to $work/NAME.times, and the huge pages given
+# and refused during the run to $work/NAME.thp.
 timed() {
-  local name=$1 output=$2
+  local name=$1 output=$2 before after
   shift 2
-  if ! /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$@" >"$output"; then
+  before=$(thp_faults)
+  if ! /usr/bin/time -f "%e %U %S %M %R" -o "$work/time.txt" "$@" >"$output"; then
     echo "compare_openssl.sh: $name failed" >&2
     exit 1
   fi
-  awk '{ print $1, $2 + $3, $4 }' "$work/time.txt" >>"$work/$name.times"
+  after=$(thp_faults)
+  awk '{ print $1, $2 + $3, $4, $5 }' "$work/time.txt" >>"$work/$name.times"
+  echo "$before $after" | awk '{ print $3 - $1, $4 - $2 }' >>"$work/$name.thp"
 }
 
 # median NAME COLUMN: the median of a column of $work/NAME.times.
@@ -66,7 +78,8 @@ median() {
     awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-rm -f "$work"/*.times
+rm -f "$work"/*.times "$work"/*.thp
+machine_facts
 echo "Timing, median of $reps rounds ..."
 for ((i = 0; i < reps; i++)); do
   timed enc "$work/cipher.txt" "$cli" encipher "$text"
@@ -114,3 +127,11 @@ row encipher enc
 row decipher dec
 echo "(seconds; cpu is user + system. Goal: elapsed ratio <= 1.00 and sigilero's peak"
 echo " memory <= 1.25 x text.)"
+# Where the kernel gives no huge pages, a 64 MiB text takes 16,384 small
+# pages, and backing them costs more than the pass itself on some machines.
+for name in enc dec; do
+  awk -v name="$name" -v runs="$reps" '{ a += $1; f += $2; } END {
+    printf "%s: %s runs, minor page faults (median) %s; huge pages given %d, refused %d\n",
+      name == "enc" ? "encipher" : "decipher", runs, "'"$(median "$name" 4)"'", a, f
+  }' "$work/$name.thp"
+done

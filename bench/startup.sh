@@ -25,6 +25,7 @@
 # Goal: ratio <= 1.5.
 set -euo pipefail
 
+source "$(dirname "$0")/machine_facts.sh"
 sigilero=${1:-build/src/gui/sigilero}
 minimal=${2:-build/bench/sigilero_minimal_window}
 runs=${3:-15}
@@ -85,6 +86,7 @@ time_one() {
 # median COLUMN: the median of that column of standard input.
 median() { awk -v c="$1" '{ print $c }' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+machine_facts
 time_one "$sigilero" >/dev/null
 time_one "$minimal" >/dev/null
 : >"$work/sigilero.ms"

@@ -73,6 +73,12 @@ void PageBuffer::Reserve(size_t capacity) {
   capacity_ = length;
 }
 
+void PageBuffer::Prefault() {
+#ifdef MADV_POPULATE_WRITE
+  if (data_ != nullptr) madvise(data_, capacity_, MADV_POPULATE_WRITE);
+#endif
+}
+
 bool ReadAll(int fd, PageBuffer& buffer) {
   struct stat info {};
   if (fstat(fd, &info) != 0) return false;
@@ -85,6 +91,8 @@ bool ReadAll(int fd, PageBuffer& buffer) {
   size_t used = buffer.size();
   if (S_ISREG(info.st_mode) && info.st_size > 0) {
     buffer.Reserve(used + static_cast<size_t>(info.st_size) + 1);
+    // All of it will be written: no page of it is backed for nothing.
+    buffer.Prefault();
   }
   while (true) {
     if (used == buffer.capacity())

@@ -35,6 +35,10 @@ class PageBuffer {
   void Reserve(size_t capacity);
   // `size` no more than the capacity.
   void Resize(size_t size) { size_ = size; }
+  // Asks the system to back the whole capacity with memory now, in one
+  // call, rather than a page at a time as it is first written: where pages
+  // are small, a large text otherwise costs one fault per page. Advice only.
+  void Prefault();
 
  private:
   char* data_ = nullptr;
