@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "case_name.h"
 #include "documents/document_format.h"
 #include "file_size_limit.h"
 #include "full_device.h"
@@ -54,16 +55,8 @@ unsigned Mode(const QString& path) {
 
 QByteArray Bytes(const char* literal) { return QByteArray(literal); }
 
-// Names parameterised tests after their case.
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& param_info) {
-  return param_info.param.name;
-}
-
 class DocumentsTest : public WindowsTest {
  protected:
-  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
   QString InWork(const QString& name) const { return QDir(WorkDir()).filePath(name); }
   QString InProgram(const QString& name) const { return QDir(ProgramDir()).filePath(name); }
   QString Backup() const { return InProgram(QStringLiteral("Copy_S-y.txt")); }
@@ -86,12 +79,6 @@ class DocumentsTest : public WindowsTest {
   }
 
   std::vector<Cue> Cues(std::initializer_list<Cue> cues) const { return cues; }
-
-  QStringList Errors() const {
-    QStringList texts;
-    for (const FakePlatform::Error& e : platform_.errors) texts << e.text;
-    return texts;
-  }
 };
 
 // ---- Load and save ---------------------------------------------------------

@@ -24,19 +24,6 @@ class KeyBookKeysTest : public WindowsTest {
     ShowMainWindow();
   }
 
-  // Both windows built again, as at the program's start, and no book file.
-  void Restart() {
-    key_book_.reset();
-    main_window_.reset();
-    QFile::remove(BookFile());
-    main_window_ = std::make_unique<MainWindow>(platform_, settings_);
-    key_book_ = std::make_unique<KeyBookWindow>(*main_window_, platform_, settings_);
-    main_window_->SetKeyBookWindow(key_book_.get());
-    ShowMainWindow();
-  }
-
-  QString BookFile() const { return QDir(WorkDir()).filePath(QStringLiteral("Safety_Copy.txt")); }
-
   // A key pressed and released as the keyboard sends it: to the widget
   // that has the focus, shortcuts first.
   static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -54,23 +41,12 @@ class KeyBookKeysTest : public WindowsTest {
     return focus != nullptr ? focus->objectName() : QStringLiteral("<none>");
   }
 
-  // The key-book window shown through its button of the main window.
-  void OpenKeyBook() {
-    QTest::mouseClick(main_window_->LibroClaves, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return QGuiApplication::focusWindow() == key_book_->windowHandle(); }));
-  }
-  void Fill(const char* name, const char* clone, const char* key, const char* remark) {
-    key_book_->NombreA->setText(QString::fromUtf8(name));
-    key_book_->Clon->setText(QString::fromUtf8(clone));
-    key_book_->Clave->setText(QString::fromUtf8(key));
-    key_book_->Observ->setText(QString::fromUtf8(remark));
-  }
   // A new book with Ana on page 1, chosen, and the focus on the list.
   void BookWithAnaChosen() {
     OpenKeyBook();
     key_book_->SpeedNuevaLisClick();
-    Fill("Ana", "6038172945", "Ab3dE", "amiga");
+    Fill({QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("Ab3dE"),
+          QStringLiteral("amiga")});
     key_book_->AddDatClick();
     key_book_->EntrarClick();
     key_book_->ListBox1->setFocus();
@@ -105,33 +81,28 @@ class KeyBookKeysTest : public WindowsTest {
   };
   Effects Capture() const {
     Effects e{platform_.cues,
-              {},
+              Buttons(),
               key_book_->Entrar->text(),
               key_book_->pending_operation(),
               key_book_->L4->text(),
               {},
-              {},
+              Lines(1),
               static_cast<int>(main_window_->book_changed),
               main_window_->book_open,
               platform_.errors.size(),
               QFile::exists(BookFile()),
               main_window_->Clave->text(),
               FocusName()};
-    for (const QWidget* b : {key_book_->Entrar, key_book_->aSigilo, key_book_->AddDat,
-                             key_book_->BorrarDat, key_book_->Cambiar, key_book_->Reset}) {
-      e.buttons += b->isEnabled() ? u'1' : u'0';
-    }
     for (const QLineEdit* f :
          {key_book_->NombreA, key_book_->Clon, key_book_->Clave, key_book_->Observ}) {
       e.fields << f->text();
     }
-    for (int row = 0; row < key_book_->ListBox1->count(); ++row) {
-      e.page1 << key_book_->ListBox1->item(row)->text().trimmed();
-    }
     return e;
   }
-  // The effects of `act` on windows just started and brought to `state`.
+  // The effects of `act` on windows just started, with no book file, and
+  // brought to `state`.
   Effects Run(const std::function<void()>& state, const std::function<void()>& act) {
+    QFile::remove(BookFile());
     Restart();
     state();
     platform_.Reset();
@@ -236,8 +207,7 @@ TEST_F(KeyBookKeysTest, EachKeyDoesWhatItsButtonDoes) {
 
 TEST_F(KeyBookKeysTest, ABookIsStartedFilledSavedAndSentWithKeysAlone) {
   Press(Qt::Key_L, Qt::ControlModifier);
-  ASSERT_TRUE(QTest::qWaitFor(
-      [this] { return QGuiApplication::focusWindow() == key_book_->windowHandle(); }));
+  ASSERT_TRUE(BecomesActive(key_book_.get()));
   Press(Qt::Key_Tab);
   ASSERT_EQ(FocusName(), QStringLiteral("Clave1"));
   Type(QStringLiteral("k9x2a"));
@@ -273,8 +243,7 @@ TEST_F(KeyBookKeysTest, ABookIsStartedFilledSavedAndSentWithKeysAlone) {
   Press(Qt::Key_Return);
   EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("6038172945"));
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("Ab3dE"));
-  EXPECT_TRUE(QTest::qWaitFor(
-      [this] { return QGuiApplication::focusWindow() == main_window_->windowHandle(); }));
+  EXPECT_TRUE(BecomesActive(main_window_.get()));
 }
 
 }  // namespace

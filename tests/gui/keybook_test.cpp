@@ -74,10 +74,6 @@ QString NewKeyQuestion(const QString& key) {
       .arg(key);
 }
 
-struct Entry {
-  QString name, clone, key, remark;
-};
-
 // An entry's line as a list shows it, without its trailing blanks.
 QString Line(const char* name, const char* clone, const char* key, const char* remark) {
   return ToQString(BuildEntryLine(name, clone, key, remark)).trimmed();
@@ -90,28 +86,10 @@ class KeyBookTest : public WindowsTest {
     ShowMainWindow();
   }
 
-  // A new run of the program, with the same files.
-  void Restart() {
-    key_book_.reset();
-    main_window_.reset();
-    main_window_ = std::make_unique<MainWindow>(platform_, settings_);
-    key_book_ = std::make_unique<KeyBookWindow>(*main_window_, platform_, settings_);
-    main_window_->SetKeyBookWindow(key_book_.get());
-    ShowMainWindow();
-  }
-
-  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-  void OpenWindow() {
-    Click(main_window_->LibroClaves);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return QGuiApplication::focusWindow() == key_book_->windowHandle(); }));
-  }
-
   // The window shown and a new book started (over a stored book, if there
   // is one), with the cue record emptied.
   void OpenNewBook() {
-    OpenWindow();
+    OpenKeyBook();
     if (QFile::exists(BookFile())) platform_.answers.push_back(true);
     Click(key_book_->SpeedNuevaLis);
     platform_.Reset();
@@ -128,12 +106,6 @@ class KeyBookTest : public WindowsTest {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   }
 
-  void Fill(const Entry& e) {
-    key_book_->NombreA->setText(e.name);
-    key_book_->Clon->setText(e.clone);
-    key_book_->Clave->setText(e.key);
-    key_book_->Observ->setText(e.remark);
-  }
   // Types over a field's text, as the user does; letters beyond ASCII come
   // as a keyboard layout that has them gives them.
   static void Type(QLineEdit* field, const QString& text) {
@@ -164,14 +136,6 @@ class KeyBookTest : public WindowsTest {
     Confirm(key_book_->AddDat);
   }
 
-  // The entries of a page, each trimmed, in display order.
-  QStringList Lines(int page) const {
-    QStringList lines;
-    const QListWidget* list = key_book_->PageList(page);
-    for (int row = 0; row < list->count(); ++row) lines << list->item(row)->text().trimmed();
-    return lines;
-  }
-
   // The access field typed over, as the user does: a click selects it all.
   void TypeAccessKey(const QString& key) {
     QTest::mouseClick(key_book_->Clave1, Qt::LeftButton);
@@ -182,17 +146,6 @@ class KeyBookTest : public WindowsTest {
     }
   }
 
-  // Enabled states of Entrar, aSigilo, AddDat, BorrarDat, Cambiar, Reset.
-  QString Buttons() const {
-    QString states;
-    for (const QWidget* button : {key_book_->Entrar, key_book_->aSigilo, key_book_->AddDat,
-                                  key_book_->BorrarDat, key_book_->Cambiar, key_book_->Reset}) {
-      states += button->isEnabled() ? u'1' : u'0';
-    }
-    return states;
-  }
-
-  QString BookFile() const { return QDir(WorkDir()).filePath(QStringLiteral("Safety_Copy.txt")); }
   // An earlier version kept beside the book.
   QString BookCopy(int number) const {
     return QDir(WorkDir()).filePath(QStringLiteral("Safety_Copy.%1.txt").arg(number));
@@ -208,7 +161,7 @@ class KeyBookTest : public WindowsTest {
   // Stores that book, opens it and adds "Ana" on page 1, not yet saved.
   void OpenStoredBookAndAddAnEntry() {
     WriteBook(kStoredBook);
-    OpenWindow();
+    OpenKeyBook();
     Click(key_book_->PistolaButton);
     ASSERT_EQ(key_book_->L4->text(), kCorrect);
     Add(1, {QStringLiteral("Ana"), {}, {}, {}});
@@ -244,12 +197,6 @@ class KeyBookTest : public WindowsTest {
     EXPECT_FALSE(main_window_->Clon_X->isEnabled()) << where;
     EXPECT_EQ(Status(), QString()) << where;
   }
-
-  QStringList Errors() const {
-    QStringList texts;
-    for (const FakePlatform::Error& e : platform_.errors) texts << e.text;
-    return texts;
-  }
 };
 
 TEST_F(KeyBookTest, EditButtonsFollowEachEvent) {
@@ -261,7 +208,7 @@ TEST_F(KeyBookTest, EditButtonsFollowEachEvent) {
   const Entry ana{QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("zzzzz"),
                   QString()};
   const std::vector<Step> steps = {
-      {"first showing, book not open", [&] { OpenWindow(); }, "000000"},
+      {"first showing, book not open", [&] { OpenKeyBook(); }, "000000"},
       {"book page picked", [&] { PickPage(2); }, "011111"},
       {"change with empty fields", [&] { Click(key_book_->Cambiar); }, "011111"},
       {"access page picked", [&] { PickPage(0); }, "000000"},
@@ -391,14 +338,14 @@ TEST_F(KeyBookTest, AccessButtonCountsItsPresses) {
 }
 
 TEST_F(KeyBookTest, AccessFieldTakesFiveCharactersInUpperCase) {
-  OpenWindow();
+  OpenKeyBook();
   TypeAccessKey(QStringLiteral("ab3deX"));
   EXPECT_EQ(key_book_->Clave1->text(), QStringLiteral("AB3DE"));
   EXPECT_EQ(key_book_->Clave1->maxLength(), 5);
 }
 
 TEST_F(KeyBookTest, PagesPickedByTheUserSetThePageLabel) {
-  OpenWindow();
+  OpenKeyBook();
   PickPage(3);
   EXPECT_EQ(key_book_->Index->text(), QStringLiteral("3"));
   key_book_->TabbedNotebook1->tabBar()->setFocus();
@@ -512,7 +459,7 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
   EXPECT_EQ(info.st_mode & 0777u, 0600u);
 
   Restart();
-  OpenWindow();
+  OpenKeyBook();
   PrepareMainWindow();
   platform_.Reset();
   Click(key_book_->PistolaButton);
@@ -542,7 +489,7 @@ TEST_F(KeyBookTest, AnEmptyBookIsNineLinesAndLoadsAsSevenEmptyPages) {
             "XY7Q1\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^\r\n");
 
   Restart();
-  OpenWindow();
+  OpenKeyBook();
   // Entries added before the book is open are replaced by the load.
   Add(2, {QStringLiteral("previo"), {}, {}, {}});
   TypeAccessKey(QStringLiteral("xy7q1"));
@@ -576,7 +523,7 @@ TEST_F(KeyBookTest, LoadReadsPagesUpToTheEndLine) {
   for (const Case& c : cases) {
     Restart();
     WriteBook(c.text);
-    OpenWindow();
+    OpenKeyBook();
     Click(key_book_->PistolaButton);
     EXPECT_EQ(key_book_->L4->text(), kCorrect) << c.name;
     EXPECT_EQ(Lines(1), c.page1) << c.name;
@@ -609,7 +556,7 @@ TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
   for (const Case& c : cases) {
     Restart();
     c.file();
-    OpenWindow();
+    OpenKeyBook();
     Add(1, {QStringLiteral("previo"), {}, {}, {}});
     PrepareMainWindow();
     platform_.Reset();
@@ -626,7 +573,7 @@ TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
 }
 
 TEST_F(KeyBookTest, AFirstBookStartsWithoutAnErrorReport) {
-  OpenWindow();
+  OpenKeyBook();
   Add(1, {QStringLiteral("previo"), {}, {}, {}});
   PickPage(0);
   PrepareMainWindow();
@@ -770,7 +717,7 @@ TEST_F(KeyBookTest, TheSaveQuestionOffersSaveDiscardAndCancel) {
 TEST_F(KeyBookTest, ABookNeverOpenedIsNotSaved) {
   WriteBook(kStoredBook);
   const QByteArray stored = FileBytes();
-  OpenWindow();
+  OpenKeyBook();
   TypeAccessKey(kDefaultKey);
   ASSERT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
   Click(key_book_->SpeedButton2);
@@ -985,7 +932,7 @@ TEST_F(KeyBookTest, EntriesAreKeptAsTheUserSawThem) {
   // Saved and opened again: what the list showed.
   Click(key_book_->SpeedButton2);
   Restart();
-  OpenWindow();
+  OpenKeyBook();
   Click(key_book_->PistolaButton);
   ASSERT_EQ(key_book_->L4->text(), kCorrect);
   EXPECT_EQ(Lines(1), (QStringList{lines[1], lines[0]}));  // sorted
@@ -1035,7 +982,7 @@ TEST_F(KeyBookTest, CloneAndKeyFieldsTakeWhatTheMainWindowTakes) {
       "47213\r\n~~~\r\nAna        123-45     x y   nota\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~"
       "\r\n~~~\r\n^^^^");
   Restart();
-  OpenWindow();
+  OpenKeyBook();
   Click(key_book_->PistolaButton);
   ASSERT_EQ(key_book_->L4->text(), kCorrect);
   EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana        123-45     x y   nota")});
@@ -1238,13 +1185,6 @@ struct OtherCopy {
   OtherCopy(const OtherCopy&) = delete;
   OtherCopy& operator=(const OtherCopy&) = delete;
 
-  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-  QStringList Errors() const {
-    QStringList texts;
-    for (const FakePlatform::Error& e : platform.errors) texts << e.text;
-    return texts;
-  }
-
   FakePlatform platform;
   std::unique_ptr<MainWindow> main_window;
   std::unique_ptr<KeyBookWindow> key_book;
@@ -1257,9 +1197,9 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
   {
     OtherCopy other(settings_);
     // It can neither open the book nor start a new one over it.
-    other.Click(other.key_book->PistolaButton);
-    other.Click(other.key_book->SpeedNuevaLis);
-    EXPECT_EQ(other.Errors(), (QStringList{kBookInUse, kBookInUse}));
+    Click(other.key_book->PistolaButton);
+    Click(other.key_book->SpeedNuevaLis);
+    EXPECT_EQ(other.platform.ErrorTexts(), (QStringList{kBookInUse, kBookInUse}));
     EXPECT_TRUE(other.platform.questions.empty());
     EXPECT_FALSE(other.main_window->book_open);
     EXPECT_NE(other.key_book->L4->text(), kCorrect);
@@ -1268,13 +1208,13 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
     // working folder turns out to be this one.
     other.main_window->working_folder = QDir(temp_.path()).filePath(QStringLiteral("otra"));
     QDir().mkpath(other.main_window->working_folder);
-    other.Click(other.key_book->SpeedNuevaLis);
+    Click(other.key_book->SpeedNuevaLis);
     ASSERT_TRUE(other.main_window->book_open);
     other.main_window->working_folder = WorkDir();
     other.main_window->book_changed = BookChanged::kUnsaved;
     other.platform.Reset();
-    other.Click(other.key_book->SpeedButton2);
-    EXPECT_EQ(other.Errors(), QStringList{kBookInUse});
+    Click(other.key_book->SpeedButton2);
+    EXPECT_EQ(other.platform.ErrorTexts(), QStringList{kBookInUse});
     EXPECT_EQ(other.main_window->book_changed, BookChanged::kUnsaved);
     EXPECT_EQ(FileBytes(), stored);
   }
@@ -1285,7 +1225,7 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
   key_book_.reset();
   main_window_.reset();
   OtherCopy later(settings_);
-  later.Click(later.key_book->PistolaButton);
+  Click(later.key_book->PistolaButton);
   EXPECT_EQ(later.key_book->L4->text(), kCorrect);
   EXPECT_EQ(later.key_book->ListBox1->count(), 2);
 }
@@ -1300,7 +1240,7 @@ TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
   ASSERT_TRUE(holder.waitForReadyRead(10000));
   ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("locked"));
 
-  OpenWindow();
+  OpenKeyBook();
   Click(key_book_->PistolaButton);
   EXPECT_EQ(Errors(), QStringList{kBookInUse});
   EXPECT_FALSE(main_window_->book_open);
@@ -1316,7 +1256,7 @@ TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
 
 TEST_F(KeyBookTest, ALockThatNobodyHoldsIsTakenOverWhateverItHolds) {
   WriteBook(kStoredBook);
-  OpenWindow();
+  OpenKeyBook();
   const QString lock = BookFile() + QStringLiteral(".lock");
   // Left by a kill or a power cut at the wrong moment, or by a program
   // that is gone.
@@ -1328,7 +1268,7 @@ TEST_F(KeyBookTest, ALockThatNobodyHoldsIsTakenOverWhateverItHolds) {
   };
   for (const auto& [name, content] : cases) {
     Restart();
-    OpenWindow();
+    OpenKeyBook();
     QFile file(lock);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
@@ -1388,7 +1328,7 @@ TEST_F(KeyBookTest, OnlyTheUsersOwnRegularFileIsOpenedAsTheBook) {
     Restart();
     WriteBook(kStoredBook);
     c.plant();
-    OpenWindow();
+    OpenKeyBook();
     PrepareMainWindow();
     platform_.Reset();
     Click(key_book_->PistolaButton);
@@ -1407,7 +1347,7 @@ TEST_F(KeyBookTest, OnlyTheUsersOwnRegularFileIsOpenedAsTheBook) {
 
 TEST_F(KeyBookTest, NewListOverAStoredBookAsksFirst) {
   WriteBook(kStoredBook);
-  OpenWindow();
+  OpenKeyBook();
   Click(key_book_->SpeedNuevaLis);  // Cancel
   ASSERT_EQ(platform_.questions.size(), 1u);
   EXPECT_EQ(platform_.questions[0].text, kReplaceStoredBook);
@@ -1426,7 +1366,7 @@ TEST_F(KeyBookTest, NewListOverAStoredBookAsksFirst) {
   // No stored book: nothing to ask either.
   QFile::remove(BookFile());
   Restart();
-  OpenWindow();
+  OpenKeyBook();
   platform_.Reset();
   Click(key_book_->SpeedNuevaLis);
   EXPECT_TRUE(platform_.questions.empty());
@@ -1469,7 +1409,7 @@ TEST_F(KeyBookTest, ASaveUnderAnotherAccessKeyAsksFirst) {
 
 TEST_F(KeyBookTest, EntriesEditedBeforeTheBookIsOpenAreNotDroppedSilently) {
   // Closing the program.
-  OpenWindow();
+  OpenKeyBook();
   Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   EXPECT_FALSE(main_window_->close());  // Cancel
   ASSERT_EQ(platform_.questions.size(), 1u);
@@ -1482,7 +1422,7 @@ TEST_F(KeyBookTest, EntriesEditedBeforeTheBookIsOpenAreNotDroppedSilently) {
   // Opening the book, which replaces them.
   WriteBook(kStoredBook);
   Restart();
-  OpenWindow();
+  OpenKeyBook();
   Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   PrepareMainWindow();
   platform_.Reset();
@@ -1504,7 +1444,7 @@ TEST_F(KeyBookTest, EntriesEditedBeforeTheBookIsOpenAreNotDroppedSilently) {
   // Starting a new list with them keeps them, and closing asks to save.
   QFile::remove(BookFile());
   Restart();
-  OpenWindow();
+  OpenKeyBook();
   Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   Click(key_book_->SpeedNuevaLis);
   platform_.Reset();

@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <functional>
 
+#include "case_name.h"
 #include "documents/folder_search.h"
 #include "gui_fixture.h"
 
@@ -18,8 +19,6 @@ const QString kProcessing = QStringLiteral(" Procesando bits con el Polarizandor
 
 class MainWindowTest : public WindowsTest {
  protected:
-  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
   // A key event carrying any character, as a keyboard layout would send it.
   static void SendKey(QWidget* widget, QEvent::Type type, int key, const QString& text,
                       Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -398,9 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"CloneOverAll", true, "6038172945", 0, 10, "11112222333344",
                                 "1111222233"},
                       PasteCase{"CloneUpperCase", true, "12", 2, 0, "ab345678901", "12AB345678"}),
-    [](const ::testing::TestParamInfo<PasteCase>& param_info) {
-      return std::string(param_info.param.name);
-    });
+    CaseName<PasteCase>);
 
 TEST_F(MainWindowTest, KeyFieldLimitsTypingAndPastingButNotTheProgram) {
   QLineEdit* key = main_window_->Clave;

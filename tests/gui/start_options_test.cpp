@@ -10,6 +10,8 @@
 #include <QString>
 #include <vector>
 
+#include "case_name.h"
+
 namespace sigilero::testing {
 namespace {
 
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"sigilero " SIGILERO_VERSION "\n", "usage: sigilero", "Sigilo_R",
                                   "~/.config/Sigilero/Sigilero.conf", "defaultClone",
                                   "sigilero-cli --help"}}),
-    [](const ::testing::TestParamInfo<OptionCase>& param_info) { return param_info.param.name; });
+    CaseName<OptionCase>);
 
 }  // namespace
 }  // namespace sigilero::testing

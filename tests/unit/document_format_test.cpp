@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "cipher/passes.h"
 #include "documents/document_format.h"
 
@@ -77,9 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         Kept("WellFormedThenTruncated", "\xC3\xA9 \xC3"), Kept("Overlong", "\xC0\xAF \xE0\x80\xAF"),
         Kept("Surrogate", "\xED\xA0\x80"), Kept("BeyondUnicode", "\xF4\x90\x80\x80"),
         Kept("LoneContinuation", "\xC3\xA9\xA9")),
-    [](const ::testing::TestParamInfo<DecodeCase>& param_info) {
-      return std::string(param_info.param.name);
-    });
+    testing::CaseName<DecodeCase>);
 
 // Cipher texts of Spanish messages are read back as they were written.
 TEST(DecodeDocumentTest, CipherTextsStayWindows1252) {

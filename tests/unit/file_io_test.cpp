@@ -25,6 +25,7 @@
 #include "base/file_io.h"
 #include "base/program_facts.h"
 #include "base/utf8_view.h"
+#include "case_name.h"
 #include "cipher/passes.h"
 #include "file_size_limit.h"
 #include "full_device.h"
@@ -222,7 +223,7 @@ const FaultCase kFaults[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(kFaults),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         testing::CaseName<FaultCase>);
 
 TEST_F(FileIoTest, AFullDiskIsNamedAndTheDeviceWrittenInto) {
   const QString full = testing::FullDevice(root_.path());

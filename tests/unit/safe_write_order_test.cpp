@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
+
 namespace {
 
 struct Save {
@@ -126,8 +128,6 @@ INSTANTIATE_TEST_SUITE_P(
         Save{.name = "ReplacedDocument", .target_exists = true, .private_file = false},
         Save{.name = "NewPrivateFile", .target_exists = false, .private_file = true},
         Save{.name = "ReplacedPrivateFile", .target_exists = true, .private_file = true}),
-    [](const testing::TestParamInfo<Save>& param_info) {
-      return std::string(param_info.param.name);
-    });
+    sigilero::testing::CaseName<Save>);
 
 }  // namespace
