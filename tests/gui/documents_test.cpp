@@ -22,6 +22,7 @@
 
 #include "case_name.h"
 #include "documents/document_format.h"
+#include "file_helpers.h"
 #include "file_size_limit.h"
 #include "full_device.h"
 #include "gui/main_window/info_text.h"
@@ -33,25 +34,6 @@ namespace sigilero::testing {
 namespace {
 
 const QString kMargin(12, QLatin1Char(' '));
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
-  return file.readAll();
-}
-
-// The permission bits of a file, as in "ls -l".
-unsigned Mode(const QString& path) {
-  struct stat info {};
-  if (stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
-  return info.st_mode & 0777u;
-}
 
 QByteArray Bytes(const char* literal) { return QByteArray(literal); }
 

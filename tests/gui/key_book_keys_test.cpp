@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "cipher/passes.h"
+#include "file_helpers.h"
 #include "gui_fixture.h"
 #include "keybook/entry_line.h"
 
@@ -223,9 +224,7 @@ TEST_F(KeyBookKeysTest, ABookIsStartedFilledSavedAndSentWithKeysAlone) {
   Press(Qt::Key_Return);
   Press(Qt::Key_S, Qt::ControlModifier);
 
-  QFile file(BookFile());
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = ReadFile(BookFile());
   const PassOutcome book =
       Decipher({std::string_view(bytes.constData(), size_t(bytes.size())), "K9X2A",
                 ToCp1252(settings_.book_clone), TextState::kEnciphered});

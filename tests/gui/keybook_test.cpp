@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "cipher/passes.h"
+#include "file_helpers.h"
 #include "gui/platform/qt_platform.h"
 #include "gui_fixture.h"
 #include "keybook/entry_line.h"
@@ -150,11 +151,7 @@ class KeyBookTest : public WindowsTest {
   QString BookCopy(int number) const {
     return QDir(WorkDir()).filePath(QStringLiteral("Safety_Copy.%1.txt").arg(number));
   }
-  QByteArray FileBytes() const { return FileBytes(BookFile()); }
-  static QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-  }
+  QByteArray FileBytes() const { return ReadFile(BookFile()); }
   // A book of one entry on page 1, stored under the default access key.
   static constexpr char kStoredBook[] =
       "47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^";
@@ -171,9 +168,7 @@ class KeyBookTest : public WindowsTest {
   void WriteBook(const std::string& text, const QString& key = kDefaultKey) {
     const PassOutcome out = Encipher({text, ToCp1252(key), "5172093846", TextState::kDeciphered});
     ASSERT_EQ(out.kind, PassOutcome::Kind::kDone) << out.message;
-    QFile file(BookFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(out.text.data(), qint64(out.text.size()));
+    WriteFile(BookFile(), QByteArray::fromStdString(out.text));
   }
   // The file's book text, deciphered with the access key and book clone by
   // the decipher pass alone.
@@ -454,9 +449,7 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
   const QByteArray bytes = FileBytes();
   EXPECT_TRUE(bytes.endsWith("\r\n"));
   EXPECT_EQ(bytes.count("\r\n"), 1);
-  struct stat info {};
-  ASSERT_EQ(stat(QFile::encodeName(BookFile()).constData(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777u, 0600u);
+  EXPECT_EQ(Mode(BookFile()), 0600u);
 
   Restart();
   OpenKeyBook();
@@ -540,12 +533,7 @@ TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
   const std::vector<Case> cases = {
       {"wrong access key", [this] { WriteBook("99999\r\n~~~\r\n^^^^", QStringLiteral("99999")); },
        kIncorrect},
-      {"empty file",
-       [this] {
-         QFile file(BookFile());
-         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-       },
-       kIncorrect},
+      {"empty file", [this] { WriteFile(BookFile(), {}); }, kIncorrect},
       {"a folder in its place",
        [this] {
          QFile::remove(BookFile());
@@ -785,19 +773,17 @@ TEST_F(KeyBookTest, EachSaveKeepsTheBookItReplaces) {
     saved << FileBytes();
   }
   // The first save had no book to keep.
-  EXPECT_EQ(FileBytes(BookCopy(1)), saved[1]);
-  EXPECT_EQ(FileBytes(BookCopy(2)), saved[0]);
+  EXPECT_EQ(ReadFile(BookCopy(1)), saved[1]);
+  EXPECT_EQ(ReadFile(BookCopy(2)), saved[0]);
   EXPECT_FALSE(QFile::exists(BookCopy(3)));
   for (int copy : {1, 2}) {
-    struct stat info {};
-    ASSERT_EQ(stat(QFile::encodeName(BookCopy(copy)).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777u, 0600u) << copy;
+    EXPECT_EQ(Mode(BookCopy(copy)), 0600u) << copy;
   }
 
   // Nothing changed: nothing is written, so nothing is kept either.
   Click(key_book_->SpeedButton2);
   EXPECT_EQ(FileBytes(), saved[2]);
-  EXPECT_EQ(FileBytes(BookCopy(1)), saved[1]);
+  EXPECT_EQ(ReadFile(BookCopy(1)), saved[1]);
   EXPECT_FALSE(QFile::exists(BookCopy(3)));
 }
 
@@ -813,11 +799,7 @@ TEST_F(KeyBookTest, ABookThatCannotBeReplacedSafelyStaysAsItWas) {
   const std::vector<Case> cases = {
       {"the earlier version cannot be kept", false,
        [this] {
-         for (int copy = 1; copy <= 4; ++copy) {
-           QFile file(BookCopy(copy));
-           ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-           file.write(QByteArray::number(copy));
-         }
+         for (int copy = 1; copy <= 4; ++copy) WriteFile(BookCopy(copy), QByteArray::number(copy));
          QDir().mkpath(BookCopy(5) + QStringLiteral("/dentro"));  // .4 cannot move up
        },
        QStringLiteral("El libro no se ha salvado: No se puede escribir el archivo \"%1\": Es "
@@ -854,7 +836,7 @@ TEST_F(KeyBookTest, ABookThatCannotBeReplacedSafelyStaysAsItWas) {
     EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved) << c.name;
     EXPECT_EQ(FileBytes(), stored) << c.name;
     for (int copy = 1; copy <= 4; ++copy) {
-      EXPECT_EQ(FileBytes(BookCopy(copy)),
+      EXPECT_EQ(ReadFile(BookCopy(copy)),
                 c.has_copies ? QByteArray::number(copy) : QByteArray("<missing>"))
           << c.name << copy;
     }
@@ -1269,10 +1251,7 @@ TEST_F(KeyBookTest, ALockThatNobodyHoldsIsTakenOverWhateverItHolds) {
   for (const auto& [name, content] : cases) {
     Restart();
     OpenKeyBook();
-    QFile file(lock);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-    file.close();
+    WriteFile(lock, content);
     platform_.Reset();
     Click(key_book_->PistolaButton);
     EXPECT_TRUE(Errors().isEmpty()) << name << ": " << Errors().join(u'\n').toStdString();
@@ -1280,7 +1259,7 @@ TEST_F(KeyBookTest, ALockThatNobodyHoldsIsTakenOverWhateverItHolds) {
     EXPECT_TRUE(main_window_->book_open) << name;
     // Taken over: it now names this process.
     EXPECT_TRUE(
-        FileBytes(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'))
+        ReadFile(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'))
         << name;
   }
 }

@@ -10,6 +10,7 @@
 
 #include "case_name.h"
 #include "documents/folder_search.h"
+#include "file_helpers.h"
 #include "gui_fixture.h"
 
 namespace sigilero::testing {
@@ -563,9 +564,7 @@ TEST(SoundResourcesTest, FormatsAndLengths) {
   for (const Sound& s :
        {Sound{":/sounds/TC.wav", 1, 22050, 16, 54}, Sound{":/sounds/BN.wav", 2, 22050, 16, 4651},
         Sound{":/sounds/DISP.wav", 1, 22050, 8, 22371}}) {
-    QFile file(QString::fromLatin1(s.path));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << s.path;
-    const QByteArray wav = file.readAll();
+    const QByteArray wav = ReadFile(QString::fromLatin1(s.path));
     ASSERT_TRUE(wav.startsWith("RIFF") && wav.mid(8, 4) == "WAVE") << s.path;
     auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(wav.constData() + at); };
     auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(wav.constData() + at); };

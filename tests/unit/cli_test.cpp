@@ -7,9 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 
 #include "cipher/cp1252.h"
@@ -17,11 +15,15 @@
 #include "cipher/text_rules.h"
 #include "cli/cli.h"
 #include "documents/document_format.h"
+#include "file_helpers.h"
 #include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
 namespace {
+
+using testing::ScratchFolder;
+using testing::WriteFile;
 
 // The fixed cipher text of "Hola, mañana a las 9.\r\n¿Quién? ¡Ñandú!" under
 // key Ab3dE and the default clone.
@@ -260,15 +262,13 @@ TEST(CliTest, FailingStreamsGiveTheirExitCodes) {
 }
 
 TEST(CliTest, ReadsAFileAsADocument) {
-  const auto path = std::filesystem::temp_directory_path() / "sigilero_cli_test.txt";
-  {
-    std::ofstream file(path, std::ios::binary);
-    file << "Hola, ma\xf1"
-            "ana a las 9.\n\xbfQui\xe9n? \xa1\xd1"
-            "and\xfa!";  // LF only
-  }
+  const ScratchFolder folder;
+  const auto path = folder / "carta.txt";
+  ASSERT_NO_FATAL_FAILURE(WriteFile(path,
+                                    "Hola, ma\xf1"
+                                    "ana a las 9.\n\xbfQui\xe9n? \xa1\xd1"
+                                    "and\xfa!"));  // LF only
   const Result r = RunCli({"encipher", "--key", "Ab3dE", path.string()}, "");
-  std::filesystem::remove(path);
   EXPECT_EQ(r.code, kOk) << r.err;
   EXPECT_EQ(r.out, kCipher);
 }
@@ -277,8 +277,7 @@ TEST(CliTest, ReadsAFileAsADocument) {
 // window's access field holds its letters in upper case.
 class BookFile {
  public:
-  BookFile(std::string access_key, const std::string& clone, const BookPages& pages)
-      : path_(UniquePath()) {
+  BookFile(std::string access_key, const std::string& clone, const BookPages& pages) {
     for (char& c : access_key) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
@@ -286,26 +285,12 @@ class BookFile {
     EXPECT_EQ(saved.kind, PassOutcome::Kind::kDone) << saved.message;
     Write(saved.bytes);
   }
-  ~BookFile() { std::filesystem::remove(path_); }
-  BookFile(const BookFile&) = delete;
-  BookFile& operator=(const BookFile&) = delete;
-
-  void Write(const std::string& bytes) const {
-    std::ofstream file(path_, std::ios::binary);
-    file << bytes;
-  }
+  void Write(const std::string& bytes) const { WriteFile(path_, bytes); }
   std::string path() const { return path_.string(); }
 
  private:
-  // Distinct for every file of this run and, very likely, from other runs.
-  static std::filesystem::path UniquePath() {
-    static const unsigned run = std::random_device{}();
-    static int count = 0;
-    return std::filesystem::temp_directory_path() /
-           ("sigilero_cli_book_" + std::to_string(run) + "_" + std::to_string(++count) + ".txt");
-  }
-
-  std::filesystem::path path_;
+  ScratchFolder folder_;
+  std::filesystem::path path_ = folder_ / "Safety_Copy.txt";
 };
 
 BookPages SampleBook() {

@@ -27,6 +27,7 @@
 #include "base/utf8_view.h"
 #include "case_name.h"
 #include "cipher/passes.h"
+#include "file_helpers.h"
 #include "file_size_limit.h"
 #include "full_device.h"
 #include "keybook/book_file.h"
@@ -40,24 +41,9 @@ constexpr uid_t kThirdUser = 65533;
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-void Put(const QString& path, const QByteArray& bytes, mode_t mode = 0644) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  ASSERT_EQ(file.write(bytes), bytes.size());
-  file.close();
-  ASSERT_EQ(chmod(Native(path).constData(), mode), 0);
-}
-
-QByteArray Get(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// The permission bits, as in "ls -l".
-unsigned Mode(const QString& path) {
-  struct stat info {};
-  return stat(Native(path).constData(), &info) == 0 ? info.st_mode & 07777u : 0u;
-}
+using testing::Mode;
+using testing::ReadFile;
+using testing::WriteFile;
 
 void Link(const QString& target, const QString& link, uid_t owner = geteuid()) {
   ASSERT_EQ(symlink(Native(target).constData(), Native(link).constData()), 0);
@@ -142,7 +128,7 @@ TEST_P(FaultTest, NamesTheFileAndTheCauseAndLeavesNothingBehind) {
   expected.replace(QStringLiteral("%1"), QDir(Path("f")).absolutePath());
   EXPECT_EQ(QString::fromStdString(thrown), expected);
   if (c.survivor != nullptr) {
-    EXPECT_EQ(Get(Path("f/") + QString::fromUtf8(c.survivor)), "antes");
+    EXPECT_EQ(ReadFile(Path("f/") + QString::fromUtf8(c.survivor)), "antes");
   }
   EXPECT_EQ(Listing("f"), before) << "a temporary file stayed";
 }
@@ -151,7 +137,7 @@ QString In(FileIoTest& t, const char* name) { return t.Path("f/") + QString::fro
 
 const FaultCase kFaults[] = {
     {"FileTooLargeForTheLimit", Caller::kUser,
-     [](FileIoTest& t) { Put(In(t, "nota.txt"), "antes"); },
+     [](FileIoTest& t) { WriteFile(In(t, "nota.txt"), "antes", 0644); },
      [](FileIoTest& t) {
        const testing::FileSizeLimit limit(1000);
        WriteWholeFile(In(t, "nota.txt"), std::string(5000, 'x'));
@@ -164,7 +150,7 @@ const FaultCase kFaults[] = {
      [](FileIoTest& t) { WriteWholeFile(In(t, "carpeta"), "texto", FileKind::kPrivate); },
      "No se puede escribir el archivo \"%1/carpeta\": Es una carpeta, no un archivo."},
     {"FileWhereAFolderIsExpected", Caller::kUser,
-     [](FileIoTest& t) { Put(In(t, "nota.txt"), "antes"); },
+     [](FileIoTest& t) { WriteFile(In(t, "nota.txt"), "antes", 0644); },
      [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt/otra.txt"), "texto"); },
      "No se puede crear el archivo \"%1/nota.txt/otra.txt\": Una parte de la ruta es un "
      "archivo, no una carpeta.",
@@ -184,7 +170,7 @@ const FaultCase kFaults[] = {
      "su carpeta."},
     {"ReplaceAFileTheUserMayNotWrite", Caller::kAnotherUser,
      [](FileIoTest& t) {
-       Put(In(t, "nota.txt"), "antes", 0644);
+       WriteFile(In(t, "nota.txt"), "antes", 0644);
        chmod(Native(t.Path("f")).constData(), 0777);  // the folder would let a rename replace it
      },
      [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt"), "texto"); },
@@ -203,7 +189,7 @@ const FaultCase kFaults[] = {
      [](FileIoTest& t) { ReadWholeFile(In(t, "Safety_Copy.txt"), FileKind::kPrivate); },
      "No se puede abrir el archivo \"%1/Safety_Copy.txt\": Es un dispositivo, no un archivo."},
     {"ReadAFileTheUserMayNotRead", Caller::kAnotherUser,
-     [](FileIoTest& t) { Put(In(t, "nota.txt"), "antes", 0600); },
+     [](FileIoTest& t) { WriteFile(In(t, "nota.txt"), "antes", 0600); },
      [](FileIoTest& t) { ReadWholeFile(In(t, "nota.txt")); },
      "No se puede abrir el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o a "
      "su carpeta.",
@@ -212,7 +198,7 @@ const FaultCase kFaults[] = {
      [](FileIoTest& t) {
        // As in /tmp: anyone may write the folder and the file, but only the
        // file's owner may replace it.
-       Put(In(t, "Copy_S-y.txt"), "antes", 0666);
+       WriteFile(In(t, "Copy_S-y.txt"), "antes", 0666);
        chown(Native(In(t, "Copy_S-y.txt")).constData(), kThirdUser, kThirdUser);
        chmod(Native(t.Path("f")).constData(), 01777);
      },
@@ -245,7 +231,7 @@ TEST_F(FileIoTest, AnotherUsersLinkIsRefusedForTheProgramsOwnFiles) {
     GTEST_SKIP() << "only root can give a link to another user";
   }
   QDir(root_.path()).mkpath(QStringLiteral("victim"));
-  Put(Path("victim/notes.txt"), "de la víctima");
+  WriteFile(Path("victim/notes.txt"), "de la víctima", 0644);
   struct Case {
     const char* name;
     std::function<void()> plant;
@@ -289,7 +275,7 @@ TEST_F(FileIoTest, AnotherUsersLinkIsRefusedForTheProgramsOwnFiles) {
                   Thrown([&] { ReadWholeFile(Path("Copy_S-y.txt"), FileKind::kPrivate); })),
               reading)
         << c.name;
-    EXPECT_EQ(Get(Path("victim/notes.txt")), "de la víctima") << c.name;
+    EXPECT_EQ(ReadFile(Path("victim/notes.txt")), "de la víctima") << c.name;
     EXPECT_EQ(Listing(), before) << c.name;
     EXPECT_EQ(Listing("victim"), victim_before) << c.name;
     EXPECT_FALSE(LinkTarget(Path("Copy_S-y.txt")).isEmpty()) << c.name;
@@ -297,7 +283,7 @@ TEST_F(FileIoTest, AnotherUsersLinkIsRefusedForTheProgramsOwnFiles) {
 
   // A document the user names follows any link, as editors do.
   WriteWholeFile(Path("Copy_S-y.txt"), "elegido");
-  EXPECT_EQ(Get(Path("victim/notes.txt")), "elegido");
+  EXPECT_EQ(ReadFile(Path("victim/notes.txt")), "elegido");
   EXPECT_EQ(ReadWholeFile(Path("Copy_S-y.txt")), "elegido");
   EXPECT_FALSE(LinkTarget(Path("Copy_S-y.txt")).isEmpty());
 }
@@ -309,11 +295,11 @@ TEST_F(FileIoTest, TheUsersOwnLinkIsFollowedAndKept) {
   for (const char* target : {"../sync/libro.txt", "../sync/nuevo.txt"}) {  // the second dangles
     SCOPED_TRACE(target);
     QFile::remove(book);
-    Put(Path("sync/libro.txt"), "antes", 0644);
+    WriteFile(Path("sync/libro.txt"), "antes", 0644);
     Link(QString::fromUtf8(target), book);
     const QString resolved = QDir::cleanPath(Path("work/") + QString::fromUtf8(target));
     WriteWholeFile(book, "después", FileKind::kPrivate);
-    EXPECT_EQ(Get(resolved), "después");
+    EXPECT_EQ(ReadFile(resolved), "después");
     EXPECT_EQ(Mode(resolved), 0600u);
     EXPECT_EQ(LinkTarget(book), resolved);
     EXPECT_EQ(Listing("work"), QStringList{QStringLiteral("Safety_Copy.txt")});
@@ -326,7 +312,7 @@ TEST_F(FileIoTest, TheUsersOwnLinkIsFollowedAndKept) {
 
 TEST_F(FileIoTest, AWriteRemovesTheLeftoversOfEarlierWritesOfTheSameFile) {
   const QString book = Path("Safety_Copy.txt");
-  Put(book, "antes", 0600);
+  WriteFile(book, "antes", 0600);
   const QStringList leftovers = {"Safety_Copy.txt.sigilero-AbC12z",
                                  "Safety_Copy.txt.sigilero-zzzzzz"};
   QStringList kept = {
@@ -336,13 +322,13 @@ TEST_F(FileIoTest, AWriteRemovesTheLeftoversOfEarlierWritesOfTheSameFile) {
       "Safety_Copy.txt.sigilero-AbC1.z",  // not a letter or digit
       "Otro.txt.sigilero-AbC12z",         // another file's
   };
-  for (const QString& name : leftovers + kept) Put(Path(name), "copia entera", 0600);
+  for (const QString& name : leftovers + kept) WriteFile(Path(name), "copia entera", 0600);
   QDir().mkpath(Path("Safety_Copy.txt.sigilero-Carpet"));
   Link(book, Path("Safety_Copy.txt.sigilero-Enlace"));
   kept << "Safety_Copy.txt.sigilero-Carpet"
        << "Safety_Copy.txt.sigilero-Enlace";
   if (IsRoot()) {
-    Put(Path("Safety_Copy.txt.sigilero-DeOtro"), "ajeno", 0600);
+    WriteFile(Path("Safety_Copy.txt.sigilero-DeOtro"), "ajeno", 0600);
     ASSERT_EQ(
         chown(Native(Path("Safety_Copy.txt.sigilero-DeOtro")).constData(), kOtherUser, kOtherUser),
         0);
@@ -350,7 +336,7 @@ TEST_F(FileIoTest, AWriteRemovesTheLeftoversOfEarlierWritesOfTheSameFile) {
   }
 
   WriteWholeFile(book, "después", FileKind::kPrivate);
-  EXPECT_EQ(Get(book), "después");
+  EXPECT_EQ(ReadFile(book), "después");
   kept << "Safety_Copy.txt";
   kept.sort();
   EXPECT_EQ(Listing(), kept);
@@ -370,10 +356,10 @@ TEST_F(FileIoTest, EachSaveKeepsTheFileItReplaces) {
   ASSERT_EQ(chmod(Native(book).constData(), 0644), 0);  // as an older program left it
   for (const char* version : {"v1", "v2", "v3", "v4", "v5", "v6"}) Save(book, version);
 
-  EXPECT_EQ(Get(book), "v6");
+  EXPECT_EQ(ReadFile(book), "v6");
   for (int copy = 1; copy <= 5; ++copy) {
     const QString name = Path(QStringLiteral("Safety_Copy.%1.txt").arg(copy));
-    EXPECT_EQ(Get(name), QStringLiteral("v%1").arg(6 - copy).toLatin1()) << copy;
+    EXPECT_EQ(ReadFile(name), QStringLiteral("v%1").arg(6 - copy).toLatin1()) << copy;
     EXPECT_EQ(Mode(name), 0600u) << copy;
   }
   EXPECT_EQ(Listing().size(), 6) << Listing().join(u' ').toStdString();  // v0 is dropped
@@ -381,11 +367,11 @@ TEST_F(FileIoTest, EachSaveKeepsTheFileItReplaces) {
 
 TEST_F(FileIoTest, ACopyThatCannotBeKeptStopsWithEveryFileAsItWas) {
   const QString book = Path("Safety_Copy.txt");
-  Put(book, "libro", 0600);
-  Put(Path("Safety_Copy.1.txt"), "uno", 0600);
-  Put(Path("Safety_Copy.2.txt"), "dos", 0600);
-  Put(Path("Safety_Copy.3.txt"), "tres", 0600);
-  Put(Path("Safety_Copy.4.txt"), "cuatro", 0600);
+  WriteFile(book, "libro", 0600);
+  WriteFile(Path("Safety_Copy.1.txt"), "uno", 0600);
+  WriteFile(Path("Safety_Copy.2.txt"), "dos", 0600);
+  WriteFile(Path("Safety_Copy.3.txt"), "tres", 0600);
+  WriteFile(Path("Safety_Copy.4.txt"), "cuatro", 0600);
   QDir().mkpath(Path("Safety_Copy.5.txt/dentro"));  // .4 cannot move up
   const QStringList before = Listing();
 
@@ -393,23 +379,23 @@ TEST_F(FileIoTest, ACopyThatCannotBeKeptStopsWithEveryFileAsItWas) {
             QStringLiteral("No se puede escribir el archivo \"%1\": Es una carpeta, no un archivo.")
                 .arg(Path("Safety_Copy.5.txt")));
   EXPECT_EQ(Listing(), before);
-  EXPECT_EQ(Get(book), "libro");
-  EXPECT_EQ(Get(Path("Safety_Copy.1.txt")), "uno");
-  EXPECT_EQ(Get(Path("Safety_Copy.4.txt")), "cuatro");
+  EXPECT_EQ(ReadFile(book), "libro");
+  EXPECT_EQ(ReadFile(Path("Safety_Copy.1.txt")), "uno");
+  EXPECT_EQ(ReadFile(Path("Safety_Copy.4.txt")), "cuatro");
 
   // A name without an extension gets the number at its end.
-  Put(Path("libro"), "sin extensión", 0600);
+  WriteFile(Path("libro"), "sin extensión", 0600);
   WriteKeepingVersions(Path("libro"), "nuevo", 2);
-  EXPECT_EQ(Get(Path("libro.1")), "sin extensión");
+  EXPECT_EQ(ReadFile(Path("libro.1")), "sin extensión");
 }
 
 // The book and its five versions, "<missing>" where a name holds nothing.
 using Shelf = std::vector<std::string>;
 
 Shelf ShelfOf(const FileIoTest& t) {
-  Shelf shelf = {Get(t.Path("Safety_Copy.txt")).toStdString()};
+  Shelf shelf = {ReadFile(t.Path("Safety_Copy.txt")).toStdString()};
   for (int copy = 1; copy <= kBookVersionsKept; ++copy) {
-    shelf.push_back(Get(t.Path(QStringLiteral("Safety_Copy.%1.txt").arg(copy))).toStdString());
+    shelf.push_back(ReadFile(t.Path(QStringLiteral("Safety_Copy.%1.txt").arg(copy))).toStdString());
   }
   return shelf;
 }
@@ -419,7 +405,7 @@ void PutShelf(const FileIoTest& t, const Shelf& shelf) {
     const QString name = slot == 0 ? t.Path("Safety_Copy.txt")
                                    : t.Path(QStringLiteral("Safety_Copy.%1.txt").arg(slot));
     QFile::remove(name);
-    if (shelf[slot] != "<missing>") Put(name, QByteArray::fromStdString(shelf[slot]), 0600);
+    if (shelf[slot] != "<missing>") WriteFile(name, QByteArray::fromStdString(shelf[slot]), 0600);
   }
 }
 
