@@ -270,25 +270,56 @@ TEST_F(KeyBookTest, BookChangedFlagFollowsEachEvent) {
   };
   auto save = [this] { Click(key_book_->SpeedButton2); };
   const std::vector<Step> steps = {
-      {"key-book button", none, 0, book_button, 0},
-      {"key-book button keeps unsaved edits", none, 1, book_button, 1},
-      {"key-book button forgets an armed send", none, 2, book_button, 0},
-      {"access field typed", none, 0, type_key, 1},
-      {"access field typed", none, 2, type_key, 1},
-      {"send armed", none, 0, arm_send, 2},
-      {"send armed", none, 1, arm_send, 1},
-      {"send armed", none, 2, arm_send, 2},
-      {"send confirmed", choose_and(key_book_->aSigilo), 2, entrar, 0},
-      {"send confirmed", choose_and(key_book_->aSigilo), 0, entrar, 0},
-      {"send confirmed", choose_and(key_book_->aSigilo), 1, entrar, 1},
-      {"send armed, then cancelled", choose_and(key_book_->aSigilo), 2,
-       [this] { Click(key_book_->Reset); }, 2},
-      {"add confirmed", none, 0, add, 1},
-      {"change confirmed", choose_and(key_book_->Cambiar), 2, entrar, 1},
-      {"delete confirmed", choose_and(key_book_->BorrarDat), 0, entrar, 1},
-      {"save", none, 0, save, 0, false},
-      {"save", none, 1, save, 0, true},
-      {"save", none, 2, save, 0, true},
+      {.event = "key-book button", .prepare = none, .before = 0, .act = book_button, .after = 0},
+      {.event = "key-book button keeps unsaved edits",
+       .prepare = none,
+       .before = 1,
+       .act = book_button,
+       .after = 1},
+      {.event = "key-book button forgets an armed send",
+       .prepare = none,
+       .before = 2,
+       .act = book_button,
+       .after = 0},
+      {.event = "access field typed", .prepare = none, .before = 0, .act = type_key, .after = 1},
+      {.event = "access field typed", .prepare = none, .before = 2, .act = type_key, .after = 1},
+      {.event = "send armed", .prepare = none, .before = 0, .act = arm_send, .after = 2},
+      {.event = "send armed", .prepare = none, .before = 1, .act = arm_send, .after = 1},
+      {.event = "send armed", .prepare = none, .before = 2, .act = arm_send, .after = 2},
+      {.event = "send confirmed",
+       .prepare = choose_and(key_book_->aSigilo),
+       .before = 2,
+       .act = entrar,
+       .after = 0},
+      {.event = "send confirmed",
+       .prepare = choose_and(key_book_->aSigilo),
+       .before = 0,
+       .act = entrar,
+       .after = 0},
+      {.event = "send confirmed",
+       .prepare = choose_and(key_book_->aSigilo),
+       .before = 1,
+       .act = entrar,
+       .after = 1},
+      {.event = "send armed, then cancelled",
+       .prepare = choose_and(key_book_->aSigilo),
+       .before = 2,
+       .act = [this] { Click(key_book_->Reset); },
+       .after = 2},
+      {.event = "add confirmed", .prepare = none, .before = 0, .act = add, .after = 1},
+      {.event = "change confirmed",
+       .prepare = choose_and(key_book_->Cambiar),
+       .before = 2,
+       .act = entrar,
+       .after = 1},
+      {.event = "delete confirmed",
+       .prepare = choose_and(key_book_->BorrarDat),
+       .before = 0,
+       .act = entrar,
+       .after = 1},
+      {.event = "save", .prepare = none, .before = 0, .act = save, .after = 0, .written = false},
+      {.event = "save", .prepare = none, .before = 1, .act = save, .after = 0, .written = true},
+      {.event = "save", .prepare = none, .before = 2, .act = save, .after = 0, .written = true},
   };
   for (const Step& step : steps) {
     step.prepare();
@@ -499,19 +530,19 @@ TEST_F(KeyBookTest, LoadReadsPagesUpToTheEndLine) {
     QStringList page1, page7;
   };
   const std::vector<Case> cases = {
-      {"more than seven separators",
-       "47213\r\n~~~\r\nb\r\na\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\ng\r\n~~~\r\nlost\r\n^^^"
-       "^",
-       {QStringLiteral("a"), QStringLiteral("b")},
-       {QStringLiteral("g")}},
-      {"lines after the end line",
-       "47213\r\n~~~\r\na\r\n^^^^\r\nnever\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\nz",
-       {QStringLiteral("a")},
-       {}},
-      {"empty lines and no end line",
-       "47213\r\n~~~\r\nc\r\n\r\na\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\nz",
-       {QStringLiteral("a"), QStringLiteral("c")},
-       {QStringLiteral("z")}},
+      {.name = "more than seven separators",
+       .text = "47213\r\n~~~\r\nb\r\na\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\ng\r\n"
+               "~~~\r\nlost\r\n^^^^",
+       .page1 = {QStringLiteral("a"), QStringLiteral("b")},
+       .page7 = {QStringLiteral("g")}},
+      {.name = "lines after the end line",
+       .text = "47213\r\n~~~\r\na\r\n^^^^\r\nnever\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\nz",
+       .page1 = {QStringLiteral("a")},
+       .page7 = {}},
+      {.name = "empty lines and no end line",
+       .text = "47213\r\n~~~\r\nc\r\n\r\na\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\nz",
+       .page1 = {QStringLiteral("a"), QStringLiteral("c")},
+       .page7 = {QStringLiteral("z")}},
   };
   for (const Case& c : cases) {
     Restart();
@@ -614,11 +645,12 @@ TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
     bool saved;
     bool closed;
   };
-  const std::vector<Case> cases = {{0, std::nullopt, false, true},
-                                   {2, std::nullopt, false, true},
-                                   {1, kDiscard, false, true},
-                                   {1, kSave, true, true},
-                                   {1, kCancel, false, false}};
+  const std::vector<Case> cases = {
+      {.flag = 0, .answer = std::nullopt, .saved = false, .closed = true},
+      {.flag = 2, .answer = std::nullopt, .saved = false, .closed = true},
+      {.flag = 1, .answer = kDiscard, .saved = false, .closed = true},
+      {.flag = 1, .answer = kSave, .saved = true, .closed = true},
+      {.flag = 1, .answer = kCancel, .saved = false, .closed = false}};
   const QString backup = QDir(ProgramDir()).filePath(QStringLiteral("Copy_S-y.txt"));
   for (const Case& c : cases) {
     const std::string name =
@@ -797,27 +829,35 @@ TEST_F(KeyBookTest, ABookThatCannotBeReplacedSafelyStaysAsItWas) {
     bool has_copies = false;  // versions 1 to 4 planted
   };
   const std::vector<Case> cases = {
-      {"the earlier version cannot be kept", false,
-       [this] {
-         for (int copy = 1; copy <= 4; ++copy) WriteFile(BookCopy(copy), QByteArray::number(copy));
-         QDir().mkpath(BookCopy(5) + QStringLiteral("/dentro"));  // .4 cannot move up
-       },
-       QStringLiteral("El libro no se ha salvado: No se puede escribir el archivo \"%1\": Es "
-                      "una carpeta, no un archivo.")
-           .arg(BookCopy(5)),
-       true},
+      {.name = "the earlier version cannot be kept",
+       .needs_root = false,
+       .plant =
+           [this] {
+             for (int copy = 1; copy <= 4; ++copy) {
+               WriteFile(BookCopy(copy), QByteArray::number(copy));
+             }
+             QDir().mkpath(BookCopy(5) + QStringLiteral("/dentro"));  // .4 cannot move up
+           },
+       .error =
+           QStringLiteral("El libro no se ha salvado: No se puede escribir el archivo \"%1\": Es "
+                          "una carpeta, no un archivo.")
+               .arg(BookCopy(5)),
+       .has_copies = true},
       // Planted where others may write: a link that would make the save
       // replace a file of the user's.
-      {"the book is another user's link", true,
-       [&] {
-         QFile::rename(BookFile(), victim);
-         const QByteArray link = QFile::encodeName(BookFile());
-         ASSERT_EQ(symlink(QFile::encodeName(victim).constData(), link.constData()), 0);
-         ASSERT_EQ(lchown(link.constData(), 65534, 65534), 0);
-       },
-       QStringLiteral("El libro no se ha salvado: No se escribe «%1»: es un enlace simbólico de "
-                      "otro usuario.")
-           .arg(BookFile())},
+      {.name = "the book is another user's link",
+       .needs_root = true,
+       .plant =
+           [&] {
+             QFile::rename(BookFile(), victim);
+             const QByteArray link = QFile::encodeName(BookFile());
+             ASSERT_EQ(symlink(QFile::encodeName(victim).constData(), link.constData()), 0);
+             ASSERT_EQ(lchown(link.constData(), 65534, 65534), 0);
+           },
+       .error = QStringLiteral(
+                    "El libro no se ha salvado: No se escribe «%1»: es un enlace simbólico de "
+                    "otro usuario.")
+                    .arg(BookFile())},
   };
   for (const Case& c : cases) {
     if (c.needs_root && geteuid() != 0) continue;  // only root can give a link away
@@ -934,17 +974,47 @@ TEST_F(KeyBookTest, CloneAndKeyFieldsTakeWhatTheMainWindowTakes) {
     QString kept;
   };
   const std::vector<Case> cases = {
-      {key_book_->Clon, QStringLiteral("12ab5"), false, QStringLiteral("125")},
-      {key_book_->Clon, QStringLiteral("?"), false, QString()},
-      {key_book_->Clon, QStringLiteral("603-817-2945 "), true, QStringLiteral("6038172945")},
-      {key_book_->Clon, QStringLiteral("60381729451234"), true, QStringLiteral("6038172945")},
-      {key_book_->Clave, QStringLiteral("x y"), false, QStringLiteral("xy")},
-      {key_book_->Clave, QStringLiteral("k?9!"), false, QStringLiteral("k9")},
-      {key_book_->Clave, QStringLiteral("ñu5ab"), false, QStringLiteral("ñu5ab")},
-      {key_book_->Clave, QStringLiteral("ßa€"), true, QStringLiteral("a")},
-      {key_book_->Clave, QStringLiteral(" Ab-3d-E"), true, QStringLiteral("Ab3dE")},
-      {key_book_->NombreA, QStringLiteral("Jo Ann?"), false, QStringLiteral("Jo Ann?")},
-      {key_book_->Observ, QStringLiteral("12ab5 x y"), false, QStringLiteral("12ab5 x y")},
+      {.field = key_book_->Clon,
+       .text = QStringLiteral("12ab5"),
+       .pasted = false,
+       .kept = QStringLiteral("125")},
+      {.field = key_book_->Clon, .text = QStringLiteral("?"), .pasted = false, .kept = QString()},
+      {.field = key_book_->Clon,
+       .text = QStringLiteral("603-817-2945 "),
+       .pasted = true,
+       .kept = QStringLiteral("6038172945")},
+      {.field = key_book_->Clon,
+       .text = QStringLiteral("60381729451234"),
+       .pasted = true,
+       .kept = QStringLiteral("6038172945")},
+      {.field = key_book_->Clave,
+       .text = QStringLiteral("x y"),
+       .pasted = false,
+       .kept = QStringLiteral("xy")},
+      {.field = key_book_->Clave,
+       .text = QStringLiteral("k?9!"),
+       .pasted = false,
+       .kept = QStringLiteral("k9")},
+      {.field = key_book_->Clave,
+       .text = QStringLiteral("ñu5ab"),
+       .pasted = false,
+       .kept = QStringLiteral("ñu5ab")},
+      {.field = key_book_->Clave,
+       .text = QStringLiteral("ßa€"),
+       .pasted = true,
+       .kept = QStringLiteral("a")},
+      {.field = key_book_->Clave,
+       .text = QStringLiteral(" Ab-3d-E"),
+       .pasted = true,
+       .kept = QStringLiteral("Ab3dE")},
+      {.field = key_book_->NombreA,
+       .text = QStringLiteral("Jo Ann?"),
+       .pasted = false,
+       .kept = QStringLiteral("Jo Ann?")},
+      {.field = key_book_->Observ,
+       .text = QStringLiteral("12ab5 x y"),
+       .pasted = false,
+       .kept = QStringLiteral("12ab5 x y")},
   };
   for (const Case& c : cases) {
     if (c.pasted) {
@@ -1034,11 +1104,18 @@ TEST_F(KeyBookTest, EntryFieldsDropControlCharactersAsTheyArePasted) {
     QString pasted, kept;
   };
   const std::vector<Case> cases = {
-      {key_book_->NombreA, QStringLiteral("Ana\t"), QStringLiteral("Ana")},  // a spreadsheet cell
-      {key_book_->Clon, QStringLiteral("6038\r\n1729"), QStringLiteral("60381729")},
-      {key_book_->Clave, QString(QChar(1)) + QStringLiteral("k9") + QChar(0x1f),
-       QStringLiteral("k9")},
-      {key_book_->Observ, QStringLiteral("prima\vde\nAna"), QStringLiteral("primadeAna")},
+      {.field = key_book_->NombreA,
+       .pasted = QStringLiteral("Ana\t"),
+       .kept = QStringLiteral("Ana")},  // a spreadsheet cell
+      {.field = key_book_->Clon,
+       .pasted = QStringLiteral("6038\r\n1729"),
+       .kept = QStringLiteral("60381729")},
+      {.field = key_book_->Clave,
+       .pasted = QString(QChar(1)) + QStringLiteral("k9") + QChar(0x1f),
+       .kept = QStringLiteral("k9")},
+      {.field = key_book_->Observ,
+       .pasted = QStringLiteral("prima\vde\nAna"),
+       .kept = QStringLiteral("primadeAna")},
   };
   for (const Case& c : cases) {
     QGuiApplication::clipboard()->setText(c.pasted);
@@ -1280,23 +1357,30 @@ TEST_F(KeyBookTest, OnlyTheUsersOwnRegularFileIsOpenedAsTheBook) {
   const std::vector<Case> cases = {
       // Another user's book, under the default access key, that would hand
       // the user keys its planter knows.
-      {"the book is another user's link", true,
-       [&] {
-         QFile::rename(BookFile(), elsewhere);
-         plant_link(BookFile());
-       },
-       QStringLiteral("No se lee «%1»: es un enlace simbólico de otro usuario.").arg(BookFile())},
-      {"the lock is another user's link", true,
-       [&] { plant_link(BookFile() + QStringLiteral(".lock")); },
-       QStringLiteral("No se lee «%1»: es un enlace simbólico de otro usuario.")
-           .arg(BookFile() + QStringLiteral(".lock"))},
-      {"a pipe at the book's name", false,
-       [&] {
-         QFile::remove(BookFile());
-         ASSERT_EQ(mkfifo(QFile::encodeName(BookFile()).constData(), 0600), 0);
-       },
-       QStringLiteral("No se puede abrir el archivo \"%1\": Es una tubería (FIFO), no un archivo.")
-           .arg(BookFile())},
+      {.name = "the book is another user's link",
+       .needs_root = true,
+       .plant =
+           [&] {
+             QFile::rename(BookFile(), elsewhere);
+             plant_link(BookFile());
+           },
+       .error = QStringLiteral("No se lee «%1»: es un enlace simbólico de otro usuario.")
+                    .arg(BookFile())},
+      {.name = "the lock is another user's link",
+       .needs_root = true,
+       .plant = [&] { plant_link(BookFile() + QStringLiteral(".lock")); },
+       .error = QStringLiteral("No se lee «%1»: es un enlace simbólico de otro usuario.")
+                    .arg(BookFile() + QStringLiteral(".lock"))},
+      {.name = "a pipe at the book's name",
+       .needs_root = false,
+       .plant =
+           [&] {
+             QFile::remove(BookFile());
+             ASSERT_EQ(mkfifo(QFile::encodeName(BookFile()).constData(), 0600), 0);
+           },
+       .error = QStringLiteral(
+                    "No se puede abrir el archivo \"%1\": Es una tubería (FIFO), no un archivo.")
+                    .arg(BookFile())},
   };
   for (const Case& c : cases) {
     if (c.needs_root && geteuid() != 0) continue;  // only root can give a link away

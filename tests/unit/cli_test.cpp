@@ -104,12 +104,24 @@ TEST(CliTest, Utf8CharactersNotInWindows1252AreCounted) {
   const std::string cipher =
       RunCli({"encipher", "--key", "Ab3dE", "--utf8"}, "Hola, ¿qué tal?").out;
   const std::vector<Case> cases = {
-      {"encipher", "Nos vemos en 東京 el lunes 😀\n", "Nos vemos en ?? el lunes ?\n", 3},
-      {"encipher", "Ωmega \xff bytes", "?mega ? bytes", 2},  // malformed UTF-8 too
-      {"encipher", "¿Qué? Sí, a las 9.", "¿Qué? Sí, a las 9.", 0},
-      {"encipher", "→ corto", "? corto", 1},  // refused, and still counted
-      {"decipher", "→" + cipher, "?" + cipher, 1},
-      {"decipher", cipher, cipher, 0},
+      {.command = "encipher",
+       .input = "Nos vemos en 東京 el lunes 😀\n",
+       .with_marks = "Nos vemos en ?? el lunes ?\n",
+       .replaced = 3},
+      {.command = "encipher",
+       .input = "Ωmega \xff bytes",
+       .with_marks = "?mega ? bytes",
+       .replaced = 2},  // malformed UTF-8 too
+      {.command = "encipher",
+       .input = "¿Qué? Sí, a las 9.",
+       .with_marks = "¿Qué? Sí, a las 9.",
+       .replaced = 0},
+      {.command = "encipher",
+       .input = "→ corto",
+       .with_marks = "? corto",
+       .replaced = 1},  // refused, and still counted
+      {.command = "decipher", .input = "→" + cipher, .with_marks = "?" + cipher, .replaced = 1},
+      {.command = "decipher", .input = cipher, .with_marks = cipher, .replaced = 0},
   };
   for (const Case& c : cases) {
     const Result marked = RunCli({c.command, "--key", "Ab3dE", "--utf8"}, c.with_marks);
@@ -145,25 +157,49 @@ TEST(CliTest, GivesTheWindowsBytesForTheSameFile) {
   };
   const std::string letter = "Querida Ana:\r\n\r\nLlego el lunes\ta las 9.\r\nUn abrazo|Beto\r\n";
   const std::vector<Case> cases = {
-      {"CR LF in the first block", "Hola\r\nque tal estas hoy amigo mio de mi vida", "Lobo7",
-       "6038172945", false},
-      {"CR LF then LF", "a\r\naaaaaaaaaa\naaaaaaaaaaaaaaaaaa", "50JyE", "5300005819", false},
-      {"CR LF letter", letter, "Ab3dE", "6038172945", false},
-      {"LF CR and lone CR", "uno\n\rdos\rtres\n\ncuatro cinco seis siete\r", "Ab3dE", "6038172945",
-       false},
-      {"CR LF at each block edge",
-       std::string(15, 'x') + "\r\n" + std::string(14, 'y') + "\r\n\r\n" + std::string(13, 'z') +
-           "\r\n",
-       "Ab3dE", "6038172945", false},
-      {"UTF-8", letter + "\xc2\xbfQui\xc3\xa9n?", "Ab3dE", "6038172945", true},
-      {"UTF-8 with its byte-order mark",
-       "\xef\xbb\xbf" + Cp1252ToUtf8(letter + "ma\xf1"
-                                              "ana"),
-       "Ab3dE", "6038172945", true},
-      {"malformed UTF-8 after the mark",
-       "\xef\xbb\xbf"
-       "Hola\r\n\xe0\x80\x80 y \xed\xa0\x80 fin",
-       "Ab3dE", "6038172945", true},
+      {.name = "CR LF in the first block",
+       .file = "Hola\r\nque tal estas hoy amigo mio de mi vida",
+       .key = "Lobo7",
+       .clone = "6038172945",
+       .utf8 = false},
+      {.name = "CR LF then LF",
+       .file = "a\r\naaaaaaaaaa\naaaaaaaaaaaaaaaaaa",
+       .key = "50JyE",
+       .clone = "5300005819",
+       .utf8 = false},
+      {.name = "CR LF letter",
+       .file = letter,
+       .key = "Ab3dE",
+       .clone = "6038172945",
+       .utf8 = false},
+      {.name = "LF CR and lone CR",
+       .file = "uno\n\rdos\rtres\n\ncuatro cinco seis siete\r",
+       .key = "Ab3dE",
+       .clone = "6038172945",
+       .utf8 = false},
+      {.name = "CR LF at each block edge",
+       .file = std::string(15, 'x') + "\r\n" + std::string(14, 'y') + "\r\n\r\n" +
+               std::string(13, 'z') + "\r\n",
+       .key = "Ab3dE",
+       .clone = "6038172945",
+       .utf8 = false},
+      {.name = "UTF-8",
+       .file = letter + "\xc2\xbfQui\xc3\xa9n?",
+       .key = "Ab3dE",
+       .clone = "6038172945",
+       .utf8 = true},
+      {.name = "UTF-8 with its byte-order mark",
+       .file = "\xef\xbb\xbf" + Cp1252ToUtf8(letter + "ma\xf1"
+                                                      "ana"),
+       .key = "Ab3dE",
+       .clone = "6038172945",
+       .utf8 = true},
+      {.name = "malformed UTF-8 after the mark",
+       .file = "\xef\xbb\xbf"
+               "Hola\r\n\xe0\x80\x80 y \xed\xa0\x80 fin",
+       .key = "Ab3dE",
+       .clone = "6038172945",
+       .utf8 = true},
   };
   for (const Case& c : cases) {
     const DecodedDocument document = DecodeDocument(c.file);
@@ -194,22 +230,34 @@ TEST(CliTest, RefusalsAndErrorsGoToStandardErrorWithTheirCodes) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {{"encipher", "--key", "Ab3dE"}, "corto", kRefused, " Texto 10 caracteres mínimo!!! \n"},
-      {{"encipher"}, "un texto bastante largo", kRefused, " Ponga una clave 5 caracteres !!! \n"},
-      {{"decipher", "--key", "Ab3dE"}, " \n ", kRefused, " No hay cifrado a procesar !!! \n"},
-      {{"encipher", "--key", "Añ3dE"},
-       "un texto bastante largo",
-       kRefused,
-       " Clave solo con caracteres Alfanuméricos !!! \n"},
-      {{"encipher", "--key", "Ab3dE", "--clone", "0000000000"},
-       "un texto bastante largo",
-       kConversionError,
-       "'' is not a valid integer value\n"},
-      {{"encipher", "--key", "Ab3dE"}, "Hola amigo, voilà", kOk, ""},  // Windows-1252 à is fine
-      {{"encipher", "--key", "Ab3dE", "--utf8"},
-       "Hola amigo, voilà",
-       kRefused,
-       " No se descifraría igual: filtre o cambie !!! \n"},
+      {.args = {"encipher", "--key", "Ab3dE"},
+       .input = "corto",
+       .code = kRefused,
+       .err = " Texto 10 caracteres mínimo!!! \n"},
+      {.args = {"encipher"},
+       .input = "un texto bastante largo",
+       .code = kRefused,
+       .err = " Ponga una clave 5 caracteres !!! \n"},
+      {.args = {"decipher", "--key", "Ab3dE"},
+       .input = " \n ",
+       .code = kRefused,
+       .err = " No hay cifrado a procesar !!! \n"},
+      {.args = {"encipher", "--key", "Añ3dE"},
+       .input = "un texto bastante largo",
+       .code = kRefused,
+       .err = " Clave solo con caracteres Alfanuméricos !!! \n"},
+      {.args = {"encipher", "--key", "Ab3dE", "--clone", "0000000000"},
+       .input = "un texto bastante largo",
+       .code = kConversionError,
+       .err = "'' is not a valid integer value\n"},
+      {.args = {"encipher", "--key", "Ab3dE"},
+       .input = "Hola amigo, voilà",
+       .code = kOk,
+       .err = ""},  // Windows-1252 à is fine
+      {.args = {"encipher", "--key", "Ab3dE", "--utf8"},
+       .input = "Hola amigo, voilà",
+       .code = kRefused,
+       .err = " No se descifraría igual: filtre o cambie !!! \n"},
   };
   for (const Case& c : cases) {
     const Result r = RunCli(c.args, c.input);

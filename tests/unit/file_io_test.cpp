@@ -136,76 +136,104 @@ TEST_P(FaultTest, NamesTheFileAndTheCauseAndLeavesNothingBehind) {
 QString In(FileIoTest& t, const char* name) { return t.Path("f/") + QString::fromUtf8(name); }
 
 const FaultCase kFaults[] = {
-    {"FileTooLargeForTheLimit", Caller::kUser,
-     [](FileIoTest& t) { WriteFile(In(t, "nota.txt"), "antes", 0644); },
-     [](FileIoTest& t) {
-       const testing::FileSizeLimit limit(1000);
-       WriteWholeFile(In(t, "nota.txt"), std::string(5000, 'x'));
-     },
-     "No se puede escribir el archivo \"%1/nota.txt\": El archivo supera el tamaño máximo "
-     "permitido.",
-     "nota.txt"},
-    {"FolderWhereAFileIsExpected", Caller::kUser,
-     [](FileIoTest& t) { QDir().mkpath(In(t, "carpeta")); },
-     [](FileIoTest& t) { WriteWholeFile(In(t, "carpeta"), "texto", FileKind::kPrivate); },
-     "No se puede escribir el archivo \"%1/carpeta\": Es una carpeta, no un archivo."},
-    {"FileWhereAFolderIsExpected", Caller::kUser,
-     [](FileIoTest& t) { WriteFile(In(t, "nota.txt"), "antes", 0644); },
-     [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt/otra.txt"), "texto"); },
-     "No se puede crear el archivo \"%1/nota.txt/otra.txt\": Una parte de la ruta es un "
-     "archivo, no una carpeta.",
-     "nota.txt"},
-    {"MissingFolder", Caller::kUser, [](FileIoTest&) {},
-     [](FileIoTest& t) { WriteWholeFile(In(t, "falta/nota.txt"), "texto"); },
-     "No se puede crear el archivo \"%1/falta/nota.txt\": La carpeta no existe."},
-    {"ReadMissingFile", Caller::kUser, [](FileIoTest&) {},
-     [](FileIoTest& t) { ReadWholeFile(In(t, "no_existe.txt")); },
-     "No se puede abrir el archivo \"%1/no_existe.txt\": El archivo no existe."},
-    {"ReadFolder", Caller::kUser, [](FileIoTest& t) { QDir().mkpath(In(t, "carpeta")); },
-     [](FileIoTest& t) { ReadWholeFile(In(t, "carpeta")); },
-     "No se puede abrir el archivo \"%1/carpeta\": Es una carpeta, no un archivo."},
-    {"CreateInAFolderOfAnotherUser", Caller::kAnotherUser, [](FileIoTest&) {},
-     [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt"), "texto"); },
-     "No se puede crear el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o a "
-     "su carpeta."},
-    {"ReplaceAFileTheUserMayNotWrite", Caller::kAnotherUser,
-     [](FileIoTest& t) {
-       WriteFile(In(t, "nota.txt"), "antes", 0644);
-       chmod(Native(t.Path("f")).constData(), 0777);  // the folder would let a rename replace it
-     },
-     [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt"), "texto"); },
-     "No se puede escribir el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o "
-     "a su carpeta.",
-     "nota.txt"},
-    {"ReadAPipeAsAFileOfTheProgram", Caller::kUser,
-     [](FileIoTest& t) {
-       ASSERT_EQ(mkfifo(Native(In(t, "Safety_Copy.txt")).constData(), 0600), 0);
-     },
-     [](FileIoTest& t) { ReadWholeFile(In(t, "Safety_Copy.txt"), FileKind::kPrivate); },
-     "No se puede abrir el archivo \"%1/Safety_Copy.txt\": Es una tubería (FIFO), no un "
-     "archivo."},
-    {"ReadADeviceAsAFileOfTheProgram", Caller::kUser,
-     [](FileIoTest& t) { Link(QStringLiteral("/dev/zero"), In(t, "Safety_Copy.txt")); },
-     [](FileIoTest& t) { ReadWholeFile(In(t, "Safety_Copy.txt"), FileKind::kPrivate); },
-     "No se puede abrir el archivo \"%1/Safety_Copy.txt\": Es un dispositivo, no un archivo."},
-    {"ReadAFileTheUserMayNotRead", Caller::kAnotherUser,
-     [](FileIoTest& t) { WriteFile(In(t, "nota.txt"), "antes", 0600); },
-     [](FileIoTest& t) { ReadWholeFile(In(t, "nota.txt")); },
-     "No se puede abrir el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o a "
-     "su carpeta.",
-     "nota.txt"},
-    {"ReplaceAnotherUsersFileInASharedFolder", Caller::kAnotherUser,
-     [](FileIoTest& t) {
-       // As in /tmp: anyone may write the folder and the file, but only the
-       // file's owner may replace it.
-       WriteFile(In(t, "Copy_S-y.txt"), "antes", 0666);
-       chown(Native(In(t, "Copy_S-y.txt")).constData(), kThirdUser, kThirdUser);
-       chmod(Native(t.Path("f")).constData(), 01777);
-     },
-     [](FileIoTest& t) { WriteWholeFile(In(t, "Copy_S-y.txt"), "texto", FileKind::kPrivate); },
-     "No se puede escribir el archivo \"%1/Copy_S-y.txt\": Operación no permitida: el archivo "
-     "está protegido o es de otro usuario.",
-     "Copy_S-y.txt"},
+    {.name = "FileTooLargeForTheLimit",
+     .caller = Caller::kUser,
+     .plant = [](FileIoTest& t) { WriteFile(In(t, "nota.txt"), "antes", 0644); },
+     .call =
+         [](FileIoTest& t) {
+           const testing::FileSizeLimit limit(1000);
+           WriteWholeFile(In(t, "nota.txt"), std::string(5000, 'x'));
+         },
+     .message =
+         "No se puede escribir el archivo \"%1/nota.txt\": El archivo supera el tamaño máximo "
+         "permitido.",
+     .survivor = "nota.txt"},
+    {.name = "FolderWhereAFileIsExpected",
+     .caller = Caller::kUser,
+     .plant = [](FileIoTest& t) { QDir().mkpath(In(t, "carpeta")); },
+     .call = [](FileIoTest& t) { WriteWholeFile(In(t, "carpeta"), "texto", FileKind::kPrivate); },
+     .message = "No se puede escribir el archivo \"%1/carpeta\": Es una carpeta, no un archivo."},
+    {.name = "FileWhereAFolderIsExpected",
+     .caller = Caller::kUser,
+     .plant = [](FileIoTest& t) { WriteFile(In(t, "nota.txt"), "antes", 0644); },
+     .call = [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt/otra.txt"), "texto"); },
+     .message = "No se puede crear el archivo \"%1/nota.txt/otra.txt\": Una parte de la ruta es un "
+                "archivo, no una carpeta.",
+     .survivor = "nota.txt"},
+    {.name = "MissingFolder",
+     .caller = Caller::kUser,
+     .plant = [](FileIoTest&) {},
+     .call = [](FileIoTest& t) { WriteWholeFile(In(t, "falta/nota.txt"), "texto"); },
+     .message = "No se puede crear el archivo \"%1/falta/nota.txt\": La carpeta no existe."},
+    {.name = "ReadMissingFile",
+     .caller = Caller::kUser,
+     .plant = [](FileIoTest&) {},
+     .call = [](FileIoTest& t) { ReadWholeFile(In(t, "no_existe.txt")); },
+     .message = "No se puede abrir el archivo \"%1/no_existe.txt\": El archivo no existe."},
+    {.name = "ReadFolder",
+     .caller = Caller::kUser,
+     .plant = [](FileIoTest& t) { QDir().mkpath(In(t, "carpeta")); },
+     .call = [](FileIoTest& t) { ReadWholeFile(In(t, "carpeta")); },
+     .message = "No se puede abrir el archivo \"%1/carpeta\": Es una carpeta, no un archivo."},
+    {.name = "CreateInAFolderOfAnotherUser",
+     .caller = Caller::kAnotherUser,
+     .plant = [](FileIoTest&) {},
+     .call = [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt"), "texto"); },
+     .message =
+         "No se puede crear el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o a "
+         "su carpeta."},
+    {.name = "ReplaceAFileTheUserMayNotWrite",
+     .caller = Caller::kAnotherUser,
+     .plant =
+         [](FileIoTest& t) {
+           WriteFile(In(t, "nota.txt"), "antes", 0644);
+           // The folder would let a rename replace it.
+           chmod(Native(t.Path("f")).constData(), 0777);
+         },
+     .call = [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt"), "texto"); },
+     .message =
+         "No se puede escribir el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o "
+         "a su carpeta.",
+     .survivor = "nota.txt"},
+    {.name = "ReadAPipeAsAFileOfTheProgram",
+     .caller = Caller::kUser,
+     .plant =
+         [](FileIoTest& t) {
+           ASSERT_EQ(mkfifo(Native(In(t, "Safety_Copy.txt")).constData(), 0600), 0);
+         },
+     .call = [](FileIoTest& t) { ReadWholeFile(In(t, "Safety_Copy.txt"), FileKind::kPrivate); },
+     .message = "No se puede abrir el archivo \"%1/Safety_Copy.txt\": Es una tubería (FIFO), no un "
+                "archivo."},
+    {.name = "ReadADeviceAsAFileOfTheProgram",
+     .caller = Caller::kUser,
+     .plant = [](FileIoTest& t) { Link(QStringLiteral("/dev/zero"), In(t, "Safety_Copy.txt")); },
+     .call = [](FileIoTest& t) { ReadWholeFile(In(t, "Safety_Copy.txt"), FileKind::kPrivate); },
+     .message =
+         "No se puede abrir el archivo \"%1/Safety_Copy.txt\": Es un dispositivo, no un archivo."},
+    {.name = "ReadAFileTheUserMayNotRead",
+     .caller = Caller::kAnotherUser,
+     .plant = [](FileIoTest& t) { WriteFile(In(t, "nota.txt"), "antes", 0600); },
+     .call = [](FileIoTest& t) { ReadWholeFile(In(t, "nota.txt")); },
+     .message =
+         "No se puede abrir el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o a "
+         "su carpeta.",
+     .survivor = "nota.txt"},
+    {.name = "ReplaceAnotherUsersFileInASharedFolder",
+     .caller = Caller::kAnotherUser,
+     .plant =
+         [](FileIoTest& t) {
+           // As in /tmp: anyone may write the folder and the file, but only the
+           // file's owner may replace it.
+           WriteFile(In(t, "Copy_S-y.txt"), "antes", 0666);
+           chown(Native(In(t, "Copy_S-y.txt")).constData(), kThirdUser, kThirdUser);
+           chmod(Native(t.Path("f")).constData(), 01777);
+         },
+     .call =
+         [](FileIoTest& t) { WriteWholeFile(In(t, "Copy_S-y.txt"), "texto", FileKind::kPrivate); },
+     .message =
+         "No se puede escribir el archivo \"%1/Copy_S-y.txt\": Operación no permitida: el archivo "
+         "está protegido o es de otro usuario.",
+     .survivor = "Copy_S-y.txt"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(kFaults),

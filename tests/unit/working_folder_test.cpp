@@ -123,11 +123,21 @@ TEST_F(WorkingFolderTest, SearchOrderIsTheSameForBoth) {
     int code;          // of book list
   };
   const std::vector<Case> cases = {
-      {"beside a PATH directory", Path("bin") + u':' + Path("beside/bin"),
-       QStringLiteral("/nonexistent"), Path("beside/Sigilo_R"), 0},
-      {"the documents folder", Path("bin"), Path("home"), Path("home/Documents/Sigilo_R"), 0},
-      {"no book in the fallback", Path("bin"), Path("program"), Path("program/Documents/Sigilo_R"),
-       66},
+      {.name = "beside a PATH directory",
+       .path_list = Path("bin") + u':' + Path("beside/bin"),
+       .home = QStringLiteral("/nonexistent"),
+       .expected = Path("beside/Sigilo_R"),
+       .code = 0},
+      {.name = "the documents folder",
+       .path_list = Path("bin"),
+       .home = Path("home"),
+       .expected = Path("home/Documents/Sigilo_R"),
+       .code = 0},
+      {.name = "no book in the fallback",
+       .path_list = Path("bin"),
+       .home = Path("program"),
+       .expected = Path("program/Documents/Sigilo_R"),
+       .code = 66},
   };
   for (const Case& c : cases) {
     qputenv("PATH", c.path_list.toLocal8Bit());
