@@ -12,6 +12,8 @@ scripts/packages.sh test
 
 # Every file states its copyright and licence.
 packaging/check_licences.sh
+# Every C++ file is laid out as .clang-format says.
+scripts/check_format.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
