@@ -12,11 +12,15 @@ scripts/packages.sh test
 
 # Every file states its copyright and licence.
 packaging/check_licences.sh
+# Every C++ file is laid out as .clang-format says.
+scripts/check_format.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# Here every warning is an error (a user's own build only warns).
+werror=-DSIGILERO_WERROR=ON
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" \
   -DSIGILERO_BUILD_TESTS=ON -DSIGILERO_BUILD_BENCH=ON -DSIGILERO_BUILD_FUZZ=OFF
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
@@ -25,19 +29,19 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # sigilero-cli, the page in Debian's Chromium. Built before the package,
 # which installs it.
 if [ "${SIGILERO_SKIP_WEB:-0}" != 1 ]; then
-  scripts/web.sh
+  scripts/web.sh "$werror"
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
   node --test tests/web/module.test.mjs tests/web/page.test.mjs
 fi
 packaging/check_package.sh build
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSIGILERO_SANITIZE=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSIGILERO_SANITIZE=ON "$werror"
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 if [ "${SIGILERO_SKIP_FUZZ:-0}" != 1 ]; then
-  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" \
     -DSIGILERO_BUILD_GUI=OFF -DSIGILERO_BUILD_TESTS=OFF -DSIGILERO_BUILD_FUZZ=ON
   cmake --build build-fuzz -j "$jobs"
   seconds="${SIGILERO_FUZZ_SECONDS:-20}"

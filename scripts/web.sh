@@ -6,7 +6,9 @@
 # core and its binding as one module, put with the page's script and style
 # into one file that needs nothing else. Prints the page's size and SHA-256.
 #
-# usage: scripts/web.sh      (installs emscripten with apt-get when missing)
+# usage: scripts/web.sh [CMAKE_OPTION...]
+#        (installs emscripten with apt-get when missing; the options go to
+#        the configure, as scripts/test.sh gives -DSIGILERO_WERROR=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v emcmake >/dev/null; then
@@ -16,7 +18,7 @@ fi
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 emcmake cmake -S . -B build-web/module -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DSIGILERO_BUILD_GUI=OFF -DSIGILERO_BUILD_TESTS=OFF >/dev/null
+  -DSIGILERO_BUILD_GUI=OFF -DSIGILERO_BUILD_TESTS=OFF "$@" >/dev/null
 cmake --build build-web/module -j "$(nproc)" --target sigilero_web
 node src/web/make_page.mjs src/web/page.html build-web/module/src/web/sigilero_module.js \
   build-web/sigilero.html

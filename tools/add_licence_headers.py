@@ -22,7 +22,7 @@ LICENCE = TAG + "License-Identifier: GPL-3.0-or-later"
 SKIP = re.compile(
     r"^(LICENSES/|COPYING$|\.reuse/|resources/images/.*\.svg$|resources/sounds/.*\.wav$|"
     r"resources/[^/]*\.ui$|resources/INFO_S-R\.txt$|packaging/changelog$|packaging/copyright$|"
-    r"packaging/.*\.metainfo\.xml$|tests/web/package(-lock)?\.json$)")
+    r"packaging/.*\.metainfo\.xml$|tests/web/package(-lock)?\.json$|tests/fuzz/regressions/)")
 
 
 def style(path):

@@ -211,12 +211,26 @@ TEST_F(AccessibilityTest, TabTypesATabInTheTextAreaAndCtrlTabLeavesIt) {
     QWidget* focus_after;
   };
   const std::vector<Case> cases = {
-      {"Tab", false, Qt::Key_Tab, Qt::NoModifier, main_window_->Memo1},
-      {"Ctrl+Tab, clone field disabled", false, Qt::Key_Tab, Qt::ControlModifier,
-       main_window_->T_O},
-      {"Ctrl+Tab", true, Qt::Key_Tab, Qt::ControlModifier, main_window_->Clon_X},
-      {"Ctrl+Shift+Tab", false, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
-       main_window_->Clave},
+      {.what = "Tab",
+       .clone_enabled = false,
+       .key = Qt::Key_Tab,
+       .modifiers = Qt::NoModifier,
+       .focus_after = main_window_->Memo1},
+      {.what = "Ctrl+Tab, clone field disabled",
+       .clone_enabled = false,
+       .key = Qt::Key_Tab,
+       .modifiers = Qt::ControlModifier,
+       .focus_after = main_window_->T_O},
+      {.what = "Ctrl+Tab",
+       .clone_enabled = true,
+       .key = Qt::Key_Tab,
+       .modifiers = Qt::ControlModifier,
+       .focus_after = main_window_->Clon_X},
+      {.what = "Ctrl+Shift+Tab",
+       .clone_enabled = false,
+       .key = Qt::Key_Backtab,
+       .modifiers = Qt::ControlModifier | Qt::ShiftModifier,
+       .focus_after = main_window_->Clave},
   };
   for (const Case& c : cases) {
     main_window_->Clon_X->setEnabled(c.clone_enabled);

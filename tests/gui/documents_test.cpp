@@ -20,7 +20,9 @@
 #include <memory>
 #include <string>
 
+#include "case_name.h"
 #include "documents/document_format.h"
+#include "file_helpers.h"
 #include "file_size_limit.h"
 #include "full_device.h"
 #include "gui/main_window/info_text.h"
@@ -33,37 +35,10 @@ namespace {
 
 const QString kMargin(12, QLatin1Char(' '));
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
-  return file.readAll();
-}
-
-// The permission bits of a file, as in "ls -l".
-unsigned Mode(const QString& path) {
-  struct stat info {};
-  if (stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
-  return info.st_mode & 0777u;
-}
-
 QByteArray Bytes(const char* literal) { return QByteArray(literal); }
-
-// Names parameterised tests after their case.
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& param_info) {
-  return param_info.param.name;
-}
 
 class DocumentsTest : public WindowsTest {
  protected:
-  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
   QString InWork(const QString& name) const { return QDir(WorkDir()).filePath(name); }
   QString InProgram(const QString& name) const { return QDir(ProgramDir()).filePath(name); }
   QString Backup() const { return InProgram(QStringLiteral("Copy_S-y.txt")); }
@@ -86,12 +61,6 @@ class DocumentsTest : public WindowsTest {
   }
 
   std::vector<Cue> Cues(std::initializer_list<Cue> cues) const { return cues; }
-
-  QStringList Errors() const {
-    QStringList texts;
-    for (const FakePlatform::Error& e : platform_.errors) texts << e.text;
-    return texts;
-  }
 };
 
 // ---- Load and save ---------------------------------------------------------
@@ -126,30 +95,39 @@ TEST_P(LoadTest, EveryLoneBreakBecomesALineBreak) {
   EXPECT_TRUE(platform_.errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Breaks, LoadTest,
-                         ::testing::Values(LoadCase{"LfOnly", "uno\ndos\n", "uno\r\ndos\r\n"},
-                                           LoadCase{"CrOnly", "uno\rdos", "uno\r\ndos"},
-                                           LoadCase{"LfCr", "uno\n\rdos", "uno\r\n\r\ndos"},
-                                           LoadCase{"Mixed", "a\r\nb\nc\rd\r\r\n\ne",
-                                                    "a\r\nb\r\nc\r\nd\r\n\r\n\r\ne"}),
-                         CaseName<LoadCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, LoadTest,
+    ::testing::Values(LoadCase{.name = "LfOnly", .bytes = "uno\ndos\n", .text = "uno\r\ndos\r\n"},
+                      LoadCase{.name = "CrOnly", .bytes = "uno\rdos", .text = "uno\r\ndos"},
+                      LoadCase{.name = "LfCr", .bytes = "uno\n\rdos", .text = "uno\r\n\r\ndos"},
+                      LoadCase{.name = "Mixed",
+                               .bytes = "a\r\nb\nc\rd\r\r\n\ne",
+                               .text = "a\r\nb\r\nc\r\nd\r\n\r\n\r\ne"}),
+    CaseName<LoadCase>);
 
 // Documents from other programs: UTF-8 is read as such, and said so.
 INSTANTIATE_TEST_SUITE_P(
     Encodings, LoadTest,
     ::testing::Values(
-        LoadCase{"Utf8",
-                 "Ma\xC3\xB1"
-                 "ana\n\xC2\xBFS\xC3\xAD?\n",
-                 "Mañana\r\n¿Sí?\r\n", " Leído como UTF-8 "},
-        LoadCase{"ByteOrderMark", "\xEF\xBB\xBFhola\r\n", "hola\r\n", " Leído como UTF-8 "},
-        LoadCase{"Replaced", "\xE2\x86\x92 \xE6\x97\xA5\xE6\x9C\xAC \xC3\xB1\xE2\x82\xAC",
-                 "? ?? ñ€", " Leído como UTF-8: 3 caracteres cambiados por ? "},
-        LoadCase{"Windows1252",
-                 "Ma\xF1"
-                 "ana \x80",
-                 "Mañana €", ""},
-        LoadCase{"Ascii", "hola\n", "hola\r\n", ""}),
+        LoadCase{.name = "Utf8",
+                 .bytes = "Ma\xC3\xB1"
+                          "ana\n\xC2\xBFS\xC3\xAD?\n",
+                 .text = "Mañana\r\n¿Sí?\r\n",
+                 .status = " Leído como UTF-8 "},
+        LoadCase{.name = "ByteOrderMark",
+                 .bytes = "\xEF\xBB\xBFhola\r\n",
+                 .text = "hola\r\n",
+                 .status = " Leído como UTF-8 "},
+        LoadCase{.name = "Replaced",
+                 .bytes = "\xE2\x86\x92 \xE6\x97\xA5\xE6\x9C\xAC \xC3\xB1\xE2\x82\xAC",
+                 .text = "? ?? ñ€",
+                 .status = " Leído como UTF-8: 3 caracteres cambiados por ? "},
+        LoadCase{.name = "Windows1252",
+                 .bytes = "Ma\xF1"
+                          "ana \x80",
+                 .text = "Mañana €",
+                 .status = ""},
+        LoadCase{.name = "Ascii", .bytes = "hola\n", .text = "hola\r\n", .status = ""}),
     CaseName<LoadCase>);
 
 // sigilero-cli run on a file.
@@ -175,13 +153,23 @@ TEST_F(DocumentsTest, TheWindowAndSigileroCliEncipherAFileAlike) {
     bool utf8;
   };
   const std::vector<Case> cases = {
-      {"Hola\r\nque tal estas hoy amigo mio de mi vida", "Lobo7", "6038172945", false},
-      {"a\r\naaaaaaaaaa\naaaaaaaaaaaaaaaaaa", "50JyE", "5300005819", false},
-      {"Querida Ana:\n\n\tLlego el\r\nlunes\ra las 9|\n\rUn abrazo\xa1\r\n", "Ab3dE", "6038172945",
-       false},
-      {"\xef\xbb\xbfQuerida Ana:\r\n\r\nLlego ma\xc3\xb1"
-       "ana\ta las 9.\r\n\xc2\xbfVienes?\n",
-       "Ab3dE", "6038172945", true},
+      {.file = "Hola\r\nque tal estas hoy amigo mio de mi vida",
+       .key = "Lobo7",
+       .clone = "6038172945",
+       .utf8 = false},
+      {.file = "a\r\naaaaaaaaaa\naaaaaaaaaaaaaaaaaa",
+       .key = "50JyE",
+       .clone = "5300005819",
+       .utf8 = false},
+      {.file = "Querida Ana:\n\n\tLlego el\r\nlunes\ra las 9|\n\rUn abrazo\xa1\r\n",
+       .key = "Ab3dE",
+       .clone = "6038172945",
+       .utf8 = false},
+      {.file = "\xef\xbb\xbfQuerida Ana:\r\n\r\nLlego ma\xc3\xb1"
+               "ana\ta las 9.\r\n\xc2\xbfVienes?\n",
+       .key = "Ab3dE",
+       .clone = "6038172945",
+       .utf8 = true},
   };
   const QString file = InWork(QStringLiteral("carta.txt"));
   for (const Case& c : cases) {
@@ -316,15 +304,23 @@ TEST_F(DocumentsTest, ErrorReportsNameTheCauseInSpanish) {
   };
   const QString full = FullDevice(temp_.path());
   const std::vector<Case> cases = {
-      {"full disk", main_window_->Salvar, full,
-       QStringLiteral("No se puede escribir el archivo \"%1\": No queda espacio en el disco.")
-           .arg(full)},
-      {"folder as the target", main_window_->Salvar, InWork(QStringLiteral("carpeta")),
-       QStringLiteral("No se puede escribir el archivo \"%1\": Es una carpeta, no un archivo.")
-           .arg(InWork(QStringLiteral("carpeta")))},
-      {"missing file", main_window_->Traer, InWork(QStringLiteral("no_existe.txt")),
-       QStringLiteral("No se puede abrir el archivo \"%1\": El archivo no existe.")
-           .arg(InWork(QStringLiteral("no_existe.txt")))},
+      {.name = "full disk",
+       .button = main_window_->Salvar,
+       .file = full,
+       .error =
+           QStringLiteral("No se puede escribir el archivo \"%1\": No queda espacio en el disco.")
+               .arg(full)},
+      {.name = "folder as the target",
+       .button = main_window_->Salvar,
+       .file = InWork(QStringLiteral("carpeta")),
+       .error =
+           QStringLiteral("No se puede escribir el archivo \"%1\": Es una carpeta, no un archivo.")
+               .arg(InWork(QStringLiteral("carpeta")))},
+      {.name = "missing file",
+       .button = main_window_->Traer,
+       .file = InWork(QStringLiteral("no_existe.txt")),
+       .error = QStringLiteral("No se puede abrir el archivo \"%1\": El archivo no existe.")
+                    .arg(InWork(QStringLiteral("no_existe.txt")))},
   };
   for (const Case& c : cases) {
     if (c.file.isEmpty()) continue;  // no device node for a full disk
@@ -538,13 +534,21 @@ TEST_P(InfoPlaceTest, CurrentDirectoryThenInstalledCopyThenBuiltInCopy) {
   EXPECT_EQ(InfoTextPath(current, installed), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, InfoPlaceTest,
-                         ::testing::Values(InfoPlaceCase{"Both", true, true, "current"},
-                                           InfoPlaceCase{"CurrentOnly", true, false, "current"},
-                                           InfoPlaceCase{"InstalledOnly", false, true, "installed"},
-                                           InfoPlaceCase{"Neither", false, false,
-                                                         ":/INFO_S-R.txt"}),
-                         CaseName<InfoPlaceCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Places, InfoPlaceTest,
+    ::testing::Values(
+        InfoPlaceCase{.name = "Both", .in_current = true, .in_installed = true, .found = "current"},
+        InfoPlaceCase{
+            .name = "CurrentOnly", .in_current = true, .in_installed = false, .found = "current"},
+        InfoPlaceCase{.name = "InstalledOnly",
+                      .in_current = false,
+                      .in_installed = true,
+                      .found = "installed"},
+        InfoPlaceCase{.name = "Neither",
+                      .in_current = false,
+                      .in_installed = false,
+                      .found = ":/INFO_S-R.txt"}),
+    CaseName<InfoPlaceCase>);
 
 // What the user does with the keyboard, then what the backup holds: the
 // user's own text, never the information text or an empty one.
@@ -581,20 +585,30 @@ void F1(QWidget* memo) { QTest::keyClick(memo, Qt::Key_F1); }
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, BackupSequenceTest,
-    ::testing::Values(BackupCase{"InfoThenClose", "Nos vemos a las 8\ren la plaza", F1,
-                                 "Nos vemos a las 8\r\nen la plaza"},
-                      BackupCase{"InfoTwice", "Hola Ana", [](QWidget* memo) { F1(memo), F1(memo); },
-                                 "Hola Ana"},
-                      BackupCase{"InfoOnAnEmptyTextArea", "", F1, "copia de antes"},
-                      BackupCase{"InfoOnBlanks", "  \r\t", F1, "copia de antes"},
-                      // The information text once the user has written in it is theirs.
-                      BackupCase{"InfoTextEdited", "",
-                                 [](QWidget* memo) {
-                                   F1(memo);
-                                   QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
-                                   QTest::keyClicks(memo, "Notas: ");
-                                 },
-                                 "Notas: ", true}),
+    ::testing::Values(
+        BackupCase{.name = "InfoThenClose",
+                   .typed = "Nos vemos a las 8\ren la plaza",
+                   .then = F1,
+                   .backup = "Nos vemos a las 8\r\nen la plaza"},
+        BackupCase{.name = "InfoTwice",
+                   .typed = "Hola Ana",
+                   .then = [](QWidget* memo) { F1(memo), F1(memo); },
+                   .backup = "Hola Ana"},
+        BackupCase{
+            .name = "InfoOnAnEmptyTextArea", .typed = "", .then = F1, .backup = "copia de antes"},
+        BackupCase{
+            .name = "InfoOnBlanks", .typed = "  \r\t", .then = F1, .backup = "copia de antes"},
+        // The information text once the user has written in it is theirs.
+        BackupCase{.name = "InfoTextEdited",
+                   .typed = "",
+                   .then =
+                       [](QWidget* memo) {
+                         F1(memo);
+                         QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+                         QTest::keyClicks(memo, "Notas: ");
+                       },
+                   .backup = "Notas: ",
+                   .then_info_text = true}),
     CaseName<BackupCase>);
 
 TEST_F(DocumentsTest, TheBackupIsReadableByItsOwnerOnly) {
@@ -668,10 +682,12 @@ TEST_P(CloseBackupTest, OnlyTextThatIsMoreThanBlanksIsBackedUp) {
   EXPECT_TRUE(platform_.cues.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, CloseBackupTest,
-                         ::testing::Values(CloseCase{"Blank", " \r\n\t \r\n", "copia de antes"},
-                                           CloseCase{"Text", " hola \r\n", " hola \r\n"}),
-                         CaseName<CloseCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CloseBackupTest,
+    ::testing::Values(
+        CloseCase{.name = "Blank", .text = " \r\n\t \r\n", .backup = "copia de antes"},
+        CloseCase{.name = "Text", .text = " hola \r\n", .backup = " hola \r\n"}),
+    CaseName<CloseCase>);
 
 TEST_F(DocumentsTest, TheCloseBackupIsReadableByItsOwnerOnly) {
   Prepare(QStringLiteral("secreto"));
@@ -699,15 +715,18 @@ TEST_P(FilterTest, KeepsSevenBitAscii) {
   EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, FilterTest,
-    ::testing::Values(FilterCase{"Cancion", TextState::kPlain, "Canción", "Cancion\r\n"},
-                      FilterCase{"Nandu", TextState::kDeciphered, "Ñandú", "Nandu\r\n"},
-                      FilterCase{"CapitalAccent", TextState::kPlain, "ÁRBOL", "RBOL\r\n"},
-                      FilterCase{"OnlyAbove127", TextState::kPlain, "¿¡", "\r\n"},
-                      FilterCase{"TabsKeptEndsTrimmed", TextState::kDeciphered,
-                                 "\r\n \tuno\tdos\r\n tres \r\n\r\n", "uno\tdos\r\n tres\r\n"}),
-    CaseName<FilterCase>);
+const FilterCase kFilters[] = {
+    {.name = "Cancion", .state = TextState::kPlain, .text = "Canción", .filtered = "Cancion\r\n"},
+    {.name = "Nandu", .state = TextState::kDeciphered, .text = "Ñandú", .filtered = "Nandu\r\n"},
+    {.name = "CapitalAccent", .state = TextState::kPlain, .text = "ÁRBOL", .filtered = "RBOL\r\n"},
+    {.name = "OnlyAbove127", .state = TextState::kPlain, .text = "¿¡", .filtered = "\r\n"},
+    {.name = "TabsKeptEndsTrimmed",
+     .state = TextState::kDeciphered,
+     .text = "\r\n \tuno\tdos\r\n tres \r\n\r\n",
+     .filtered = "uno\tdos\r\n tres\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Examples, FilterTest, ::testing::ValuesIn(kFilters), CaseName<FilterCase>);
 
 TEST_F(DocumentsTest, FilteringTwiceGivesWhatFilteringOnceGives) {
   Prepare(QStringLiteral("  Él dijo: «¡Sí, señor!»\r\n\r\nÇa va, 5€\r\n"));

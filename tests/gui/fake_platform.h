@@ -124,6 +124,13 @@ class FakePlatform : public Platform {
   std::vector<QStringList> printed;
   QStringList print_titles;
 
+  // The texts of the error reports, in order.
+  QStringList ErrorTexts() const {
+    QStringList reported;
+    for (const Error& e : errors) reported << e.text;
+    return reported;
+  }
+
   void Reset() {
     cues.clear();
     dialogs.clear();

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "cipher/passes.h"
+#include "file_helpers.h"
 #include "gui_fixture.h"
 #include "keybook/entry_line.h"
 
@@ -23,19 +24,6 @@ class KeyBookKeysTest : public WindowsTest {
     WindowsTest::SetUp();
     ShowMainWindow();
   }
-
-  // Both windows built again, as at the program's start, and no book file.
-  void Restart() {
-    key_book_.reset();
-    main_window_.reset();
-    QFile::remove(BookFile());
-    main_window_ = std::make_unique<MainWindow>(platform_, settings_);
-    key_book_ = std::make_unique<KeyBookWindow>(*main_window_, platform_, settings_);
-    main_window_->SetKeyBookWindow(key_book_.get());
-    ShowMainWindow();
-  }
-
-  QString BookFile() const { return QDir(WorkDir()).filePath(QStringLiteral("Safety_Copy.txt")); }
 
   // A key pressed and released as the keyboard sends it: to the widget
   // that has the focus, shortcuts first.
@@ -54,23 +42,12 @@ class KeyBookKeysTest : public WindowsTest {
     return focus != nullptr ? focus->objectName() : QStringLiteral("<none>");
   }
 
-  // The key-book window shown through its button of the main window.
-  void OpenKeyBook() {
-    QTest::mouseClick(main_window_->LibroClaves, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return QGuiApplication::focusWindow() == key_book_->windowHandle(); }));
-  }
-  void Fill(const char* name, const char* clone, const char* key, const char* remark) {
-    key_book_->NombreA->setText(QString::fromUtf8(name));
-    key_book_->Clon->setText(QString::fromUtf8(clone));
-    key_book_->Clave->setText(QString::fromUtf8(key));
-    key_book_->Observ->setText(QString::fromUtf8(remark));
-  }
   // A new book with Ana on page 1, chosen, and the focus on the list.
   void BookWithAnaChosen() {
     OpenKeyBook();
     key_book_->SpeedNuevaLisClick();
-    Fill("Ana", "6038172945", "Ab3dE", "amiga");
+    Fill({QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("Ab3dE"),
+          QStringLiteral("amiga")});
     key_book_->AddDatClick();
     key_book_->EntrarClick();
     key_book_->ListBox1->setFocus();
@@ -105,33 +82,28 @@ class KeyBookKeysTest : public WindowsTest {
   };
   Effects Capture() const {
     Effects e{platform_.cues,
-              {},
+              Buttons(),
               key_book_->Entrar->text(),
               key_book_->pending_operation(),
               key_book_->L4->text(),
               {},
-              {},
+              Lines(1),
               static_cast<int>(main_window_->book_changed),
               main_window_->book_open,
               platform_.errors.size(),
               QFile::exists(BookFile()),
               main_window_->Clave->text(),
               FocusName()};
-    for (const QWidget* b : {key_book_->Entrar, key_book_->aSigilo, key_book_->AddDat,
-                             key_book_->BorrarDat, key_book_->Cambiar, key_book_->Reset}) {
-      e.buttons += b->isEnabled() ? u'1' : u'0';
-    }
     for (const QLineEdit* f :
          {key_book_->NombreA, key_book_->Clon, key_book_->Clave, key_book_->Observ}) {
       e.fields << f->text();
     }
-    for (int row = 0; row < key_book_->ListBox1->count(); ++row) {
-      e.page1 << key_book_->ListBox1->item(row)->text().trimmed();
-    }
     return e;
   }
-  // The effects of `act` on windows just started and brought to `state`.
+  // The effects of `act` on windows just started, with no book file, and
+  // brought to `state`.
   Effects Run(const std::function<void()>& state, const std::function<void()>& act) {
+    QFile::remove(BookFile());
     Restart();
     state();
     platform_.Reset();
@@ -159,67 +131,82 @@ TEST_F(KeyBookKeysTest, EachKeyDoesWhatItsButtonDoes) {
     const char* what;
     std::function<void()> state;
     int key;
-    Qt::KeyboardModifiers modifiers;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QToolButton* Ui::KeyBookWindow::*button;  // nullptr: the key does nothing
     const char* focus_after;                  // where the key leaves the focus
   };
   const std::vector<Case> cases = {
-      {"Return in the access field",
-       access_field,
-       Qt::Key_Return,
-       {},
-       &KeyBookWindow::PistolaButton,
-       "Clave1"},
-      {"Ctrl+N", access_field, Qt::Key_N, Qt::ControlModifier, &KeyBookWindow::SpeedNuevaLis,
-       nullptr},
-      {"Insert",
-       [this] {
-         OpenKeyBook();
-         key_book_->SpeedNuevaLisClick();
-       },
-       Qt::Key_Insert,
-       {},
-       &KeyBookWindow::AddDat,
-       "NombreA"},
-      {"F2", [this] { BookWithAnaChosen(); }, Qt::Key_F2, {}, &KeyBookWindow::Cambiar, "NombreA"},
-      {"Delete in the list",
-       [this] { BookWithAnaChosen(); },
-       Qt::Key_Delete,
-       {},
-       &KeyBookWindow::BorrarDat,
-       "ListBox1"},
-      {"Return in an entry field, add armed",
-       add_armed,
-       Qt::Key_Return,
-       {},
-       &KeyBookWindow::Entrar,
-       "NombreA"},
-      {"Return in the list, delete armed",
-       delete_armed,
-       Qt::Key_Return,
-       {},
-       &KeyBookWindow::Entrar,
-       "ListBox1"},
-      {"Escape, add armed", add_armed, Qt::Key_Escape, {}, &KeyBookWindow::Reset, "NombreA"},
-      {"Ctrl+Return", [this] { BookWithAnaChosen(); }, Qt::Key_Return, Qt::ControlModifier,
-       &KeyBookWindow::aSigilo, "ListBox1"},
-      {"Ctrl+S", [this] { BookWithAnaChosen(); }, Qt::Key_S, Qt::ControlModifier,
-       &KeyBookWindow::SalvDat, "ListBox1"},
-      {"Return in an entry field, nothing armed",
-       [this] {
-         BookWithAnaChosen();
-         key_book_->NombreA->setFocus();
-       },
-       Qt::Key_Return,
-       {},
-       nullptr,
-       "NombreA"},
-      {"Escape, nothing armed",
-       [this] { BookWithAnaChosen(); },
-       Qt::Key_Escape,
-       {},
-       nullptr,
-       "ListBox1"},
+      {.what = "Return in the access field",
+       .state = access_field,
+       .key = Qt::Key_Return,
+       .button = &KeyBookWindow::PistolaButton,
+       .focus_after = "Clave1"},
+      {.what = "Ctrl+N",
+       .state = access_field,
+       .key = Qt::Key_N,
+       .modifiers = Qt::ControlModifier,
+       .button = &KeyBookWindow::SpeedNuevaLis,
+       .focus_after = nullptr},
+      {.what = "Insert",
+       .state =
+           [this] {
+             OpenKeyBook();
+             key_book_->SpeedNuevaLisClick();
+           },
+       .key = Qt::Key_Insert,
+       .button = &KeyBookWindow::AddDat,
+       .focus_after = "NombreA"},
+      {.what = "F2",
+       .state = [this] { BookWithAnaChosen(); },
+       .key = Qt::Key_F2,
+       .button = &KeyBookWindow::Cambiar,
+       .focus_after = "NombreA"},
+      {.what = "Delete in the list",
+       .state = [this] { BookWithAnaChosen(); },
+       .key = Qt::Key_Delete,
+       .button = &KeyBookWindow::BorrarDat,
+       .focus_after = "ListBox1"},
+      {.what = "Return in an entry field, add armed",
+       .state = add_armed,
+       .key = Qt::Key_Return,
+       .button = &KeyBookWindow::Entrar,
+       .focus_after = "NombreA"},
+      {.what = "Return in the list, delete armed",
+       .state = delete_armed,
+       .key = Qt::Key_Return,
+       .button = &KeyBookWindow::Entrar,
+       .focus_after = "ListBox1"},
+      {.what = "Escape, add armed",
+       .state = add_armed,
+       .key = Qt::Key_Escape,
+       .button = &KeyBookWindow::Reset,
+       .focus_after = "NombreA"},
+      {.what = "Ctrl+Return",
+       .state = [this] { BookWithAnaChosen(); },
+       .key = Qt::Key_Return,
+       .modifiers = Qt::ControlModifier,
+       .button = &KeyBookWindow::aSigilo,
+       .focus_after = "ListBox1"},
+      {.what = "Ctrl+S",
+       .state = [this] { BookWithAnaChosen(); },
+       .key = Qt::Key_S,
+       .modifiers = Qt::ControlModifier,
+       .button = &KeyBookWindow::SalvDat,
+       .focus_after = "ListBox1"},
+      {.what = "Return in an entry field, nothing armed",
+       .state =
+           [this] {
+             BookWithAnaChosen();
+             key_book_->NombreA->setFocus();
+           },
+       .key = Qt::Key_Return,
+       .button = nullptr,
+       .focus_after = "NombreA"},
+      {.what = "Escape, nothing armed",
+       .state = [this] { BookWithAnaChosen(); },
+       .key = Qt::Key_Escape,
+       .button = nullptr,
+       .focus_after = "ListBox1"},
   };
   for (const Case& c : cases) {
     const Effects clicked = Run(c.state, [&] {
@@ -236,8 +223,7 @@ TEST_F(KeyBookKeysTest, EachKeyDoesWhatItsButtonDoes) {
 
 TEST_F(KeyBookKeysTest, ABookIsStartedFilledSavedAndSentWithKeysAlone) {
   Press(Qt::Key_L, Qt::ControlModifier);
-  ASSERT_TRUE(QTest::qWaitFor(
-      [this] { return QGuiApplication::focusWindow() == key_book_->windowHandle(); }));
+  ASSERT_TRUE(BecomesActive(key_book_.get()));
   Press(Qt::Key_Tab);
   ASSERT_EQ(FocusName(), QStringLiteral("Clave1"));
   Type(QStringLiteral("k9x2a"));
@@ -253,9 +239,7 @@ TEST_F(KeyBookKeysTest, ABookIsStartedFilledSavedAndSentWithKeysAlone) {
   Press(Qt::Key_Return);
   Press(Qt::Key_S, Qt::ControlModifier);
 
-  QFile file(BookFile());
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = ReadFile(BookFile());
   const PassOutcome book =
       Decipher({std::string_view(bytes.constData(), size_t(bytes.size())), "K9X2A",
                 ToCp1252(settings_.book_clone), TextState::kEnciphered});
@@ -273,8 +257,7 @@ TEST_F(KeyBookKeysTest, ABookIsStartedFilledSavedAndSentWithKeysAlone) {
   Press(Qt::Key_Return);
   EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("6038172945"));
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("Ab3dE"));
-  EXPECT_TRUE(QTest::qWaitFor(
-      [this] { return QGuiApplication::focusWindow() == main_window_->windowHandle(); }));
+  EXPECT_TRUE(BecomesActive(main_window_.get()));
 }
 
 }  // namespace

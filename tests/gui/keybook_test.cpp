@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "cipher/passes.h"
+#include "file_helpers.h"
 #include "gui/platform/qt_platform.h"
 #include "gui_fixture.h"
 #include "keybook/entry_line.h"
@@ -74,10 +75,6 @@ QString NewKeyQuestion(const QString& key) {
       .arg(key);
 }
 
-struct Entry {
-  QString name, clone, key, remark;
-};
-
 // An entry's line as a list shows it, without its trailing blanks.
 QString Line(const char* name, const char* clone, const char* key, const char* remark) {
   return ToQString(BuildEntryLine(name, clone, key, remark)).trimmed();
@@ -90,28 +87,10 @@ class KeyBookTest : public WindowsTest {
     ShowMainWindow();
   }
 
-  // A new run of the program, with the same files.
-  void Restart() {
-    key_book_.reset();
-    main_window_.reset();
-    main_window_ = std::make_unique<MainWindow>(platform_, settings_);
-    key_book_ = std::make_unique<KeyBookWindow>(*main_window_, platform_, settings_);
-    main_window_->SetKeyBookWindow(key_book_.get());
-    ShowMainWindow();
-  }
-
-  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-  void OpenWindow() {
-    Click(main_window_->LibroClaves);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return QGuiApplication::focusWindow() == key_book_->windowHandle(); }));
-  }
-
   // The window shown and a new book started (over a stored book, if there
   // is one), with the cue record emptied.
   void OpenNewBook() {
-    OpenWindow();
+    OpenKeyBook();
     if (QFile::exists(BookFile())) platform_.answers.push_back(true);
     Click(key_book_->SpeedNuevaLis);
     platform_.Reset();
@@ -128,12 +107,6 @@ class KeyBookTest : public WindowsTest {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   }
 
-  void Fill(const Entry& e) {
-    key_book_->NombreA->setText(e.name);
-    key_book_->Clon->setText(e.clone);
-    key_book_->Clave->setText(e.key);
-    key_book_->Observ->setText(e.remark);
-  }
   // Types over a field's text, as the user does; letters beyond ASCII come
   // as a keyboard layout that has them gives them.
   static void Type(QLineEdit* field, const QString& text) {
@@ -164,14 +137,6 @@ class KeyBookTest : public WindowsTest {
     Confirm(key_book_->AddDat);
   }
 
-  // The entries of a page, each trimmed, in display order.
-  QStringList Lines(int page) const {
-    QStringList lines;
-    const QListWidget* list = key_book_->PageList(page);
-    for (int row = 0; row < list->count(); ++row) lines << list->item(row)->text().trimmed();
-    return lines;
-  }
-
   // The access field typed over, as the user does: a click selects it all.
   void TypeAccessKey(const QString& key) {
     QTest::mouseClick(key_book_->Clave1, Qt::LeftButton);
@@ -182,33 +147,18 @@ class KeyBookTest : public WindowsTest {
     }
   }
 
-  // Enabled states of Entrar, aSigilo, AddDat, BorrarDat, Cambiar, Reset.
-  QString Buttons() const {
-    QString states;
-    for (const QWidget* button : {key_book_->Entrar, key_book_->aSigilo, key_book_->AddDat,
-                                  key_book_->BorrarDat, key_book_->Cambiar, key_book_->Reset}) {
-      states += button->isEnabled() ? u'1' : u'0';
-    }
-    return states;
-  }
-
-  QString BookFile() const { return QDir(WorkDir()).filePath(QStringLiteral("Safety_Copy.txt")); }
   // An earlier version kept beside the book.
   QString BookCopy(int number) const {
     return QDir(WorkDir()).filePath(QStringLiteral("Safety_Copy.%1.txt").arg(number));
   }
-  QByteArray FileBytes() const { return FileBytes(BookFile()); }
-  static QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-  }
+  QByteArray FileBytes() const { return ReadFile(BookFile()); }
   // A book of one entry on page 1, stored under the default access key.
   static constexpr char kStoredBook[] =
       "47213\r\n~~~\r\nguardado\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^";
   // Stores that book, opens it and adds "Ana" on page 1, not yet saved.
   void OpenStoredBookAndAddAnEntry() {
     WriteBook(kStoredBook);
-    OpenWindow();
+    OpenKeyBook();
     Click(key_book_->PistolaButton);
     ASSERT_EQ(key_book_->L4->text(), kCorrect);
     Add(1, {QStringLiteral("Ana"), {}, {}, {}});
@@ -218,9 +168,7 @@ class KeyBookTest : public WindowsTest {
   void WriteBook(const std::string& text, const QString& key = kDefaultKey) {
     const PassOutcome out = Encipher({text, ToCp1252(key), "5172093846", TextState::kDeciphered});
     ASSERT_EQ(out.kind, PassOutcome::Kind::kDone) << out.message;
-    QFile file(BookFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(out.text.data(), qint64(out.text.size()));
+    WriteFile(BookFile(), QByteArray::fromStdString(out.text));
   }
   // The file's book text, deciphered with the access key and book clone by
   // the decipher pass alone.
@@ -244,12 +192,6 @@ class KeyBookTest : public WindowsTest {
     EXPECT_FALSE(main_window_->Clon_X->isEnabled()) << where;
     EXPECT_EQ(Status(), QString()) << where;
   }
-
-  QStringList Errors() const {
-    QStringList texts;
-    for (const FakePlatform::Error& e : platform_.errors) texts << e.text;
-    return texts;
-  }
 };
 
 TEST_F(KeyBookTest, EditButtonsFollowEachEvent) {
@@ -261,7 +203,7 @@ TEST_F(KeyBookTest, EditButtonsFollowEachEvent) {
   const Entry ana{QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("zzzzz"),
                   QString()};
   const std::vector<Step> steps = {
-      {"first showing, book not open", [&] { OpenWindow(); }, "000000"},
+      {"first showing, book not open", [&] { OpenKeyBook(); }, "000000"},
       {"book page picked", [&] { PickPage(2); }, "011111"},
       {"change with empty fields", [&] { Click(key_book_->Cambiar); }, "011111"},
       {"access page picked", [&] { PickPage(0); }, "000000"},
@@ -328,25 +270,56 @@ TEST_F(KeyBookTest, BookChangedFlagFollowsEachEvent) {
   };
   auto save = [this] { Click(key_book_->SalvDat); };
   const std::vector<Step> steps = {
-      {"key-book button", none, 0, book_button, 0},
-      {"key-book button keeps unsaved edits", none, 1, book_button, 1},
-      {"key-book button forgets an armed send", none, 2, book_button, 0},
-      {"access field typed", none, 0, type_key, 1},
-      {"access field typed", none, 2, type_key, 1},
-      {"send armed", none, 0, arm_send, 2},
-      {"send armed", none, 1, arm_send, 1},
-      {"send armed", none, 2, arm_send, 2},
-      {"send confirmed", choose_and(key_book_->aSigilo), 2, entrar, 0},
-      {"send confirmed", choose_and(key_book_->aSigilo), 0, entrar, 0},
-      {"send confirmed", choose_and(key_book_->aSigilo), 1, entrar, 1},
-      {"send armed, then cancelled", choose_and(key_book_->aSigilo), 2,
-       [this] { Click(key_book_->Reset); }, 2},
-      {"add confirmed", none, 0, add, 1},
-      {"change confirmed", choose_and(key_book_->Cambiar), 2, entrar, 1},
-      {"delete confirmed", choose_and(key_book_->BorrarDat), 0, entrar, 1},
-      {"save", none, 0, save, 0, false},
-      {"save", none, 1, save, 0, true},
-      {"save", none, 2, save, 0, true},
+      {.event = "key-book button", .prepare = none, .before = 0, .act = book_button, .after = 0},
+      {.event = "key-book button keeps unsaved edits",
+       .prepare = none,
+       .before = 1,
+       .act = book_button,
+       .after = 1},
+      {.event = "key-book button forgets an armed send",
+       .prepare = none,
+       .before = 2,
+       .act = book_button,
+       .after = 0},
+      {.event = "access field typed", .prepare = none, .before = 0, .act = type_key, .after = 1},
+      {.event = "access field typed", .prepare = none, .before = 2, .act = type_key, .after = 1},
+      {.event = "send armed", .prepare = none, .before = 0, .act = arm_send, .after = 2},
+      {.event = "send armed", .prepare = none, .before = 1, .act = arm_send, .after = 1},
+      {.event = "send armed", .prepare = none, .before = 2, .act = arm_send, .after = 2},
+      {.event = "send confirmed",
+       .prepare = choose_and(key_book_->aSigilo),
+       .before = 2,
+       .act = entrar,
+       .after = 0},
+      {.event = "send confirmed",
+       .prepare = choose_and(key_book_->aSigilo),
+       .before = 0,
+       .act = entrar,
+       .after = 0},
+      {.event = "send confirmed",
+       .prepare = choose_and(key_book_->aSigilo),
+       .before = 1,
+       .act = entrar,
+       .after = 1},
+      {.event = "send armed, then cancelled",
+       .prepare = choose_and(key_book_->aSigilo),
+       .before = 2,
+       .act = [this] { Click(key_book_->Reset); },
+       .after = 2},
+      {.event = "add confirmed", .prepare = none, .before = 0, .act = add, .after = 1},
+      {.event = "change confirmed",
+       .prepare = choose_and(key_book_->Cambiar),
+       .before = 2,
+       .act = entrar,
+       .after = 1},
+      {.event = "delete confirmed",
+       .prepare = choose_and(key_book_->BorrarDat),
+       .before = 0,
+       .act = entrar,
+       .after = 1},
+      {.event = "save", .prepare = none, .before = 0, .act = save, .after = 0, .written = false},
+      {.event = "save", .prepare = none, .before = 1, .act = save, .after = 0, .written = true},
+      {.event = "save", .prepare = none, .before = 2, .act = save, .after = 0, .written = true},
   };
   for (const Step& step : steps) {
     step.prepare();
@@ -391,14 +364,14 @@ TEST_F(KeyBookTest, AccessButtonCountsItsPresses) {
 }
 
 TEST_F(KeyBookTest, AccessFieldTakesFiveCharactersInUpperCase) {
-  OpenWindow();
+  OpenKeyBook();
   TypeAccessKey(QStringLiteral("ab3deX"));
   EXPECT_EQ(key_book_->Clave1->text(), QStringLiteral("AB3DE"));
   EXPECT_EQ(key_book_->Clave1->maxLength(), 5);
 }
 
 TEST_F(KeyBookTest, PagesPickedByTheUserSetThePageLabel) {
-  OpenWindow();
+  OpenKeyBook();
   PickPage(3);
   EXPECT_EQ(key_book_->Index->text(), QStringLiteral("3"));
   key_book_->TabbedNotebook1->tabBar()->setFocus();
@@ -507,12 +480,10 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
   const QByteArray bytes = FileBytes();
   EXPECT_TRUE(bytes.endsWith("\r\n"));
   EXPECT_EQ(bytes.count("\r\n"), 1);
-  struct stat info {};
-  ASSERT_EQ(stat(QFile::encodeName(BookFile()).constData(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777u, 0600u);
+  EXPECT_EQ(Mode(BookFile()), 0600u);
 
   Restart();
-  OpenWindow();
+  OpenKeyBook();
   PrepareMainWindow();
   platform_.Reset();
   Click(key_book_->PistolaButton);
@@ -542,7 +513,7 @@ TEST_F(KeyBookTest, AnEmptyBookIsNineLinesAndLoadsAsSevenEmptyPages) {
             "XY7Q1\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^\r\n");
 
   Restart();
-  OpenWindow();
+  OpenKeyBook();
   // Entries added before the book is open are replaced by the load.
   Add(2, {QStringLiteral("previo"), {}, {}, {}});
   TypeAccessKey(QStringLiteral("xy7q1"));
@@ -559,24 +530,24 @@ TEST_F(KeyBookTest, LoadReadsPagesUpToTheEndLine) {
     QStringList page1, page7;
   };
   const std::vector<Case> cases = {
-      {"more than seven separators",
-       "47213\r\n~~~\r\nb\r\na\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\ng\r\n~~~\r\nlost\r\n^^^"
-       "^",
-       {QStringLiteral("a"), QStringLiteral("b")},
-       {QStringLiteral("g")}},
-      {"lines after the end line",
-       "47213\r\n~~~\r\na\r\n^^^^\r\nnever\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\nz",
-       {QStringLiteral("a")},
-       {}},
-      {"empty lines and no end line",
-       "47213\r\n~~~\r\nc\r\n\r\na\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\nz",
-       {QStringLiteral("a"), QStringLiteral("c")},
-       {QStringLiteral("z")}},
+      {.name = "more than seven separators",
+       .text = "47213\r\n~~~\r\nb\r\na\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\ng\r\n"
+               "~~~\r\nlost\r\n^^^^",
+       .page1 = {QStringLiteral("a"), QStringLiteral("b")},
+       .page7 = {QStringLiteral("g")}},
+      {.name = "lines after the end line",
+       .text = "47213\r\n~~~\r\na\r\n^^^^\r\nnever\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\nz",
+       .page1 = {QStringLiteral("a")},
+       .page7 = {}},
+      {.name = "empty lines and no end line",
+       .text = "47213\r\n~~~\r\nc\r\n\r\na\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\nz",
+       .page1 = {QStringLiteral("a"), QStringLiteral("c")},
+       .page7 = {QStringLiteral("z")}},
   };
   for (const Case& c : cases) {
     Restart();
     WriteBook(c.text);
-    OpenWindow();
+    OpenKeyBook();
     Click(key_book_->PistolaButton);
     EXPECT_EQ(key_book_->L4->text(), kCorrect) << c.name;
     EXPECT_EQ(Lines(1), c.page1) << c.name;
@@ -593,12 +564,7 @@ TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
   const std::vector<Case> cases = {
       {"wrong access key", [this] { WriteBook("99999\r\n~~~\r\n^^^^", QStringLiteral("99999")); },
        kIncorrect},
-      {"empty file",
-       [this] {
-         QFile file(BookFile());
-         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-       },
-       kIncorrect},
+      {"empty file", [this] { WriteFile(BookFile(), {}); }, kIncorrect},
       {"a folder in its place",
        [this] {
          QFile::remove(BookFile());
@@ -609,7 +575,7 @@ TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
   for (const Case& c : cases) {
     Restart();
     c.file();
-    OpenWindow();
+    OpenKeyBook();
     Add(1, {QStringLiteral("previo"), {}, {}, {}});
     PrepareMainWindow();
     platform_.Reset();
@@ -626,7 +592,7 @@ TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
 }
 
 TEST_F(KeyBookTest, AFirstBookStartsWithoutAnErrorReport) {
-  OpenWindow();
+  OpenKeyBook();
   Add(1, {QStringLiteral("previo"), {}, {}, {}});
   PickPage(0);
   PrepareMainWindow();
@@ -679,11 +645,12 @@ TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
     bool saved;
     bool closed;
   };
-  const std::vector<Case> cases = {{0, std::nullopt, false, true},
-                                   {2, std::nullopt, false, true},
-                                   {1, kDiscard, false, true},
-                                   {1, kSave, true, true},
-                                   {1, kCancel, false, false}};
+  const std::vector<Case> cases = {
+      {.flag = 0, .answer = std::nullopt, .saved = false, .closed = true},
+      {.flag = 2, .answer = std::nullopt, .saved = false, .closed = true},
+      {.flag = 1, .answer = kDiscard, .saved = false, .closed = true},
+      {.flag = 1, .answer = kSave, .saved = true, .closed = true},
+      {.flag = 1, .answer = kCancel, .saved = false, .closed = false}};
   const QString backup = QDir(ProgramDir()).filePath(QStringLiteral("Copy_S-y.txt"));
   for (const Case& c : cases) {
     const std::string name =
@@ -770,7 +737,7 @@ TEST_F(KeyBookTest, TheSaveQuestionOffersSaveDiscardAndCancel) {
 TEST_F(KeyBookTest, ABookNeverOpenedIsNotSaved) {
   WriteBook(kStoredBook);
   const QByteArray stored = FileBytes();
-  OpenWindow();
+  OpenKeyBook();
   TypeAccessKey(kDefaultKey);
   ASSERT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
   Click(key_book_->SalvDat);
@@ -838,19 +805,17 @@ TEST_F(KeyBookTest, EachSaveKeepsTheBookItReplaces) {
     saved << FileBytes();
   }
   // The first save had no book to keep.
-  EXPECT_EQ(FileBytes(BookCopy(1)), saved[1]);
-  EXPECT_EQ(FileBytes(BookCopy(2)), saved[0]);
+  EXPECT_EQ(ReadFile(BookCopy(1)), saved[1]);
+  EXPECT_EQ(ReadFile(BookCopy(2)), saved[0]);
   EXPECT_FALSE(QFile::exists(BookCopy(3)));
   for (int copy : {1, 2}) {
-    struct stat info {};
-    ASSERT_EQ(stat(QFile::encodeName(BookCopy(copy)).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777u, 0600u) << copy;
+    EXPECT_EQ(Mode(BookCopy(copy)), 0600u) << copy;
   }
 
   // Nothing changed: nothing is written, so nothing is kept either.
   Click(key_book_->SalvDat);
   EXPECT_EQ(FileBytes(), saved[2]);
-  EXPECT_EQ(FileBytes(BookCopy(1)), saved[1]);
+  EXPECT_EQ(ReadFile(BookCopy(1)), saved[1]);
   EXPECT_FALSE(QFile::exists(BookCopy(3)));
 }
 
@@ -864,31 +829,35 @@ TEST_F(KeyBookTest, ABookThatCannotBeReplacedSafelyStaysAsItWas) {
     bool has_copies = false;  // versions 1 to 4 planted
   };
   const std::vector<Case> cases = {
-      {"the earlier version cannot be kept", false,
-       [this] {
-         for (int copy = 1; copy <= 4; ++copy) {
-           QFile file(BookCopy(copy));
-           ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-           file.write(QByteArray::number(copy));
-         }
-         QDir().mkpath(BookCopy(5) + QStringLiteral("/dentro"));  // .4 cannot move up
-       },
-       QStringLiteral("El libro no se ha salvado: No se puede escribir el archivo \"%1\": Es "
-                      "una carpeta, no un archivo.")
-           .arg(BookCopy(5)),
-       true},
+      {.name = "the earlier version cannot be kept",
+       .needs_root = false,
+       .plant =
+           [this] {
+             for (int copy = 1; copy <= 4; ++copy) {
+               WriteFile(BookCopy(copy), QByteArray::number(copy));
+             }
+             QDir().mkpath(BookCopy(5) + QStringLiteral("/dentro"));  // .4 cannot move up
+           },
+       .error =
+           QStringLiteral("El libro no se ha salvado: No se puede escribir el archivo \"%1\": Es "
+                          "una carpeta, no un archivo.")
+               .arg(BookCopy(5)),
+       .has_copies = true},
       // Planted where others may write: a link that would make the save
       // replace a file of the user's.
-      {"the book is another user's link", true,
-       [&] {
-         QFile::rename(BookFile(), victim);
-         const QByteArray link = QFile::encodeName(BookFile());
-         ASSERT_EQ(symlink(QFile::encodeName(victim).constData(), link.constData()), 0);
-         ASSERT_EQ(lchown(link.constData(), 65534, 65534), 0);
-       },
-       QStringLiteral("El libro no se ha salvado: No se escribe «%1»: es un enlace simbólico de "
-                      "otro usuario.")
-           .arg(BookFile())},
+      {.name = "the book is another user's link",
+       .needs_root = true,
+       .plant =
+           [&] {
+             QFile::rename(BookFile(), victim);
+             const QByteArray link = QFile::encodeName(BookFile());
+             ASSERT_EQ(symlink(QFile::encodeName(victim).constData(), link.constData()), 0);
+             ASSERT_EQ(lchown(link.constData(), 65534, 65534), 0);
+           },
+       .error = QStringLiteral(
+                    "El libro no se ha salvado: No se escribe «%1»: es un enlace simbólico de "
+                    "otro usuario.")
+                    .arg(BookFile())},
   };
   for (const Case& c : cases) {
     if (c.needs_root && geteuid() != 0) continue;  // only root can give a link away
@@ -907,7 +876,7 @@ TEST_F(KeyBookTest, ABookThatCannotBeReplacedSafelyStaysAsItWas) {
     EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved) << c.name;
     EXPECT_EQ(FileBytes(), stored) << c.name;
     for (int copy = 1; copy <= 4; ++copy) {
-      EXPECT_EQ(FileBytes(BookCopy(copy)),
+      EXPECT_EQ(ReadFile(BookCopy(copy)),
                 c.has_copies ? QByteArray::number(copy) : QByteArray("<missing>"))
           << c.name << copy;
     }
@@ -985,7 +954,7 @@ TEST_F(KeyBookTest, EntriesAreKeptAsTheUserSawThem) {
   // Saved and opened again: what the list showed.
   Click(key_book_->SalvDat);
   Restart();
-  OpenWindow();
+  OpenKeyBook();
   Click(key_book_->PistolaButton);
   ASSERT_EQ(key_book_->L4->text(), kCorrect);
   EXPECT_EQ(Lines(1), (QStringList{lines[1], lines[0]}));  // sorted
@@ -1005,17 +974,47 @@ TEST_F(KeyBookTest, CloneAndKeyFieldsTakeWhatTheMainWindowTakes) {
     QString kept;
   };
   const std::vector<Case> cases = {
-      {key_book_->Clon, QStringLiteral("12ab5"), false, QStringLiteral("125")},
-      {key_book_->Clon, QStringLiteral("?"), false, QString()},
-      {key_book_->Clon, QStringLiteral("603-817-2945 "), true, QStringLiteral("6038172945")},
-      {key_book_->Clon, QStringLiteral("60381729451234"), true, QStringLiteral("6038172945")},
-      {key_book_->Clave, QStringLiteral("x y"), false, QStringLiteral("xy")},
-      {key_book_->Clave, QStringLiteral("k?9!"), false, QStringLiteral("k9")},
-      {key_book_->Clave, QStringLiteral("ñu5ab"), false, QStringLiteral("ñu5ab")},
-      {key_book_->Clave, QStringLiteral("ßa€"), true, QStringLiteral("a")},
-      {key_book_->Clave, QStringLiteral(" Ab-3d-E"), true, QStringLiteral("Ab3dE")},
-      {key_book_->NombreA, QStringLiteral("Jo Ann?"), false, QStringLiteral("Jo Ann?")},
-      {key_book_->Observ, QStringLiteral("12ab5 x y"), false, QStringLiteral("12ab5 x y")},
+      {.field = key_book_->Clon,
+       .text = QStringLiteral("12ab5"),
+       .pasted = false,
+       .kept = QStringLiteral("125")},
+      {.field = key_book_->Clon, .text = QStringLiteral("?"), .pasted = false, .kept = QString()},
+      {.field = key_book_->Clon,
+       .text = QStringLiteral("603-817-2945 "),
+       .pasted = true,
+       .kept = QStringLiteral("6038172945")},
+      {.field = key_book_->Clon,
+       .text = QStringLiteral("60381729451234"),
+       .pasted = true,
+       .kept = QStringLiteral("6038172945")},
+      {.field = key_book_->Clave,
+       .text = QStringLiteral("x y"),
+       .pasted = false,
+       .kept = QStringLiteral("xy")},
+      {.field = key_book_->Clave,
+       .text = QStringLiteral("k?9!"),
+       .pasted = false,
+       .kept = QStringLiteral("k9")},
+      {.field = key_book_->Clave,
+       .text = QStringLiteral("ñu5ab"),
+       .pasted = false,
+       .kept = QStringLiteral("ñu5ab")},
+      {.field = key_book_->Clave,
+       .text = QStringLiteral("ßa€"),
+       .pasted = true,
+       .kept = QStringLiteral("a")},
+      {.field = key_book_->Clave,
+       .text = QStringLiteral(" Ab-3d-E"),
+       .pasted = true,
+       .kept = QStringLiteral("Ab3dE")},
+      {.field = key_book_->NombreA,
+       .text = QStringLiteral("Jo Ann?"),
+       .pasted = false,
+       .kept = QStringLiteral("Jo Ann?")},
+      {.field = key_book_->Observ,
+       .text = QStringLiteral("12ab5 x y"),
+       .pasted = false,
+       .kept = QStringLiteral("12ab5 x y")},
   };
   for (const Case& c : cases) {
     if (c.pasted) {
@@ -1035,7 +1034,7 @@ TEST_F(KeyBookTest, CloneAndKeyFieldsTakeWhatTheMainWindowTakes) {
       "47213\r\n~~~\r\nAna        123-45     x y   nota\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~"
       "\r\n~~~\r\n^^^^");
   Restart();
-  OpenWindow();
+  OpenKeyBook();
   Click(key_book_->PistolaButton);
   ASSERT_EQ(key_book_->L4->text(), kCorrect);
   EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana        123-45     x y   nota")});
@@ -1103,11 +1102,18 @@ TEST_F(KeyBookTest, EntryFieldsDropControlCharactersAsTheyArePasted) {
     QString pasted, kept;
   };
   const std::vector<Case> cases = {
-      {key_book_->NombreA, QStringLiteral("Ana\t"), QStringLiteral("Ana")},  // a spreadsheet cell
-      {key_book_->Clon, QStringLiteral("6038\r\n1729"), QStringLiteral("60381729")},
-      {key_book_->Clave, QString(QChar(1)) + QStringLiteral("k9") + QChar(0x1f),
-       QStringLiteral("k9")},
-      {key_book_->Observ, QStringLiteral("prima\vde\nAna"), QStringLiteral("primadeAna")},
+      {.field = key_book_->NombreA,
+       .pasted = QStringLiteral("Ana\t"),
+       .kept = QStringLiteral("Ana")},  // a spreadsheet cell
+      {.field = key_book_->Clon,
+       .pasted = QStringLiteral("6038\r\n1729"),
+       .kept = QStringLiteral("60381729")},
+      {.field = key_book_->Clave,
+       .pasted = QString(QChar(1)) + QStringLiteral("k9") + QChar(0x1f),
+       .kept = QStringLiteral("k9")},
+      {.field = key_book_->Observ,
+       .pasted = QStringLiteral("prima\vde\nAna"),
+       .kept = QStringLiteral("primadeAna")},
   };
   for (const Case& c : cases) {
     QGuiApplication::clipboard()->setText(c.pasted);
@@ -1236,13 +1242,6 @@ struct OtherCopy {
   OtherCopy(const OtherCopy&) = delete;
   OtherCopy& operator=(const OtherCopy&) = delete;
 
-  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-  QStringList Errors() const {
-    QStringList texts;
-    for (const FakePlatform::Error& e : platform.errors) texts << e.text;
-    return texts;
-  }
-
   FakePlatform platform;
   std::unique_ptr<MainWindow> main_window;
   std::unique_ptr<KeyBookWindow> key_book;
@@ -1255,9 +1254,9 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
   {
     OtherCopy other(settings_);
     // It can neither open the book nor start a new one over it.
-    other.Click(other.key_book->PistolaButton);
-    other.Click(other.key_book->SpeedNuevaLis);
-    EXPECT_EQ(other.Errors(), (QStringList{kBookInUse, kBookInUse}));
+    Click(other.key_book->PistolaButton);
+    Click(other.key_book->SpeedNuevaLis);
+    EXPECT_EQ(other.platform.ErrorTexts(), (QStringList{kBookInUse, kBookInUse}));
     EXPECT_TRUE(other.platform.questions.empty());
     EXPECT_FALSE(other.main_window->book_open);
     EXPECT_NE(other.key_book->L4->text(), kCorrect);
@@ -1266,13 +1265,13 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
     // working folder turns out to be this one.
     other.main_window->working_folder = QDir(temp_.path()).filePath(QStringLiteral("otra"));
     QDir().mkpath(other.main_window->working_folder);
-    other.Click(other.key_book->SpeedNuevaLis);
+    Click(other.key_book->SpeedNuevaLis);
     ASSERT_TRUE(other.main_window->book_open);
     other.main_window->working_folder = WorkDir();
     other.main_window->book_changed = BookChanged::kUnsaved;
     other.platform.Reset();
-    other.Click(other.key_book->SalvDat);
-    EXPECT_EQ(other.Errors(), QStringList{kBookInUse});
+    Click(other.key_book->SalvDat);
+    EXPECT_EQ(other.platform.ErrorTexts(), QStringList{kBookInUse});
     EXPECT_EQ(other.main_window->book_changed, BookChanged::kUnsaved);
     EXPECT_EQ(FileBytes(), stored);
   }
@@ -1283,7 +1282,7 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
   key_book_.reset();
   main_window_.reset();
   OtherCopy later(settings_);
-  later.Click(later.key_book->PistolaButton);
+  Click(later.key_book->PistolaButton);
   EXPECT_EQ(later.key_book->L4->text(), kCorrect);
   EXPECT_EQ(later.key_book->ListBox1->count(), 2);
 }
@@ -1298,7 +1297,7 @@ TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
   ASSERT_TRUE(holder.waitForReadyRead(10000));
   ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("locked"));
 
-  OpenWindow();
+  OpenKeyBook();
   Click(key_book_->PistolaButton);
   EXPECT_EQ(Errors(), QStringList{kBookInUse});
   EXPECT_FALSE(main_window_->book_open);
@@ -1314,7 +1313,7 @@ TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
 
 TEST_F(KeyBookTest, ALockThatNobodyHoldsIsTakenOverWhateverItHolds) {
   WriteBook(kStoredBook);
-  OpenWindow();
+  OpenKeyBook();
   const QString lock = BookFile() + QStringLiteral(".lock");
   // Left by a kill or a power cut at the wrong moment, or by a program
   // that is gone.
@@ -1326,11 +1325,8 @@ TEST_F(KeyBookTest, ALockThatNobodyHoldsIsTakenOverWhateverItHolds) {
   };
   for (const auto& [name, content] : cases) {
     Restart();
-    OpenWindow();
-    QFile file(lock);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-    file.close();
+    OpenKeyBook();
+    WriteFile(lock, content);
     platform_.Reset();
     Click(key_book_->PistolaButton);
     EXPECT_TRUE(Errors().isEmpty()) << name << ": " << Errors().join(u'\n').toStdString();
@@ -1338,7 +1334,7 @@ TEST_F(KeyBookTest, ALockThatNobodyHoldsIsTakenOverWhateverItHolds) {
     EXPECT_TRUE(main_window_->book_open) << name;
     // Taken over: it now names this process.
     EXPECT_TRUE(
-        FileBytes(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'))
+        ReadFile(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'))
         << name;
   }
 }
@@ -1359,23 +1355,30 @@ TEST_F(KeyBookTest, OnlyTheUsersOwnRegularFileIsOpenedAsTheBook) {
   const std::vector<Case> cases = {
       // Another user's book, under the default access key, that would hand
       // the user keys its planter knows.
-      {"the book is another user's link", true,
-       [&] {
-         QFile::rename(BookFile(), elsewhere);
-         plant_link(BookFile());
-       },
-       QStringLiteral("No se lee «%1»: es un enlace simbólico de otro usuario.").arg(BookFile())},
-      {"the lock is another user's link", true,
-       [&] { plant_link(BookFile() + QStringLiteral(".lock")); },
-       QStringLiteral("No se lee «%1»: es un enlace simbólico de otro usuario.")
-           .arg(BookFile() + QStringLiteral(".lock"))},
-      {"a pipe at the book's name", false,
-       [&] {
-         QFile::remove(BookFile());
-         ASSERT_EQ(mkfifo(QFile::encodeName(BookFile()).constData(), 0600), 0);
-       },
-       QStringLiteral("No se puede abrir el archivo \"%1\": Es una tubería (FIFO), no un archivo.")
-           .arg(BookFile())},
+      {.name = "the book is another user's link",
+       .needs_root = true,
+       .plant =
+           [&] {
+             QFile::rename(BookFile(), elsewhere);
+             plant_link(BookFile());
+           },
+       .error = QStringLiteral("No se lee «%1»: es un enlace simbólico de otro usuario.")
+                    .arg(BookFile())},
+      {.name = "the lock is another user's link",
+       .needs_root = true,
+       .plant = [&] { plant_link(BookFile() + QStringLiteral(".lock")); },
+       .error = QStringLiteral("No se lee «%1»: es un enlace simbólico de otro usuario.")
+                    .arg(BookFile() + QStringLiteral(".lock"))},
+      {.name = "a pipe at the book's name",
+       .needs_root = false,
+       .plant =
+           [&] {
+             QFile::remove(BookFile());
+             ASSERT_EQ(mkfifo(QFile::encodeName(BookFile()).constData(), 0600), 0);
+           },
+       .error = QStringLiteral(
+                    "No se puede abrir el archivo \"%1\": Es una tubería (FIFO), no un archivo.")
+                    .arg(BookFile())},
   };
   for (const Case& c : cases) {
     if (c.needs_root && geteuid() != 0) continue;  // only root can give a link away
@@ -1386,7 +1389,7 @@ TEST_F(KeyBookTest, OnlyTheUsersOwnRegularFileIsOpenedAsTheBook) {
     Restart();
     WriteBook(kStoredBook);
     c.plant();
-    OpenWindow();
+    OpenKeyBook();
     PrepareMainWindow();
     platform_.Reset();
     Click(key_book_->PistolaButton);
@@ -1405,7 +1408,7 @@ TEST_F(KeyBookTest, OnlyTheUsersOwnRegularFileIsOpenedAsTheBook) {
 
 TEST_F(KeyBookTest, NewListOverAStoredBookAsksFirst) {
   WriteBook(kStoredBook);
-  OpenWindow();
+  OpenKeyBook();
   Click(key_book_->SpeedNuevaLis);  // Cancel
   ASSERT_EQ(platform_.questions.size(), 1u);
   EXPECT_EQ(platform_.questions[0].text, kReplaceStoredBook);
@@ -1424,7 +1427,7 @@ TEST_F(KeyBookTest, NewListOverAStoredBookAsksFirst) {
   // No stored book: nothing to ask either.
   QFile::remove(BookFile());
   Restart();
-  OpenWindow();
+  OpenKeyBook();
   platform_.Reset();
   Click(key_book_->SpeedNuevaLis);
   EXPECT_TRUE(platform_.questions.empty());
@@ -1467,7 +1470,7 @@ TEST_F(KeyBookTest, ASaveUnderAnotherAccessKeyAsksFirst) {
 
 TEST_F(KeyBookTest, EntriesEditedBeforeTheBookIsOpenAreNotDroppedSilently) {
   // Closing the program.
-  OpenWindow();
+  OpenKeyBook();
   Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   EXPECT_FALSE(main_window_->close());  // Cancel
   ASSERT_EQ(platform_.questions.size(), 1u);
@@ -1480,7 +1483,7 @@ TEST_F(KeyBookTest, EntriesEditedBeforeTheBookIsOpenAreNotDroppedSilently) {
   // Opening the book, which replaces them.
   WriteBook(kStoredBook);
   Restart();
-  OpenWindow();
+  OpenKeyBook();
   Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   PrepareMainWindow();
   platform_.Reset();
@@ -1502,7 +1505,7 @@ TEST_F(KeyBookTest, EntriesEditedBeforeTheBookIsOpenAreNotDroppedSilently) {
   // Starting a new list with them keeps them, and closing asks to save.
   QFile::remove(BookFile());
   Restart();
-  OpenWindow();
+  OpenKeyBook();
   Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   Click(key_book_->SpeedNuevaLis);
   platform_.Reset();

@@ -8,7 +8,9 @@
 #include <QtEndian>
 #include <functional>
 
+#include "case_name.h"
 #include "documents/folder_search.h"
+#include "file_helpers.h"
 #include "gui_fixture.h"
 
 namespace sigilero::testing {
@@ -18,8 +20,6 @@ const QString kProcessing = QStringLiteral(" Procesando bits con el Polarizandor
 
 class MainWindowTest : public WindowsTest {
  protected:
-  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
   // A key event carrying any character, as a keyboard layout would send it.
   static void SendKey(QWidget* widget, QEvent::Type type, int key, const QString& text,
                       Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -71,20 +71,48 @@ TEST_F(MainWindowTest, ChecksOfBothButtonsInOrder) {
     QString key_after;
   };
   const std::vector<Case> cases = {
-      {true, QStringLiteral("  \r\n "), QStringLiteral(" Ab3d "), TextState::kPlain,
-       QStringLiteral(" No hay Texto a procesar !!! "), QStringLiteral(" Ab3d ")},
-      {true, QStringLiteral(" 123456789 "), QStringLiteral(" Ab3d "), TextState::kPlain,
-       QStringLiteral(" Texto 10 caracteres mínimo!!! "), QStringLiteral(" Ab3d ")},
-      {true, QStringLiteral("Hola mundo!"), QStringLiteral(" Ab3d "), TextState::kEnciphered,
-       QStringLiteral(" Ponga una clave 5 caracteres !!! "), QStringLiteral("Ab3d")},
-      {true, QStringLiteral("Hola mundo!"), QStringLiteral("Ab-dE"), TextState::kPlain,
-       QStringLiteral(" Clave solo con caracteres Alfanuméricos !!! "), QStringLiteral("Ab-dE")},
-      {false, QStringLiteral(" \r\n"), QStringLiteral(" Ab3d "), TextState::kPlain,
-       QStringLiteral(" No hay cifrado a procesar !!! "), QStringLiteral(" Ab3d ")},
-      {false, QStringLiteral("xyz"), QStringLiteral("Ab3d"), TextState::kDeciphered,
-       QStringLiteral(" Ponga una clave 5 caracteres !!! "), QStringLiteral("Ab3d")},
-      {false, QStringLiteral("xyz"), QStringLiteral("Añ3dE"), TextState::kPlain,
-       QStringLiteral(" Clave solo con caracteres Alfanuméricos !!! "), QStringLiteral("Añ3dE")},
+      {.encipher = true,
+       .text = QStringLiteral("  \r\n "),
+       .key = QStringLiteral(" Ab3d "),
+       .state = TextState::kPlain,
+       .message = QStringLiteral(" No hay Texto a procesar !!! "),
+       .key_after = QStringLiteral(" Ab3d ")},
+      {.encipher = true,
+       .text = QStringLiteral(" 123456789 "),
+       .key = QStringLiteral(" Ab3d "),
+       .state = TextState::kPlain,
+       .message = QStringLiteral(" Texto 10 caracteres mínimo!!! "),
+       .key_after = QStringLiteral(" Ab3d ")},
+      {.encipher = true,
+       .text = QStringLiteral("Hola mundo!"),
+       .key = QStringLiteral(" Ab3d "),
+       .state = TextState::kEnciphered,
+       .message = QStringLiteral(" Ponga una clave 5 caracteres !!! "),
+       .key_after = QStringLiteral("Ab3d")},
+      {.encipher = true,
+       .text = QStringLiteral("Hola mundo!"),
+       .key = QStringLiteral("Ab-dE"),
+       .state = TextState::kPlain,
+       .message = QStringLiteral(" Clave solo con caracteres Alfanuméricos !!! "),
+       .key_after = QStringLiteral("Ab-dE")},
+      {.encipher = false,
+       .text = QStringLiteral(" \r\n"),
+       .key = QStringLiteral(" Ab3d "),
+       .state = TextState::kPlain,
+       .message = QStringLiteral(" No hay cifrado a procesar !!! "),
+       .key_after = QStringLiteral(" Ab3d ")},
+      {.encipher = false,
+       .text = QStringLiteral("xyz"),
+       .key = QStringLiteral("Ab3d"),
+       .state = TextState::kDeciphered,
+       .message = QStringLiteral(" Ponga una clave 5 caracteres !!! "),
+       .key_after = QStringLiteral("Ab3d")},
+      {.encipher = false,
+       .text = QStringLiteral("xyz"),
+       .key = QStringLiteral("Añ3dE"),
+       .state = TextState::kPlain,
+       .message = QStringLiteral(" Clave solo con caracteres Alfanuméricos !!! "),
+       .key_after = QStringLiteral("Añ3dE")},
   };
   for (const Case& c : cases) {
     Prepare(c.text, c.key);
@@ -387,20 +415,66 @@ TEST_P(PasteTest, KeepsWhatFits) {
   EXPECT_EQ(field->text(), QString::fromUtf8(c.after));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, PasteTest,
-    ::testing::Values(PasteCase{"KeyEmpty", false, "", 0, 0, "ABCDEFGH", "ABCDE"},
-                      PasteCase{"KeyBetween", false, "ab", 1, 0, "XYZW", "aXYZb"},
-                      PasteCase{"KeyOverSelection", false, "abcde", 1, 2, "XYZ", "aXYde"},
-                      PasteCase{"KeyFull", false, "abcde", 5, 0, "X", "abcde"},
-                      PasteCase{"KeyRepeatedLetters", false, "ab", 0, 0, "abab", "abaab"},
-                      PasteCase{"CloneEmpty", true, "", 0, 0, "12345678901234", "1234567890"},
-                      PasteCase{"CloneOverAll", true, "6038172945", 0, 10, "11112222333344",
-                                "1111222233"},
-                      PasteCase{"CloneUpperCase", true, "12", 2, 0, "ab345678901", "12AB345678"}),
-    [](const ::testing::TestParamInfo<PasteCase>& param_info) {
-      return std::string(param_info.param.name);
-    });
+const PasteCase kPastes[] = {
+    {.name = "KeyEmpty",
+     .clone = false,
+     .before = "",
+     .cursor = 0,
+     .selected = 0,
+     .pasted = "ABCDEFGH",
+     .after = "ABCDE"},
+    {.name = "KeyBetween",
+     .clone = false,
+     .before = "ab",
+     .cursor = 1,
+     .selected = 0,
+     .pasted = "XYZW",
+     .after = "aXYZb"},
+    {.name = "KeyOverSelection",
+     .clone = false,
+     .before = "abcde",
+     .cursor = 1,
+     .selected = 2,
+     .pasted = "XYZ",
+     .after = "aXYde"},
+    {.name = "KeyFull",
+     .clone = false,
+     .before = "abcde",
+     .cursor = 5,
+     .selected = 0,
+     .pasted = "X",
+     .after = "abcde"},
+    {.name = "KeyRepeatedLetters",
+     .clone = false,
+     .before = "ab",
+     .cursor = 0,
+     .selected = 0,
+     .pasted = "abab",
+     .after = "abaab"},
+    {.name = "CloneEmpty",
+     .clone = true,
+     .before = "",
+     .cursor = 0,
+     .selected = 0,
+     .pasted = "12345678901234",
+     .after = "1234567890"},
+    {.name = "CloneOverAll",
+     .clone = true,
+     .before = "6038172945",
+     .cursor = 0,
+     .selected = 10,
+     .pasted = "11112222333344",
+     .after = "1111222233"},
+    {.name = "CloneUpperCase",
+     .clone = true,
+     .before = "12",
+     .cursor = 2,
+     .selected = 0,
+     .pasted = "ab345678901",
+     .after = "12AB345678"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fields, PasteTest, ::testing::ValuesIn(kPastes), CaseName<PasteCase>);
 
 TEST_F(MainWindowTest, KeyFieldLimitsTypingAndPastingButNotTheProgram) {
   QLineEdit* key = main_window_->Clave;
@@ -563,12 +637,13 @@ TEST(SoundResourcesTest, FormatsAndLengths) {
     quint16 bits;
     quint32 frames;
   };
-  for (const Sound& s :
-       {Sound{":/sounds/TC.wav", 1, 22050, 16, 54}, Sound{":/sounds/BN.wav", 2, 22050, 16, 4651},
-        Sound{":/sounds/DISP.wav", 1, 22050, 8, 22371}}) {
-    QFile file(QString::fromLatin1(s.path));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << s.path;
-    const QByteArray wav = file.readAll();
+  const Sound sounds[] = {
+      {.path = ":/sounds/TC.wav", .channels = 1, .rate = 22050, .bits = 16, .frames = 54},
+      {.path = ":/sounds/BN.wav", .channels = 2, .rate = 22050, .bits = 16, .frames = 4651},
+      {.path = ":/sounds/DISP.wav", .channels = 1, .rate = 22050, .bits = 8, .frames = 22371},
+  };
+  for (const Sound& s : sounds) {
+    const QByteArray wav = ReadFile(QString::fromLatin1(s.path));
     ASSERT_TRUE(wav.startsWith("RIFF") && wav.mid(8, 4) == "WAVE") << s.path;
     auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(wav.constData() + at); };
     auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(wav.constData() + at); };

@@ -10,6 +10,8 @@
 #include <QString>
 #include <vector>
 
+#include "case_name.h"
+
 namespace sigilero::testing {
 namespace {
 
@@ -46,14 +48,17 @@ TEST_P(StartOptionsTest, PrintsAndExitsWithoutADisplay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, StartOptionsTest,
-    ::testing::Values(OptionCase{"Version", "--version", "sigilero " SIGILERO_VERSION "\n", {}},
-                      OptionCase{"Help",
-                                 "--help",
-                                 nullptr,
-                                 {"sigilero " SIGILERO_VERSION "\n", "usage: sigilero", "Sigilo_R",
-                                  "~/.config/Sigilero/Sigilero.conf", "defaultClone",
-                                  "sigilero-cli --help"}}),
-    [](const ::testing::TestParamInfo<OptionCase>& param_info) { return param_info.param.name; });
+    ::testing::Values(OptionCase{.name = "Version",
+                                 .option = "--version",
+                                 .exact = "sigilero " SIGILERO_VERSION "\n",
+                                 .mentions = {}},
+                      OptionCase{.name = "Help",
+                                 .option = "--help",
+                                 .exact = nullptr,
+                                 .mentions = {"sigilero " SIGILERO_VERSION "\n", "usage: sigilero",
+                                              "Sigilo_R", "~/.config/Sigilero/Sigilero.conf",
+                                              "defaultClone", "sigilero-cli --help"}}),
+    CaseName<OptionCase>);
 
 }  // namespace
 }  // namespace sigilero::testing

@@ -58,21 +58,23 @@ TEST(BookTextTest, EqualLinesKeepTheirFileOrder) {
     Lines expected;
   };
   const std::vector<Case> cases = {
-      {"case-equal lines, descending",
-       {"b", "B", "a", "A", "b", "a"},
-       {"a", "A", "a", "b", "B", "b"}},
-      {"a prefix sorts first",
-       {"ANA X", "ana", "Ana x", "an", "ANA"},
-       {"an", "ana", "ANA", "ANA X", "Ana x"}},
-      {"[ \\ ] ^ _ ` sort between the folded letters",
-       {"Bx", "a", "_x", "[", "`", "Z", "\\"},
-       {"[", "\\", "_x", "`", "a", "Bx", "Z"}},
-      {"codes above 127 sort last and are never folded",
-       {Utf8ToCp1252("ñ"), Utf8ToCp1252("Ñ"), "z", Utf8ToCp1252("é"), Utf8ToCp1252("É"), "N"},
-       {"N", "z", Utf8ToCp1252("É"), Utf8ToCp1252("Ñ"), Utf8ToCp1252("é"), Utf8ToCp1252("ñ")}},
-      {"blanks and tabs inside count",
-       {"Ana\tb", "Ana b", "ANA B", "Ana", "ana  "},
-       {"Ana", "Ana\tb", "ana  ", "Ana b", "ANA B"}},
+      {.name = "case-equal lines, descending",
+       .file_order = {"b", "B", "a", "A", "b", "a"},
+       .expected = {"a", "A", "a", "b", "B", "b"}},
+      {.name = "a prefix sorts first",
+       .file_order = {"ANA X", "ana", "Ana x", "an", "ANA"},
+       .expected = {"an", "ana", "ANA", "ANA X", "Ana x"}},
+      {.name = "[ \\ ] ^ _ ` sort between the folded letters",
+       .file_order = {"Bx", "a", "_x", "[", "`", "Z", "\\"},
+       .expected = {"[", "\\", "_x", "`", "a", "Bx", "Z"}},
+      {.name = "codes above 127 sort last and are never folded",
+       .file_order = {Utf8ToCp1252("ñ"), Utf8ToCp1252("Ñ"), "z", Utf8ToCp1252("é"),
+                      Utf8ToCp1252("É"), "N"},
+       .expected = {"N", "z", Utf8ToCp1252("É"), Utf8ToCp1252("Ñ"), Utf8ToCp1252("é"),
+                    Utf8ToCp1252("ñ")}},
+      {.name = "blanks and tabs inside count",
+       .file_order = {"Ana\tb", "Ana b", "ANA B", "Ana", "ana  "},
+       .expected = {"Ana", "Ana\tb", "ana  ", "Ana b", "ANA B"}},
   };
   for (const Case& c : cases) {
     std::string text = "K\r\n~~~\r\n~~~";  // page 1 stays empty

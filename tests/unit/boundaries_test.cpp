@@ -4,14 +4,10 @@
 // Every check of the passes, the command line and the document reader, each
 // limit taken at one below, at and one above, with each kind of character at
 // each position where it counts.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +18,7 @@
 #include "cli/cli.h"
 #include "cli_in_process.h"
 #include "documents/document_format.h"
+#include "file_helpers.h"
 #include "keybook/book_file.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
@@ -37,6 +34,8 @@ constexpr std::string_view kClone = "6038172945";
 
 using in_process::CliResult;
 using in_process::RunCli;
+using testing::ScratchFolder;
+using testing::WriteFile;
 
 // What a pass gives, as one word: "done", or the refusal's message.
 std::string Verdict(const PassOutcome& outcome) {
@@ -94,7 +93,7 @@ TEST(TextLengthBoundaryTest, TenCharactersAfterTrimming) {
       {.text = "1\r\n\n5678", .window = kShortText, .file = kShortText},
   };
   for (const Case& c : cases) {
-    const std::string shown = testing::PrintToString(c.text);
+    const std::string shown = ::testing::PrintToString(c.text);
     EXPECT_EQ(Verdict(Encipher({c.text, kKey, kClone, TextState::kPlain})), c.window) << shown;
     EXPECT_EQ(
         Verdict(RunCli({"encipher", "--key", std::string(kKey), "--clone", std::string(kClone)},
@@ -193,7 +192,7 @@ TEST(KeyMaterialBoundaryTest, EachKindOfCharacterAtEachPositionOfTheKey) {
         std::string key = base;
         key[position] = c.c;
         const std::string name = std::string(c.kind) + " at " + std::to_string(position + 1) +
-                                 " of " + testing::PrintToString(key);
+                                 " of " + ::testing::PrintToString(key);
         const std::string& verdict = verdicts.at(expected[position]);
         EXPECT_EQ(Verdict(Encipher({kText, key, kClone, TextState::kPlain})), verdict) << name;
         EXPECT_EQ(Verdict(Decipher({kText, key, kClone, TextState::kPlain})), verdict) << name;
@@ -222,14 +221,14 @@ TEST(KeyMaterialBoundaryTest, TheKeyCheckTakesExactlyTheDigitsAndAsciiLetters) {
 TEST(CaseRuleBoundaryTest, EveryLetterOfTheAccessKeyIsTakenInUpperCase) {
   const BookPages pages = {{{BuildEntryLine("Ana", "6038172945", "Ab3dE", "Madrid")}}};
   const std::string listing = "1\tAna\t6038172945\tAb3dE\tMadrid\n";
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("sigilero_case_" + std::to_string(getpid()));
+  const ScratchFolder folder;
+  const std::filesystem::path path = folder / "Safety_Copy.txt";
   for (char upper = 'A'; upper <= 'Z'; ++upper) {
     const char lower = static_cast<char>(upper - 'A' + 'a');
     const std::string sealed_key = std::string("K") + upper + "7" + upper + "M";
     const SealedBook sealed = SealBook(sealed_key, "5172093846", pages);
     ASSERT_EQ(sealed.kind, Kind::kDone) << sealed_key << ": " << sealed.message;
-    { std::ofstream(path, std::ios::binary) << sealed.bytes; }
+    ASSERT_NO_FATAL_FAILURE(WriteFile(path, sealed.bytes));
     for (const std::string& given : {sealed_key, std::string("k") + lower + "7" + lower + "m",
                                      std::string("K") + lower + "7" + upper + "m"}) {
       const CliResult r =
@@ -242,10 +241,9 @@ TEST(CaseRuleBoundaryTest, EveryLetterOfTheAccessKeyIsTakenInUpperCase) {
   // cannot be opened: the key given is turned to upper case.
   const SealedBook lower_book = SealBook("ab3de", "5172093846", pages);
   ASSERT_EQ(lower_book.kind, Kind::kDone) << lower_book.message;
-  { std::ofstream(path, std::ios::binary) << lower_book.bytes; }
+  ASSERT_NO_FATAL_FAILURE(WriteFile(path, lower_book.bytes));
   EXPECT_EQ(RunCli({"book", "list", "--access-key", "ab3de", "--file", path.string()}, "").code,
             cli::kRefused);
-  std::filesystem::remove(path);
 }
 
 // Each page of the book is ordered with letter case ignored: every letter
@@ -306,7 +304,7 @@ TEST(Utf8ReaderBoundaryTest, EachRuleAloneRejectsItsSequence) {
     for (const bool accepted : {true, false}) {
       const std::string& sequence = accepted ? c.accepted : c.rejected;
       const std::string name = std::string(c.rule) + (accepted ? ", accepted " : ", rejected ") +
-                               testing::PrintToString(sequence);
+                               ::testing::PrintToString(sequence);
       const std::string bytes = before + sequence + after;
       const DecodedDocument decoded = DecodeDocument(bytes);
       EXPECT_EQ(decoded.read_as_utf8, accepted) << name;
@@ -337,12 +335,12 @@ TEST(Utf8ReaderBoundaryTest, EachRuleAloneRejectsItsSequence) {
 TEST(Utf8ReaderBoundaryTest, ASequenceCutShortAtTheEnd) {
   for (const std::string cut : {"\xc3", "\xe1\x80", "\xf1\x80\x80", "\xf0\x90"}) {
     const std::string bytes = "a\xc3\xa9 " + cut;
-    EXPECT_FALSE(DecodeDocument(bytes).read_as_utf8) << testing::PrintToString(cut);
+    EXPECT_FALSE(DecodeDocument(bytes).read_as_utf8) << ::testing::PrintToString(cut);
     std::vector<char> marked = {'\xef', '\xbb', '\xbf'};
     marked.insert(marked.end(), bytes.begin(), bytes.end());
     const size_t length = Utf8DocumentToCp1252InPlace(marked);
     EXPECT_EQ(std::string(marked.data(), length), "a\xe9 " + std::string(cut.size(), '?'))
-        << testing::PrintToString(cut);
+        << ::testing::PrintToString(cut);
   }
 }
 

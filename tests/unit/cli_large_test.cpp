@@ -5,16 +5,12 @@
 // line breaks on the edges of both, against the passes worked step by step.
 // The buffers are sized exactly, so that under AddressSanitizer a read or a
 // write one byte past a text stops the test.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +21,7 @@
 #include "cli/cli.h"
 #include "cli_in_process.h"
 #include "documents/document_format.h"
+#include "file_helpers.h"
 #include "step_by_step_passes.h"
 
 namespace sigilero {
@@ -100,6 +97,9 @@ std::set<size_t> EdgeBreaks(size_t length) {
 
 using in_process::CliResult;
 using in_process::RunCli;
+using testing::ReadFile;
+using testing::ScratchFolder;
+using testing::WriteFile;
 
 TEST(CliLargeTextTest, EnciphersAndDeciphersAcrossItsPieces) {
   struct Case {
@@ -163,23 +163,18 @@ TEST(CliLargeTextTest, EnciphersAndDeciphersAcrossItsPieces) {
 TEST(CliLargeTextTest, TheProgramEnciphersAFileOfSeveralMiB) {
   const std::string marked = MarkedMessage(3 * kMiB + 7, EdgeBreaks(3 * kMiB + 7), 99);
   const std::string message = FileBytes(marked, "\r\n");
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("sigilero_large_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const ScratchFolder dir;
   const std::filesystem::path in = dir / "mensaje.txt";
   const std::filesystem::path out = dir / "cifrado.txt";
-  std::ofstream(in, std::ios::binary) << message;
+  ASSERT_NO_FATAL_FAILURE(WriteFile(in, message));
   const std::string command = std::string("'") + SIGILERO_CLI_PATH + "' encipher --key " + kKey +
                               " --clone " + kClone + " '" + in.string() + "' > '" + out.string() +
                               "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  std::ifstream result(out, std::ios::binary);
-  std::stringstream bytes;
-  bytes << result.rdbuf();
+  const std::string bytes = ReadFile(out);
   const PassOutcome plain = step_by_step::Encipher({message, kKey, kClone, TextState::kPlain});
   ASSERT_EQ(plain.kind, Kind::kDone) << plain.message;
-  EXPECT_TRUE(bytes.str() == plain.text) << "the cipher text differs";
-  std::filesystem::remove_all(dir);
+  EXPECT_TRUE(bytes == plain.text) << "the cipher text differs";
 }
 
 // The passes in place on buffers of exactly the text's size, for every
@@ -193,7 +188,7 @@ TEST(ExactBufferTest, ThePassesStayWithinTheText) {
       for (size_t at = 15; at < length; at += 16) breaks.insert({at, at + 1});
       const std::string marked = MarkedMessage(length, breaks, static_cast<uint32_t>(length));
       const std::string bytes = FileBytes(marked, line_break);
-      const std::string name = testing::PrintToString(bytes);
+      const std::string name = ::testing::PrintToString(bytes);
 
       const PassOutcome plain =
           step_by_step::Encipher({LoadDocumentText(bytes), kKey, kClone, TextState::kPlain});

@@ -17,12 +17,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cipher/passes.h"
+#include "file_helpers.h"
 #include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 
@@ -60,21 +59,13 @@ struct Outcome {
   std::string err;  // standard error, when it went to a file
 };
 
-std::string ReadBack(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
+using sigilero::testing::ReadFile;
+using sigilero::testing::ScratchFolder;
+using sigilero::testing::WriteFile;
 
 class CliProcessTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "sigilero_cli_process_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
   // The descriptor to give the child as `target` (0, 1 or 2), or -1 for a
   // closed one. Opened close-on-exec: the child keeps only its duplicate.
@@ -83,7 +74,7 @@ class CliProcessTest : public testing::Test {
     switch (kind) {
       case Fd::kFile:
         if (target == 0) {
-          std::ofstream(dir_ / name, std::ios::binary) << input;
+          WriteFile(dir_ / name, input);
           return open((dir_ / name).c_str(), O_RDONLY | O_CLOEXEC);
         }
         return open((dir_ / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -150,8 +141,8 @@ class CliProcessTest : public testing::Test {
     EXPECT_EQ(waitpid(pid, &status, 0), pid);
     if (WIFEXITED(status)) outcome.code = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
-    if (out == Fd::kFile) outcome.out = ReadBack(dir_ / "fd1");
-    if (err == Fd::kFile) outcome.err = ReadBack(dir_ / "fd2");
+    if (out == Fd::kFile) outcome.out = ReadFile(dir_ / "fd1");
+    if (err == Fd::kFile) outcome.err = ReadFile(dir_ / "fd2");
     return outcome;
   }
 
@@ -173,7 +164,7 @@ class CliProcessTest : public testing::Test {
   fs::path HugeFile() {
     const fs::path path = dir_ / "huge.txt";
     if (!fs::exists(path)) {
-      std::ofstream(path) << "";
+      WriteFile(path, "");
       fs::resize_file(path, std::uintmax_t{4} << 30);
     }
     return path;
@@ -186,11 +177,12 @@ class CliProcessTest : public testing::Test {
     pages[0] = {sigilero::BuildEntryLine("Ana", "6038172945", "zzzzz", "")};
     const sigilero::SealedBook saved = sigilero::SealBook("LLAVE7", "5172093846", pages);
     const fs::path path = dir_ / "Safety_Copy.txt";
-    std::ofstream(path, std::ios::binary) << saved.bytes;
+    WriteFile(path, saved.bytes);
     return path.string();
   }
 
-  fs::path dir_;
+  ScratchFolder scratch_;
+  const fs::path dir_ = scratch_.path();
 };
 
 const std::vector<std::string> kEncipher = {"encipher", "--key", "Ab3dE", "--clone", "6038172945"};
@@ -215,20 +207,43 @@ TEST_F(CliProcessTest, OutputThatCannotBeWrittenExits74) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {"encipher onto a full device", kEncipher, kMessage, Fd::kDevFull, no_space},
-      {"encipher with standard output closed", kEncipher, kMessage, Fd::kClosed, closed},
-      {"decipher onto a full device", kDecipher, cipher, Fd::kDevFull, no_space},
+      {.name = "encipher onto a full device",
+       .args = kEncipher,
+       .input = kMessage,
+       .out = Fd::kDevFull,
+       .err = no_space},
+      {.name = "encipher with standard output closed",
+       .args = kEncipher,
+       .input = kMessage,
+       .out = Fd::kClosed,
+       .err = closed},
+      {.name = "decipher onto a full device",
+       .args = kDecipher,
+       .input = cipher,
+       .out = Fd::kDevFull,
+       .err = no_space},
       // The message's one Windows-1252 letter is no UTF-8: said, then the failure.
-      {"UTF-8 onto a full device", utf8, kMessage, Fd::kDevFull,
-       "sigilero-cli: characters not in Windows-1252 became ?: 1\n" + no_space},
-      {"help onto a full device", {"--help"}, "", Fd::kDevFull, no_space},
-      {"version with standard output closed", {"--version"}, "", Fd::kClosed, closed},
-      {"book list onto a full device",
-       {"book", "list", "--access-key", "Llave7", "--book-clone", "5172093846", "--file",
-        BookFile()},
-       "",
-       Fd::kDevFull,
-       no_space},
+      {.name = "UTF-8 onto a full device",
+       .args = utf8,
+       .input = kMessage,
+       .out = Fd::kDevFull,
+       .err = "sigilero-cli: characters not in Windows-1252 became ?: 1\n" + no_space},
+      {.name = "help onto a full device",
+       .args = {"--help"},
+       .input = "",
+       .out = Fd::kDevFull,
+       .err = no_space},
+      {.name = "version with standard output closed",
+       .args = {"--version"},
+       .input = "",
+       .out = Fd::kClosed,
+       .err = closed},
+      {.name = "book list onto a full device",
+       .args = {"book", "list", "--access-key", "Llave7", "--book-clone", "5172093846", "--file",
+                BookFile()},
+       .input = "",
+       .out = Fd::kDevFull,
+       .err = no_space},
   };
   for (const Case& c : cases) {
     const Outcome r = Run(c.args, Fd::kFile, c.out, Fd::kFile, c.input);

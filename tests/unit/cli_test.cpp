@@ -7,9 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 
 #include "cipher/cp1252.h"
@@ -17,11 +15,15 @@
 #include "cipher/text_rules.h"
 #include "cli/cli.h"
 #include "documents/document_format.h"
+#include "file_helpers.h"
 #include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
 namespace {
+
+using testing::ScratchFolder;
+using testing::WriteFile;
 
 // The fixed cipher text of "Hola, mañana a las 9.\r\n¿Quién? ¡Ñandú!" under
 // key Ab3dE and the default clone.
@@ -102,12 +104,24 @@ TEST(CliTest, Utf8CharactersNotInWindows1252AreCounted) {
   const std::string cipher =
       RunCli({"encipher", "--key", "Ab3dE", "--utf8"}, "Hola, ¿qué tal?").out;
   const std::vector<Case> cases = {
-      {"encipher", "Nos vemos en 東京 el lunes 😀\n", "Nos vemos en ?? el lunes ?\n", 3},
-      {"encipher", "Ωmega \xff bytes", "?mega ? bytes", 2},  // malformed UTF-8 too
-      {"encipher", "¿Qué? Sí, a las 9.", "¿Qué? Sí, a las 9.", 0},
-      {"encipher", "→ corto", "? corto", 1},  // refused, and still counted
-      {"decipher", "→" + cipher, "?" + cipher, 1},
-      {"decipher", cipher, cipher, 0},
+      {.command = "encipher",
+       .input = "Nos vemos en 東京 el lunes 😀\n",
+       .with_marks = "Nos vemos en ?? el lunes ?\n",
+       .replaced = 3},
+      {.command = "encipher",
+       .input = "Ωmega \xff bytes",
+       .with_marks = "?mega ? bytes",
+       .replaced = 2},  // malformed UTF-8 too
+      {.command = "encipher",
+       .input = "¿Qué? Sí, a las 9.",
+       .with_marks = "¿Qué? Sí, a las 9.",
+       .replaced = 0},
+      {.command = "encipher",
+       .input = "→ corto",
+       .with_marks = "? corto",
+       .replaced = 1},  // refused, and still counted
+      {.command = "decipher", .input = "→" + cipher, .with_marks = "?" + cipher, .replaced = 1},
+      {.command = "decipher", .input = cipher, .with_marks = cipher, .replaced = 0},
   };
   for (const Case& c : cases) {
     const Result marked = RunCli({c.command, "--key", "Ab3dE", "--utf8"}, c.with_marks);
@@ -143,25 +157,49 @@ TEST(CliTest, GivesTheWindowsBytesForTheSameFile) {
   };
   const std::string letter = "Querida Ana:\r\n\r\nLlego el lunes\ta las 9.\r\nUn abrazo|Beto\r\n";
   const std::vector<Case> cases = {
-      {"CR LF in the first block", "Hola\r\nque tal estas hoy amigo mio de mi vida", "Lobo7",
-       "6038172945", false},
-      {"CR LF then LF", "a\r\naaaaaaaaaa\naaaaaaaaaaaaaaaaaa", "50JyE", "5300005819", false},
-      {"CR LF letter", letter, "Ab3dE", "6038172945", false},
-      {"LF CR and lone CR", "uno\n\rdos\rtres\n\ncuatro cinco seis siete\r", "Ab3dE", "6038172945",
-       false},
-      {"CR LF at each block edge",
-       std::string(15, 'x') + "\r\n" + std::string(14, 'y') + "\r\n\r\n" + std::string(13, 'z') +
-           "\r\n",
-       "Ab3dE", "6038172945", false},
-      {"UTF-8", letter + "\xc2\xbfQui\xc3\xa9n?", "Ab3dE", "6038172945", true},
-      {"UTF-8 with its byte-order mark",
-       "\xef\xbb\xbf" + Cp1252ToUtf8(letter + "ma\xf1"
-                                              "ana"),
-       "Ab3dE", "6038172945", true},
-      {"malformed UTF-8 after the mark",
-       "\xef\xbb\xbf"
-       "Hola\r\n\xe0\x80\x80 y \xed\xa0\x80 fin",
-       "Ab3dE", "6038172945", true},
+      {.name = "CR LF in the first block",
+       .file = "Hola\r\nque tal estas hoy amigo mio de mi vida",
+       .key = "Lobo7",
+       .clone = "6038172945",
+       .utf8 = false},
+      {.name = "CR LF then LF",
+       .file = "a\r\naaaaaaaaaa\naaaaaaaaaaaaaaaaaa",
+       .key = "50JyE",
+       .clone = "5300005819",
+       .utf8 = false},
+      {.name = "CR LF letter",
+       .file = letter,
+       .key = "Ab3dE",
+       .clone = "6038172945",
+       .utf8 = false},
+      {.name = "LF CR and lone CR",
+       .file = "uno\n\rdos\rtres\n\ncuatro cinco seis siete\r",
+       .key = "Ab3dE",
+       .clone = "6038172945",
+       .utf8 = false},
+      {.name = "CR LF at each block edge",
+       .file = std::string(15, 'x') + "\r\n" + std::string(14, 'y') + "\r\n\r\n" +
+               std::string(13, 'z') + "\r\n",
+       .key = "Ab3dE",
+       .clone = "6038172945",
+       .utf8 = false},
+      {.name = "UTF-8",
+       .file = letter + "\xc2\xbfQui\xc3\xa9n?",
+       .key = "Ab3dE",
+       .clone = "6038172945",
+       .utf8 = true},
+      {.name = "UTF-8 with its byte-order mark",
+       .file = "\xef\xbb\xbf" + Cp1252ToUtf8(letter + "ma\xf1"
+                                                      "ana"),
+       .key = "Ab3dE",
+       .clone = "6038172945",
+       .utf8 = true},
+      {.name = "malformed UTF-8 after the mark",
+       .file = "\xef\xbb\xbf"
+               "Hola\r\n\xe0\x80\x80 y \xed\xa0\x80 fin",
+       .key = "Ab3dE",
+       .clone = "6038172945",
+       .utf8 = true},
   };
   for (const Case& c : cases) {
     const DecodedDocument document = DecodeDocument(c.file);
@@ -192,22 +230,34 @@ TEST(CliTest, RefusalsAndErrorsGoToStandardErrorWithTheirCodes) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {{"encipher", "--key", "Ab3dE"}, "corto", kRefused, " Texto 10 caracteres mínimo!!! \n"},
-      {{"encipher"}, "un texto bastante largo", kRefused, " Ponga una clave 5 caracteres !!! \n"},
-      {{"decipher", "--key", "Ab3dE"}, " \n ", kRefused, " No hay cifrado a procesar !!! \n"},
-      {{"encipher", "--key", "Añ3dE"},
-       "un texto bastante largo",
-       kRefused,
-       " Clave solo con caracteres Alfanuméricos !!! \n"},
-      {{"encipher", "--key", "Ab3dE", "--clone", "0000000000"},
-       "un texto bastante largo",
-       kConversionError,
-       "'' is not a valid integer value\n"},
-      {{"encipher", "--key", "Ab3dE"}, "Hola amigo, voilà", kOk, ""},  // Windows-1252 à is fine
-      {{"encipher", "--key", "Ab3dE", "--utf8"},
-       "Hola amigo, voilà",
-       kRefused,
-       " No se descifraría igual: filtre o cambie !!! \n"},
+      {.args = {"encipher", "--key", "Ab3dE"},
+       .input = "corto",
+       .code = kRefused,
+       .err = " Texto 10 caracteres mínimo!!! \n"},
+      {.args = {"encipher"},
+       .input = "un texto bastante largo",
+       .code = kRefused,
+       .err = " Ponga una clave 5 caracteres !!! \n"},
+      {.args = {"decipher", "--key", "Ab3dE"},
+       .input = " \n ",
+       .code = kRefused,
+       .err = " No hay cifrado a procesar !!! \n"},
+      {.args = {"encipher", "--key", "Añ3dE"},
+       .input = "un texto bastante largo",
+       .code = kRefused,
+       .err = " Clave solo con caracteres Alfanuméricos !!! \n"},
+      {.args = {"encipher", "--key", "Ab3dE", "--clone", "0000000000"},
+       .input = "un texto bastante largo",
+       .code = kConversionError,
+       .err = "'' is not a valid integer value\n"},
+      {.args = {"encipher", "--key", "Ab3dE"},
+       .input = "Hola amigo, voilà",
+       .code = kOk,
+       .err = ""},  // Windows-1252 à is fine
+      {.args = {"encipher", "--key", "Ab3dE", "--utf8"},
+       .input = "Hola amigo, voilà",
+       .code = kRefused,
+       .err = " No se descifraría igual: filtre o cambie !!! \n"},
   };
   for (const Case& c : cases) {
     const Result r = RunCli(c.args, c.input);
@@ -260,15 +310,13 @@ TEST(CliTest, FailingStreamsGiveTheirExitCodes) {
 }
 
 TEST(CliTest, ReadsAFileAsADocument) {
-  const auto path = std::filesystem::temp_directory_path() / "sigilero_cli_test.txt";
-  {
-    std::ofstream file(path, std::ios::binary);
-    file << "Hola, ma\xf1"
-            "ana a las 9.\n\xbfQui\xe9n? \xa1\xd1"
-            "and\xfa!";  // LF only
-  }
+  const ScratchFolder folder;
+  const auto path = folder / "carta.txt";
+  ASSERT_NO_FATAL_FAILURE(WriteFile(path,
+                                    "Hola, ma\xf1"
+                                    "ana a las 9.\n\xbfQui\xe9n? \xa1\xd1"
+                                    "and\xfa!"));  // LF only
   const Result r = RunCli({"encipher", "--key", "Ab3dE", path.string()}, "");
-  std::filesystem::remove(path);
   EXPECT_EQ(r.code, kOk) << r.err;
   EXPECT_EQ(r.out, kCipher);
 }
@@ -277,8 +325,7 @@ TEST(CliTest, ReadsAFileAsADocument) {
 // window's access field holds its letters in upper case.
 class BookFile {
  public:
-  BookFile(std::string access_key, const std::string& clone, const BookPages& pages)
-      : path_(UniquePath()) {
+  BookFile(std::string access_key, const std::string& clone, const BookPages& pages) {
     for (char& c : access_key) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
@@ -286,26 +333,12 @@ class BookFile {
     EXPECT_EQ(saved.kind, PassOutcome::Kind::kDone) << saved.message;
     Write(saved.bytes);
   }
-  ~BookFile() { std::filesystem::remove(path_); }
-  BookFile(const BookFile&) = delete;
-  BookFile& operator=(const BookFile&) = delete;
-
-  void Write(const std::string& bytes) const {
-    std::ofstream file(path_, std::ios::binary);
-    file << bytes;
-  }
+  void Write(const std::string& bytes) const { WriteFile(path_, bytes); }
   std::string path() const { return path_.string(); }
 
  private:
-  // Distinct for every file of this run and, very likely, from other runs.
-  static std::filesystem::path UniquePath() {
-    static const unsigned run = std::random_device{}();
-    static int count = 0;
-    return std::filesystem::temp_directory_path() /
-           ("sigilero_cli_book_" + std::to_string(run) + "_" + std::to_string(++count) + ".txt");
-  }
-
-  std::filesystem::path path_;
+  ScratchFolder folder_;
+  std::filesystem::path path_ = folder_ / "Safety_Copy.txt";
 };
 
 BookPages SampleBook() {

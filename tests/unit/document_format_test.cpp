@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "cipher/passes.h"
 #include "documents/document_format.h"
 
@@ -40,31 +41,51 @@ TEST_P(DecodeDocumentTest, ReadsUtf8OnlyWhenTheBytesSaySo) {
 }
 
 // Windows-1252 bytes kept as they are.
-DecodeCase Kept(const char* name, std::string bytes) { return {name, bytes, bytes, false, 0}; }
+DecodeCase Kept(const char* name, std::string bytes) {
+  return {.name = name, .bytes = bytes, .text = bytes, .utf8 = false, .replaced = 0};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DecodeDocumentTest,
     ::testing::Values(
         // A byte-order mark: UTF-8 whatever follows; the mark is dropped.
-        DecodeCase{"MarkAndAscii", "\xEF\xBB\xBFhola\r\n", "hola\r\n", true, 0},
-        DecodeCase{"MarkAlone", "\xEF\xBB\xBF", "", true, 0},
-        DecodeCase{"MarkThenWindows1252",
-                   "\xEF\xBB\xBF"
-                   "a\xF1o \xBFs\xED?",
-                   "a?o ?s??", true, 3},
+        DecodeCase{.name = "MarkAndAscii",
+                   .bytes = "\xEF\xBB\xBFhola\r\n",
+                   .text = "hola\r\n",
+                   .utf8 = true,
+                   .replaced = 0},
+        DecodeCase{
+            .name = "MarkAlone", .bytes = "\xEF\xBB\xBF", .text = "", .utf8 = true, .replaced = 0},
+        DecodeCase{.name = "MarkThenWindows1252",
+                   .bytes = "\xEF\xBB\xBF"
+                            "a\xF1o \xBFs\xED?",
+                   .text = "a?o ?s??",
+                   .utf8 = true,
+                   .replaced = 3},
         // Well-formed UTF-8 with multi-byte sequences.
-        DecodeCase{"Spanish",
-                   "Ma\xC3\xB1"
-                   "ana,\n\xC2\xBFs\xC3\xAD?",
-                   "Ma\xF1"
-                   "ana,\n\xBFs\xED?",
-                   true, 0},
-        DecodeCase{"Windows1252Punctuation", "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\xA6",
-                   "\x80 \x93x\x94 \x85", true, 0},
-        DecodeCase{"UndefinedCodesSurvive", "\xC2\x81\xC2\x8D\xC3\xA9", "\x81\x8D\xE9", true, 0},
-        DecodeCase{"MissingCharactersCounted",
-                   "\xC2\xBFQu\xC3\xA9? \xE2\x86\x92 \xE6\x97\xA5\xF0\x9F\x98\x80 \xC2\x80",
-                   "\xBFQu\xE9? ? ?? ?", true, 4},
+        DecodeCase{.name = "Spanish",
+                   .bytes = "Ma\xC3\xB1"
+                            "ana,\n\xC2\xBFs\xC3\xAD?",
+                   .text = "Ma\xF1"
+                           "ana,\n\xBFs\xED?",
+                   .utf8 = true,
+                   .replaced = 0},
+        DecodeCase{.name = "Windows1252Punctuation",
+                   .bytes = "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\xA6",
+                   .text = "\x80 \x93x\x94 \x85",
+                   .utf8 = true,
+                   .replaced = 0},
+        DecodeCase{.name = "UndefinedCodesSurvive",
+                   .bytes = "\xC2\x81\xC2\x8D\xC3\xA9",
+                   .text = "\x81\x8D\xE9",
+                   .utf8 = true,
+                   .replaced = 0},
+        DecodeCase{
+            .name = "MissingCharactersCounted",
+            .bytes = "\xC2\xBFQu\xC3\xA9? \xE2\x86\x92 \xE6\x97\xA5\xF0\x9F\x98\x80 \xC2\x80",
+            .text = "\xBFQu\xE9? ? ?? ?",
+            .utf8 = true,
+            .replaced = 4},
         // Plain ASCII stays Windows-1252 (the same bytes either way).
         Kept("Ascii", "Hola, amigo.\r\nHasta luego?\n"), Kept("Empty", ""),
         // Windows-1252 text that is not well-formed UTF-8.
@@ -77,9 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         Kept("WellFormedThenTruncated", "\xC3\xA9 \xC3"), Kept("Overlong", "\xC0\xAF \xE0\x80\xAF"),
         Kept("Surrogate", "\xED\xA0\x80"), Kept("BeyondUnicode", "\xF4\x90\x80\x80"),
         Kept("LoneContinuation", "\xC3\xA9\xA9")),
-    [](const ::testing::TestParamInfo<DecodeCase>& param_info) {
-      return std::string(param_info.param.name);
-    });
+    testing::CaseName<DecodeCase>);
 
 // Cipher texts of Spanish messages are read back as they were written.
 TEST(DecodeDocumentTest, CipherTextsStayWindows1252) {

@@ -25,7 +25,9 @@
 #include "base/file_io.h"
 #include "base/program_facts.h"
 #include "base/utf8_view.h"
+#include "case_name.h"
 #include "cipher/passes.h"
+#include "file_helpers.h"
 #include "file_size_limit.h"
 #include "full_device.h"
 #include "keybook/book_file.h"
@@ -39,24 +41,9 @@ constexpr uid_t kThirdUser = 65533;
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-void Put(const QString& path, const QByteArray& bytes, mode_t mode = 0644) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  ASSERT_EQ(file.write(bytes), bytes.size());
-  file.close();
-  ASSERT_EQ(chmod(Native(path).constData(), mode), 0);
-}
-
-QByteArray Get(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// The permission bits, as in "ls -l".
-unsigned Mode(const QString& path) {
-  struct stat info {};
-  return stat(Native(path).constData(), &info) == 0 ? info.st_mode & 07777u : 0u;
-}
+using testing::Mode;
+using testing::ReadFile;
+using testing::WriteFile;
 
 void Link(const QString& target, const QString& link, uid_t owner = geteuid()) {
   ASSERT_EQ(symlink(Native(target).constData(), Native(link).constData()), 0);
@@ -141,7 +128,7 @@ TEST_P(FaultTest, NamesTheFileAndTheCauseAndLeavesNothingBehind) {
   expected.replace(QStringLiteral("%1"), QDir(Path("f")).absolutePath());
   EXPECT_EQ(QString::fromStdString(thrown), expected);
   if (c.survivor != nullptr) {
-    EXPECT_EQ(Get(Path("f/") + QString::fromUtf8(c.survivor)), "antes");
+    EXPECT_EQ(ReadFile(Path("f/") + QString::fromUtf8(c.survivor)), "antes");
   }
   EXPECT_EQ(Listing("f"), before) << "a temporary file stayed";
 }
@@ -149,80 +136,108 @@ TEST_P(FaultTest, NamesTheFileAndTheCauseAndLeavesNothingBehind) {
 QString In(FileIoTest& t, const char* name) { return t.Path("f/") + QString::fromUtf8(name); }
 
 const FaultCase kFaults[] = {
-    {"FileTooLargeForTheLimit", Caller::kUser,
-     [](FileIoTest& t) { Put(In(t, "nota.txt"), "antes"); },
-     [](FileIoTest& t) {
-       const testing::FileSizeLimit limit(1000);
-       WriteWholeFile(In(t, "nota.txt"), std::string(5000, 'x'));
-     },
-     "No se puede escribir el archivo \"%1/nota.txt\": El archivo supera el tamaño máximo "
-     "permitido.",
-     "nota.txt"},
-    {"FolderWhereAFileIsExpected", Caller::kUser,
-     [](FileIoTest& t) { QDir().mkpath(In(t, "carpeta")); },
-     [](FileIoTest& t) { WriteWholeFile(In(t, "carpeta"), "texto", FileKind::kPrivate); },
-     "No se puede escribir el archivo \"%1/carpeta\": Es una carpeta, no un archivo."},
-    {"FileWhereAFolderIsExpected", Caller::kUser,
-     [](FileIoTest& t) { Put(In(t, "nota.txt"), "antes"); },
-     [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt/otra.txt"), "texto"); },
-     "No se puede crear el archivo \"%1/nota.txt/otra.txt\": Una parte de la ruta es un "
-     "archivo, no una carpeta.",
-     "nota.txt"},
-    {"MissingFolder", Caller::kUser, [](FileIoTest&) {},
-     [](FileIoTest& t) { WriteWholeFile(In(t, "falta/nota.txt"), "texto"); },
-     "No se puede crear el archivo \"%1/falta/nota.txt\": La carpeta no existe."},
-    {"ReadMissingFile", Caller::kUser, [](FileIoTest&) {},
-     [](FileIoTest& t) { ReadWholeFile(In(t, "no_existe.txt")); },
-     "No se puede abrir el archivo \"%1/no_existe.txt\": El archivo no existe."},
-    {"ReadFolder", Caller::kUser, [](FileIoTest& t) { QDir().mkpath(In(t, "carpeta")); },
-     [](FileIoTest& t) { ReadWholeFile(In(t, "carpeta")); },
-     "No se puede abrir el archivo \"%1/carpeta\": Es una carpeta, no un archivo."},
-    {"CreateInAFolderOfAnotherUser", Caller::kAnotherUser, [](FileIoTest&) {},
-     [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt"), "texto"); },
-     "No se puede crear el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o a "
-     "su carpeta."},
-    {"ReplaceAFileTheUserMayNotWrite", Caller::kAnotherUser,
-     [](FileIoTest& t) {
-       Put(In(t, "nota.txt"), "antes", 0644);
-       chmod(Native(t.Path("f")).constData(), 0777);  // the folder would let a rename replace it
-     },
-     [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt"), "texto"); },
-     "No se puede escribir el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o "
-     "a su carpeta.",
-     "nota.txt"},
-    {"ReadAPipeAsAFileOfTheProgram", Caller::kUser,
-     [](FileIoTest& t) {
-       ASSERT_EQ(mkfifo(Native(In(t, "Safety_Copy.txt")).constData(), 0600), 0);
-     },
-     [](FileIoTest& t) { ReadWholeFile(In(t, "Safety_Copy.txt"), FileKind::kPrivate); },
-     "No se puede abrir el archivo \"%1/Safety_Copy.txt\": Es una tubería (FIFO), no un "
-     "archivo."},
-    {"ReadADeviceAsAFileOfTheProgram", Caller::kUser,
-     [](FileIoTest& t) { Link(QStringLiteral("/dev/zero"), In(t, "Safety_Copy.txt")); },
-     [](FileIoTest& t) { ReadWholeFile(In(t, "Safety_Copy.txt"), FileKind::kPrivate); },
-     "No se puede abrir el archivo \"%1/Safety_Copy.txt\": Es un dispositivo, no un archivo."},
-    {"ReadAFileTheUserMayNotRead", Caller::kAnotherUser,
-     [](FileIoTest& t) { Put(In(t, "nota.txt"), "antes", 0600); },
-     [](FileIoTest& t) { ReadWholeFile(In(t, "nota.txt")); },
-     "No se puede abrir el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o a "
-     "su carpeta.",
-     "nota.txt"},
-    {"ReplaceAnotherUsersFileInASharedFolder", Caller::kAnotherUser,
-     [](FileIoTest& t) {
-       // As in /tmp: anyone may write the folder and the file, but only the
-       // file's owner may replace it.
-       Put(In(t, "Copy_S-y.txt"), "antes", 0666);
-       chown(Native(In(t, "Copy_S-y.txt")).constData(), kThirdUser, kThirdUser);
-       chmod(Native(t.Path("f")).constData(), 01777);
-     },
-     [](FileIoTest& t) { WriteWholeFile(In(t, "Copy_S-y.txt"), "texto", FileKind::kPrivate); },
-     "No se puede escribir el archivo \"%1/Copy_S-y.txt\": Operación no permitida: el archivo "
-     "está protegido o es de otro usuario.",
-     "Copy_S-y.txt"},
+    {.name = "FileTooLargeForTheLimit",
+     .caller = Caller::kUser,
+     .plant = [](FileIoTest& t) { WriteFile(In(t, "nota.txt"), "antes", 0644); },
+     .call =
+         [](FileIoTest& t) {
+           const testing::FileSizeLimit limit(1000);
+           WriteWholeFile(In(t, "nota.txt"), std::string(5000, 'x'));
+         },
+     .message =
+         "No se puede escribir el archivo \"%1/nota.txt\": El archivo supera el tamaño máximo "
+         "permitido.",
+     .survivor = "nota.txt"},
+    {.name = "FolderWhereAFileIsExpected",
+     .caller = Caller::kUser,
+     .plant = [](FileIoTest& t) { QDir().mkpath(In(t, "carpeta")); },
+     .call = [](FileIoTest& t) { WriteWholeFile(In(t, "carpeta"), "texto", FileKind::kPrivate); },
+     .message = "No se puede escribir el archivo \"%1/carpeta\": Es una carpeta, no un archivo."},
+    {.name = "FileWhereAFolderIsExpected",
+     .caller = Caller::kUser,
+     .plant = [](FileIoTest& t) { WriteFile(In(t, "nota.txt"), "antes", 0644); },
+     .call = [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt/otra.txt"), "texto"); },
+     .message = "No se puede crear el archivo \"%1/nota.txt/otra.txt\": Una parte de la ruta es un "
+                "archivo, no una carpeta.",
+     .survivor = "nota.txt"},
+    {.name = "MissingFolder",
+     .caller = Caller::kUser,
+     .plant = [](FileIoTest&) {},
+     .call = [](FileIoTest& t) { WriteWholeFile(In(t, "falta/nota.txt"), "texto"); },
+     .message = "No se puede crear el archivo \"%1/falta/nota.txt\": La carpeta no existe."},
+    {.name = "ReadMissingFile",
+     .caller = Caller::kUser,
+     .plant = [](FileIoTest&) {},
+     .call = [](FileIoTest& t) { ReadWholeFile(In(t, "no_existe.txt")); },
+     .message = "No se puede abrir el archivo \"%1/no_existe.txt\": El archivo no existe."},
+    {.name = "ReadFolder",
+     .caller = Caller::kUser,
+     .plant = [](FileIoTest& t) { QDir().mkpath(In(t, "carpeta")); },
+     .call = [](FileIoTest& t) { ReadWholeFile(In(t, "carpeta")); },
+     .message = "No se puede abrir el archivo \"%1/carpeta\": Es una carpeta, no un archivo."},
+    {.name = "CreateInAFolderOfAnotherUser",
+     .caller = Caller::kAnotherUser,
+     .plant = [](FileIoTest&) {},
+     .call = [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt"), "texto"); },
+     .message =
+         "No se puede crear el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o a "
+         "su carpeta."},
+    {.name = "ReplaceAFileTheUserMayNotWrite",
+     .caller = Caller::kAnotherUser,
+     .plant =
+         [](FileIoTest& t) {
+           WriteFile(In(t, "nota.txt"), "antes", 0644);
+           // The folder would let a rename replace it.
+           chmod(Native(t.Path("f")).constData(), 0777);
+         },
+     .call = [](FileIoTest& t) { WriteWholeFile(In(t, "nota.txt"), "texto"); },
+     .message =
+         "No se puede escribir el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o "
+         "a su carpeta.",
+     .survivor = "nota.txt"},
+    {.name = "ReadAPipeAsAFileOfTheProgram",
+     .caller = Caller::kUser,
+     .plant =
+         [](FileIoTest& t) {
+           ASSERT_EQ(mkfifo(Native(In(t, "Safety_Copy.txt")).constData(), 0600), 0);
+         },
+     .call = [](FileIoTest& t) { ReadWholeFile(In(t, "Safety_Copy.txt"), FileKind::kPrivate); },
+     .message = "No se puede abrir el archivo \"%1/Safety_Copy.txt\": Es una tubería (FIFO), no un "
+                "archivo."},
+    {.name = "ReadADeviceAsAFileOfTheProgram",
+     .caller = Caller::kUser,
+     .plant = [](FileIoTest& t) { Link(QStringLiteral("/dev/zero"), In(t, "Safety_Copy.txt")); },
+     .call = [](FileIoTest& t) { ReadWholeFile(In(t, "Safety_Copy.txt"), FileKind::kPrivate); },
+     .message =
+         "No se puede abrir el archivo \"%1/Safety_Copy.txt\": Es un dispositivo, no un archivo."},
+    {.name = "ReadAFileTheUserMayNotRead",
+     .caller = Caller::kAnotherUser,
+     .plant = [](FileIoTest& t) { WriteFile(In(t, "nota.txt"), "antes", 0600); },
+     .call = [](FileIoTest& t) { ReadWholeFile(In(t, "nota.txt")); },
+     .message =
+         "No se puede abrir el archivo \"%1/nota.txt\": No tiene permiso de acceso al archivo o a "
+         "su carpeta.",
+     .survivor = "nota.txt"},
+    {.name = "ReplaceAnotherUsersFileInASharedFolder",
+     .caller = Caller::kAnotherUser,
+     .plant =
+         [](FileIoTest& t) {
+           // As in /tmp: anyone may write the folder and the file, but only the
+           // file's owner may replace it.
+           WriteFile(In(t, "Copy_S-y.txt"), "antes", 0666);
+           chown(Native(In(t, "Copy_S-y.txt")).constData(), kThirdUser, kThirdUser);
+           chmod(Native(t.Path("f")).constData(), 01777);
+         },
+     .call =
+         [](FileIoTest& t) { WriteWholeFile(In(t, "Copy_S-y.txt"), "texto", FileKind::kPrivate); },
+     .message =
+         "No se puede escribir el archivo \"%1/Copy_S-y.txt\": Operación no permitida: el archivo "
+         "está protegido o es de otro usuario.",
+     .survivor = "Copy_S-y.txt"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(kFaults),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         testing::CaseName<FaultCase>);
 
 TEST_F(FileIoTest, AFullDiskIsNamedAndTheDeviceWrittenInto) {
   const QString full = testing::FullDevice(root_.path());
@@ -244,7 +259,7 @@ TEST_F(FileIoTest, AnotherUsersLinkIsRefusedForTheProgramsOwnFiles) {
     GTEST_SKIP() << "only root can give a link to another user";
   }
   QDir(root_.path()).mkpath(QStringLiteral("victim"));
-  Put(Path("victim/notes.txt"), "de la víctima");
+  WriteFile(Path("victim/notes.txt"), "de la víctima", 0644);
   struct Case {
     const char* name;
     std::function<void()> plant;
@@ -288,7 +303,7 @@ TEST_F(FileIoTest, AnotherUsersLinkIsRefusedForTheProgramsOwnFiles) {
                   Thrown([&] { ReadWholeFile(Path("Copy_S-y.txt"), FileKind::kPrivate); })),
               reading)
         << c.name;
-    EXPECT_EQ(Get(Path("victim/notes.txt")), "de la víctima") << c.name;
+    EXPECT_EQ(ReadFile(Path("victim/notes.txt")), "de la víctima") << c.name;
     EXPECT_EQ(Listing(), before) << c.name;
     EXPECT_EQ(Listing("victim"), victim_before) << c.name;
     EXPECT_FALSE(LinkTarget(Path("Copy_S-y.txt")).isEmpty()) << c.name;
@@ -296,7 +311,7 @@ TEST_F(FileIoTest, AnotherUsersLinkIsRefusedForTheProgramsOwnFiles) {
 
   // A document the user names follows any link, as editors do.
   WriteWholeFile(Path("Copy_S-y.txt"), "elegido");
-  EXPECT_EQ(Get(Path("victim/notes.txt")), "elegido");
+  EXPECT_EQ(ReadFile(Path("victim/notes.txt")), "elegido");
   EXPECT_EQ(ReadWholeFile(Path("Copy_S-y.txt")), "elegido");
   EXPECT_FALSE(LinkTarget(Path("Copy_S-y.txt")).isEmpty());
 }
@@ -308,11 +323,11 @@ TEST_F(FileIoTest, TheUsersOwnLinkIsFollowedAndKept) {
   for (const char* target : {"../sync/libro.txt", "../sync/nuevo.txt"}) {  // the second dangles
     SCOPED_TRACE(target);
     QFile::remove(book);
-    Put(Path("sync/libro.txt"), "antes", 0644);
+    WriteFile(Path("sync/libro.txt"), "antes", 0644);
     Link(QString::fromUtf8(target), book);
     const QString resolved = QDir::cleanPath(Path("work/") + QString::fromUtf8(target));
     WriteWholeFile(book, "después", FileKind::kPrivate);
-    EXPECT_EQ(Get(resolved), "después");
+    EXPECT_EQ(ReadFile(resolved), "después");
     EXPECT_EQ(Mode(resolved), 0600u);
     EXPECT_EQ(LinkTarget(book), resolved);
     EXPECT_EQ(Listing("work"), QStringList{QStringLiteral("Safety_Copy.txt")});
@@ -325,7 +340,7 @@ TEST_F(FileIoTest, TheUsersOwnLinkIsFollowedAndKept) {
 
 TEST_F(FileIoTest, AWriteRemovesTheLeftoversOfEarlierWritesOfTheSameFile) {
   const QString book = Path("Safety_Copy.txt");
-  Put(book, "antes", 0600);
+  WriteFile(book, "antes", 0600);
   const QStringList leftovers = {"Safety_Copy.txt.sigilero-AbC12z",
                                  "Safety_Copy.txt.sigilero-zzzzzz"};
   QStringList kept = {
@@ -335,13 +350,13 @@ TEST_F(FileIoTest, AWriteRemovesTheLeftoversOfEarlierWritesOfTheSameFile) {
       "Safety_Copy.txt.sigilero-AbC1.z",  // not a letter or digit
       "Otro.txt.sigilero-AbC12z",         // another file's
   };
-  for (const QString& name : leftovers + kept) Put(Path(name), "copia entera", 0600);
+  for (const QString& name : leftovers + kept) WriteFile(Path(name), "copia entera", 0600);
   QDir().mkpath(Path("Safety_Copy.txt.sigilero-Carpet"));
   Link(book, Path("Safety_Copy.txt.sigilero-Enlace"));
   kept << "Safety_Copy.txt.sigilero-Carpet"
        << "Safety_Copy.txt.sigilero-Enlace";
   if (IsRoot()) {
-    Put(Path("Safety_Copy.txt.sigilero-DeOtro"), "ajeno", 0600);
+    WriteFile(Path("Safety_Copy.txt.sigilero-DeOtro"), "ajeno", 0600);
     ASSERT_EQ(
         chown(Native(Path("Safety_Copy.txt.sigilero-DeOtro")).constData(), kOtherUser, kOtherUser),
         0);
@@ -349,7 +364,7 @@ TEST_F(FileIoTest, AWriteRemovesTheLeftoversOfEarlierWritesOfTheSameFile) {
   }
 
   WriteWholeFile(book, "después", FileKind::kPrivate);
-  EXPECT_EQ(Get(book), "después");
+  EXPECT_EQ(ReadFile(book), "después");
   kept << "Safety_Copy.txt";
   kept.sort();
   EXPECT_EQ(Listing(), kept);
@@ -369,10 +384,10 @@ TEST_F(FileIoTest, EachSaveKeepsTheFileItReplaces) {
   ASSERT_EQ(chmod(Native(book).constData(), 0644), 0);  // as an older program left it
   for (const char* version : {"v1", "v2", "v3", "v4", "v5", "v6"}) Save(book, version);
 
-  EXPECT_EQ(Get(book), "v6");
+  EXPECT_EQ(ReadFile(book), "v6");
   for (int copy = 1; copy <= 5; ++copy) {
     const QString name = Path(QStringLiteral("Safety_Copy.%1.txt").arg(copy));
-    EXPECT_EQ(Get(name), QStringLiteral("v%1").arg(6 - copy).toLatin1()) << copy;
+    EXPECT_EQ(ReadFile(name), QStringLiteral("v%1").arg(6 - copy).toLatin1()) << copy;
     EXPECT_EQ(Mode(name), 0600u) << copy;
   }
   EXPECT_EQ(Listing().size(), 6) << Listing().join(u' ').toStdString();  // v0 is dropped
@@ -380,11 +395,11 @@ TEST_F(FileIoTest, EachSaveKeepsTheFileItReplaces) {
 
 TEST_F(FileIoTest, ACopyThatCannotBeKeptStopsWithEveryFileAsItWas) {
   const QString book = Path("Safety_Copy.txt");
-  Put(book, "libro", 0600);
-  Put(Path("Safety_Copy.1.txt"), "uno", 0600);
-  Put(Path("Safety_Copy.2.txt"), "dos", 0600);
-  Put(Path("Safety_Copy.3.txt"), "tres", 0600);
-  Put(Path("Safety_Copy.4.txt"), "cuatro", 0600);
+  WriteFile(book, "libro", 0600);
+  WriteFile(Path("Safety_Copy.1.txt"), "uno", 0600);
+  WriteFile(Path("Safety_Copy.2.txt"), "dos", 0600);
+  WriteFile(Path("Safety_Copy.3.txt"), "tres", 0600);
+  WriteFile(Path("Safety_Copy.4.txt"), "cuatro", 0600);
   QDir().mkpath(Path("Safety_Copy.5.txt/dentro"));  // .4 cannot move up
   const QStringList before = Listing();
 
@@ -392,23 +407,23 @@ TEST_F(FileIoTest, ACopyThatCannotBeKeptStopsWithEveryFileAsItWas) {
             QStringLiteral("No se puede escribir el archivo \"%1\": Es una carpeta, no un archivo.")
                 .arg(Path("Safety_Copy.5.txt")));
   EXPECT_EQ(Listing(), before);
-  EXPECT_EQ(Get(book), "libro");
-  EXPECT_EQ(Get(Path("Safety_Copy.1.txt")), "uno");
-  EXPECT_EQ(Get(Path("Safety_Copy.4.txt")), "cuatro");
+  EXPECT_EQ(ReadFile(book), "libro");
+  EXPECT_EQ(ReadFile(Path("Safety_Copy.1.txt")), "uno");
+  EXPECT_EQ(ReadFile(Path("Safety_Copy.4.txt")), "cuatro");
 
   // A name without an extension gets the number at its end.
-  Put(Path("libro"), "sin extensión", 0600);
+  WriteFile(Path("libro"), "sin extensión", 0600);
   WriteKeepingVersions(Path("libro"), "nuevo", 2);
-  EXPECT_EQ(Get(Path("libro.1")), "sin extensión");
+  EXPECT_EQ(ReadFile(Path("libro.1")), "sin extensión");
 }
 
 // The book and its five versions, "<missing>" where a name holds nothing.
 using Shelf = std::vector<std::string>;
 
 Shelf ShelfOf(const FileIoTest& t) {
-  Shelf shelf = {Get(t.Path("Safety_Copy.txt")).toStdString()};
+  Shelf shelf = {ReadFile(t.Path("Safety_Copy.txt")).toStdString()};
   for (int copy = 1; copy <= kBookVersionsKept; ++copy) {
-    shelf.push_back(Get(t.Path(QStringLiteral("Safety_Copy.%1.txt").arg(copy))).toStdString());
+    shelf.push_back(ReadFile(t.Path(QStringLiteral("Safety_Copy.%1.txt").arg(copy))).toStdString());
   }
   return shelf;
 }
@@ -418,7 +433,7 @@ void PutShelf(const FileIoTest& t, const Shelf& shelf) {
     const QString name = slot == 0 ? t.Path("Safety_Copy.txt")
                                    : t.Path(QStringLiteral("Safety_Copy.%1.txt").arg(slot));
     QFile::remove(name);
-    if (shelf[slot] != "<missing>") Put(name, QByteArray::fromStdString(shelf[slot]), 0600);
+    if (shelf[slot] != "<missing>") WriteFile(name, QByteArray::fromStdString(shelf[slot]), 0600);
   }
 }
 

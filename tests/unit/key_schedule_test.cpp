@@ -52,14 +52,15 @@ TEST_P(ShiftStreamTest, MatchesTheFixedSchedule) {
   EXPECT_EQ(ShiftStream(GetParam().key, GetParam().clone), GetParam().stream);
 }
 
-INSTANTIATE_TEST_SUITE_P(Known, ShiftStreamTest,
-                         testing::Values(StreamCase{"Ab3dE", "6038172945", "1930280168*"},
-                                         StreamCase{"47213", "5172093846", "9234134707*"},
-                                         StreamCase{"zzzzz", "1234567890", "8501206692*"},
-                                         StreamCase{"vcPKy", "6038172945", "3229509368*"},
-                                         StreamCase{"M7VHW", "9999999999", "1319696244*"},
-                                         StreamCase{"C1VhE", "6210889350", "17264*"},
-                                         StreamCase{"Ab3dE", "60381729451", "1930280168*"}));
+INSTANTIATE_TEST_SUITE_P(
+    Known, ShiftStreamTest,
+    testing::Values(StreamCase{.key = "Ab3dE", .clone = "6038172945", .stream = "1930280168*"},
+                    StreamCase{.key = "47213", .clone = "5172093846", .stream = "9234134707*"},
+                    StreamCase{.key = "zzzzz", .clone = "1234567890", .stream = "8501206692*"},
+                    StreamCase{.key = "vcPKy", .clone = "6038172945", .stream = "3229509368*"},
+                    StreamCase{.key = "M7VHW", .clone = "9999999999", .stream = "1319696244*"},
+                    StreamCase{.key = "C1VhE", .clone = "6210889350", .stream = "17264*"},
+                    StreamCase{.key = "Ab3dE", .clone = "60381729451", .stream = "1930280168*"}));
 
 TEST(ShiftStreamTest, LetterCaseChangesTheStream) {
   EXPECT_NE(ShiftStream("abcde", "6038172945"), ShiftStream("ABCDE", "6038172945"));

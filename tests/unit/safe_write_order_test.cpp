@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
+#include "file_helpers.h"
+
 namespace {
 
 struct Save {
@@ -74,9 +77,7 @@ TEST_P(SafeWriteOrderTest, SyncsTheFileBeforeTheRenameAndTheFolderAfterIt) {
   const QString folder = QDir(dir.path()).canonicalPath();
   const QString target = folder + QStringLiteral("/Copy_S-y.txt");
   if (GetParam().target_exists) {
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("el texto de antes\r\n");
+    ASSERT_NO_FATAL_FAILURE(sigilero::testing::WriteFile(target, "el texto de antes\r\n"));
   }
   const QString log = folder + QStringLiteral("/trace.log");
   const QString text = QStringLiteral("Querida Ana:\r\n\tLlego el lunes.\r\n");
@@ -103,12 +104,9 @@ TEST_P(SafeWriteOrderTest, SyncsTheFileBeforeTheRenameAndTheFolderAfterIt) {
   ASSERT_EQ(probe.exitStatus(), QProcess::NormalExit);
   ASSERT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
 
-  QFile saved(target);
-  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll(), text.toUtf8());
-  QFile trace(log);
-  ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
-  const QString calls = QString::fromUtf8(trace.readAll());
+  EXPECT_EQ(sigilero::testing::ReadFile(target), text.toUtf8());
+  ASSERT_TRUE(QFile::exists(log));
+  const QString calls = QString::fromUtf8(sigilero::testing::ReadFile(log));
   QString ours;  // the calls on the folder's files, to show when the order is wrong
   for (const QString& line : calls.split(u'\n')) {
     if (line.contains(folder)) ours += line + u'\n';
@@ -126,8 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
         Save{.name = "ReplacedDocument", .target_exists = true, .private_file = false},
         Save{.name = "NewPrivateFile", .target_exists = false, .private_file = true},
         Save{.name = "ReplacedPrivateFile", .target_exists = true, .private_file = true}),
-    [](const testing::TestParamInfo<Save>& param_info) {
-      return std::string(param_info.param.name);
-    });
+    sigilero::testing::CaseName<Save>);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "base/program_facts.h"
 #include "base/working_folder.h"
 #include "cipher/passes.h"
+#include "file_helpers.h"
 #include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 
@@ -26,10 +27,8 @@ namespace {
 constexpr char kAccessKey[] = "LLAVE";
 constexpr char kListing[] = "1\tAna\t6038172945\tzzzzz\tprima\n";
 
-unsigned Mode(const QString& path) {
-  struct stat info {};
-  return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777u : 0u;
-}
+using testing::Mode;
+using testing::WriteFile;
 
 // A key-book file that opens with kAccessKey and the default book clone.
 QByteArray BookBytes() {
@@ -73,9 +72,7 @@ class WorkingFolderTest : public ::testing::Test {
 
   void PlaceBook(const char* folder) const {
     QDir().mkpath(Path(folder));
-    QFile file(QDir(Path(folder)).filePath(QStringLiteral("Safety_Copy.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(BookBytes());
+    WriteFile(QDir(Path(folder)).filePath(QStringLiteral("Safety_Copy.txt")), BookBytes());
   }
 
   // sigilero-cli book list, without --file, in this process's environment.
@@ -105,10 +102,8 @@ TEST_F(WorkingFolderTest, BothProgramsUseTheDesktopsOwnDocumentsFolder) {
   // A Spanish desktop names its documents folder in user-dirs.dirs.
   qputenv("HOME", Path("es").toLocal8Bit());
   QDir().mkpath(Path("es/.config"));
-  QFile dirs(Path("es/.config/user-dirs.dirs"));
-  ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-  dirs.write("XDG_DESKTOP_DIR=\"$HOME/Escritorio\"\nXDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n");
-  dirs.close();
+  WriteFile(Path("es/.config/user-dirs.dirs"),
+            "XDG_DESKTOP_DIR=\"$HOME/Escritorio\"\nXDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n");
   PlaceBook("es/Documentos/Sigilo_R");
 
   EXPECT_EQ(FindWorkingFolder(), Path("es/Documentos/Sigilo_R"));
@@ -128,11 +123,21 @@ TEST_F(WorkingFolderTest, SearchOrderIsTheSameForBoth) {
     int code;          // of book list
   };
   const std::vector<Case> cases = {
-      {"beside a PATH directory", Path("bin") + u':' + Path("beside/bin"),
-       QStringLiteral("/nonexistent"), Path("beside/Sigilo_R"), 0},
-      {"the documents folder", Path("bin"), Path("home"), Path("home/Documents/Sigilo_R"), 0},
-      {"no book in the fallback", Path("bin"), Path("program"), Path("program/Documents/Sigilo_R"),
-       66},
+      {.name = "beside a PATH directory",
+       .path_list = Path("bin") + u':' + Path("beside/bin"),
+       .home = QStringLiteral("/nonexistent"),
+       .expected = Path("beside/Sigilo_R"),
+       .code = 0},
+      {.name = "the documents folder",
+       .path_list = Path("bin"),
+       .home = Path("home"),
+       .expected = Path("home/Documents/Sigilo_R"),
+       .code = 0},
+      {.name = "no book in the fallback",
+       .path_list = Path("bin"),
+       .home = Path("program"),
+       .expected = Path("program/Documents/Sigilo_R"),
+       .code = 66},
   };
   for (const Case& c : cases) {
     qputenv("PATH", c.path_list.toLocal8Bit());
@@ -190,8 +195,7 @@ TEST_F(WorkingFolderTest, OnlyAFolderOfTheUsersOwnIsTaken) {
        Path("beside/Sigilo_R")},
       {"another user's link to the user's folder", [&] { link(mine, kOtherUser); },
        Path("beside/Sigilo_R")},
-      {"a file", [&] { QFile(QString::fromLocal8Bit(planted)).open(QIODevice::WriteOnly); },
-       Path("beside/Sigilo_R")},
+      {"a file", [&] { WriteFile(QString::fromLocal8Bit(planted), {}); }, Path("beside/Sigilo_R")},
       {"the user's own folder", [&] { QDir().mkpath(Path("shared/Sigilo_R")); },
        Path("shared/Sigilo_R")},
       {"the user's own link to the user's folder", [&] { link(mine, geteuid()); }, Path("mine")},
@@ -204,10 +208,7 @@ TEST_F(WorkingFolderTest, OnlyAFolderOfTheUsersOwnIsTaken) {
     }
     c.plant();
     // The book only where the search must end: sigilero-cli finds it there.
-    QFile book(c.expected + QStringLiteral("/Safety_Copy.txt"));
-    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
-    book.write(BookBytes());
-    book.close();
+    WriteFile(c.expected + QStringLiteral("/Safety_Copy.txt"), BookBytes());
     EXPECT_EQ(FindWorkingFolder(), c.expected) << c.name;
     const Listed listed = ListBook();
     EXPECT_EQ(listed.code, 0) << c.name << ": " << listed.err.toStdString();
