@@ -3,8 +3,6 @@
 
 #include "cipher/key_schedule.h"
 
-#include <utility>
-
 #include "cipher/build_config.h"
 #include "cipher/text_rules.h"
 
@@ -40,7 +38,7 @@ std::string SchedulePart(std::string_view digits, int32_t first, int32_t second)
 
 int KeyCheck(std::string_view key, std::string_view alphabet) {
   int count = 0;
-  for (size_t i = 0; std::cmp_less(i, kKeyLength) && i < key.size(); ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(kKeyLength) && i < key.size(); ++i) {
     for (char a : alphabet) {
       if (key[i] == a) ++count;
     }
@@ -57,7 +55,7 @@ std::string ShiftStream(std::string_view key, std::string_view clone, std::strin
                         std::string_view stream_constant) {
   // Key digit string: alphabet position + 9 for each character of the key.
   std::string kd;
-  for (size_t i = 0; std::cmp_less(i, kKeyLength) && i < key.size(); ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(kKeyLength) && i < key.size(); ++i) {
     for (size_t j = 0; j < alphabet.size(); ++j) {
       if (key[i] == alphabet[j]) kd += std::to_string(j + 1 + 9);
     }

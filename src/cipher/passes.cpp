@@ -33,12 +33,15 @@ constexpr Byte kLeadingBlankMarker = 185;
 // takes in ú. (For á é í ó ú the digit is added and taken off again.)
 constexpr std::array<Byte, 5> kUnshiftedCodes = {225, 233, 237, 241, 243};
 constexpr Byte kFirstUnshiftedRun = 246;
-static_assert(std::ranges::is_sorted(kUnshiftedCodes) &&
+static_assert(kUnshiftedCodes.front() < kUnshiftedCodes.back() &&
               kUnshiftedCodes.back() < kFirstUnshiftedRun);
 
 constexpr bool Unshifted(unsigned code) {
-  return std::ranges::find(kUnshiftedCodes, code) != kUnshiftedCodes.end() ||
-         code >= kFirstUnshiftedRun;
+  if (code >= kFirstUnshiftedRun) return true;
+  for (const Byte kept : kUnshiftedCodes) {
+    if (code == kept) return true;
+  }
+  return false;
 }
 
 Byte Up(Byte digit, Byte code) { return Unshifted(code) ? code : static_cast<Byte>(code + digit); }
