@@ -50,7 +50,8 @@ if [ "${SIGILERO_SKIP_FUZZ:-0}" != 1 ]; then
     name=$(basename "$target")
     # Inputs that once failed run first, every time.
     if [ -d "tests/fuzz/regressions/$name" ]; then
-      "$target" tests/fuzz/regressions/"$name"/* 2>&1 | tail -n 1
+      echo "== $name: $(find "tests/fuzz/regressions/$name" -type f | wc -l) saved input(s)"
+      "$target" tests/fuzz/regressions/"$name"/* 2>&1 | grep -E '^(Executed|Running)' | tail -n 1
     fi
     echo "== $name ($seconds s)"
     "$target" -max_total_time="$seconds" -print_final_stats=0 2>&1 | tail -n 3
