@@ -26,12 +26,13 @@ machine_facts() {
   if command -v fc-match >/dev/null; then
     # Each font folder's cache is valid when its checksum matches the
     # folder's; a stale one makes every start read the folder's fonts.
-    local cache valid total configs
-    cache=$(FC_DEBUG=16 fc-match sans 2>&1 | grep FcCacheTimeValid || true)
+    # One lookup, with the cache (16) and configuration (1024) reports on.
+    local debug cache valid total configs
+    debug=$(FC_DEBUG=1040 fc-match sans 2>&1)
+    cache=$(grep FcCacheTimeValid <<<"$debug" || true)
     total=$(grep -c . <<<"$cache" || true)
     valid=$(awk '{ if ($(NF - 3) == $NF) n++ } END { print n + 0 }' <<<"$cache")
-    configs=$(FC_DEBUG=1024 fc-match sans 2>&1 | grep 'Loading config file from' |
-      grep -vc ' done$' || true)
+    configs=$(grep 'Loading config file from' <<<"$debug" | grep -vc ' done$' || true)
     echo "  fonts:       $valid of $total font folders with a valid cache, $configs configuration files, $(fc-list | wc -l) fonts"
   else
     echo "  fonts:       fontconfig not installed"
