@@ -46,6 +46,12 @@ int KeyCheck(std::string_view key, std::string_view alphabet) {
   return count;
 }
 
+KeyFault CheckKey(std::string_view key, std::string_view alphabet) {
+  if (key.size() < static_cast<size_t>(kKeyLength)) return KeyFault::kTooShort;
+  if (KeyCheck(key, alphabet) < kKeyLength) return KeyFault::kNotInAlphabet;
+  return KeyFault::kNone;
+}
+
 std::string FiveDigitCut(int32_t n) {
   const std::string s = std::to_string(n);
   return std::string(SubStr(s, Len(s) - 5, 5));

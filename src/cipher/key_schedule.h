@@ -21,6 +21,12 @@ inline constexpr int kCloneLength = 10;
 // trimming.
 int KeyCheck(std::string_view key, std::string_view alphabet);
 
+// What keeps a key from opening the key book, checked in this order: fewer
+// than kKeyLength characters, or one of its first kKeyLength not in
+// `alphabet`. No trimming.
+enum class KeyFault { kNone, kTooShort, kNotInAlphabet };
+KeyFault CheckKey(std::string_view key, std::string_view alphabet);
+
 // The five characters of n's decimal form that end one before its last
 // character; empty when the form has five characters or fewer.
 std::string FiveDigitCut(int32_t n);

@@ -3,8 +3,6 @@
 
 #include "web/book_opening.h"
 
-#include <iterator>
-
 #include "cipher/build_config.h"
 #include "cipher/key_schedule.h"
 #include "keybook/book_file.h"
@@ -14,15 +12,17 @@ namespace sigilero::web {
 PageBook OpenBookForPage(std::string_view file_bytes, std::string_view access_key,
                          std::string_view book_clone) {
   PageBook page_book;
-  if (std::ssize(access_key) < kKeyLength) {
-    page_book.verdict = PageBook::Verdict::kRefusedKey;
-    page_book.message = "        Clave inferior a cinco caracteres !!! ";
-    return page_book;
-  }
-  if (KeyCheck(access_key, kKeyAlphabet) < kKeyLength) {
-    page_book.verdict = PageBook::Verdict::kRefusedKey;
-    page_book.message = "Clave solo con caracteres Alfanuméricos !!! ";
-    return page_book;
+  switch (CheckKey(access_key, kKeyAlphabet)) {
+    case KeyFault::kTooShort:
+      page_book.verdict = PageBook::Verdict::kRefusedKey;
+      page_book.message = "        Clave inferior a cinco caracteres !!! ";
+      return page_book;
+    case KeyFault::kNotInAlphabet:
+      page_book.verdict = PageBook::Verdict::kRefusedKey;
+      page_book.message = "Clave solo con caracteres Alfanuméricos !!! ";
+      return page_book;
+    case KeyFault::kNone:
+      break;
   }
   OpenedBook book = OpenBook(file_bytes, access_key, book_clone);
   switch (book.verdict) {

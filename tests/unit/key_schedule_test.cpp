@@ -30,6 +30,17 @@ TEST(KeyCheckTest, CountsFirstFiveCharactersInTheAlphabet) {
   EXPECT_EQ(KeyCheck("abc", kKeyAlphabet), 3);
 }
 
+// Length first: a short key with a foreign character is too short.
+TEST(CheckKeyTest, LengthThenAlphabet) {
+  EXPECT_EQ(CheckKey("Ab3dE", kKeyAlphabet), KeyFault::kNone);
+  EXPECT_EQ(CheckKey("Ab3dE-", kKeyAlphabet), KeyFault::kNone);
+  EXPECT_EQ(CheckKey("Ab3d", kKeyAlphabet), KeyFault::kTooShort);
+  EXPECT_EQ(CheckKey("A-3d", kKeyAlphabet), KeyFault::kTooShort);
+  EXPECT_EQ(CheckKey("", kKeyAlphabet), KeyFault::kTooShort);
+  EXPECT_EQ(CheckKey("Ab 3dE", kKeyAlphabet), KeyFault::kNotInAlphabet);
+  EXPECT_EQ(CheckKey("ab3de", "AB3DE"), KeyFault::kNotInAlphabet);  // letter case counts
+}
+
 TEST(FiveDigitCutTest, TakesFiveDigitsEndingBeforeTheLast) {
   EXPECT_EQ(FiveDigitCut(1234567), "23456");
   EXPECT_EQ(FiveDigitCut(123456), "12345");

@@ -259,14 +259,15 @@ void KeyBookWindow::PistolaButtonClick() {
   }
   L4->repaint();
   platform_.PlayCue(Cue::DISP);
-  const QString key = Clave1->text();
-  if (key.size() < sigilero::kKeyLength) {
-    L4->setText(QStringLiteral("        Clave inferior a cinco caracteres !!! "));
-    return;
-  }
-  if (sigilero::KeyCheck(ToCp1252(key), ToCp1252(host_.KeyAlphabet())) < sigilero::kKeyLength) {
-    L4->setText(QStringLiteral("Clave solo con caracteres Alfanuméricos !!! "));
-    return;
+  switch (sigilero::CheckKey(ToCp1252(Clave1->text()), ToCp1252(host_.KeyAlphabet()))) {
+    case sigilero::KeyFault::kTooShort:
+      L4->setText(QStringLiteral("        Clave inferior a cinco caracteres !!! "));
+      return;
+    case sigilero::KeyFault::kNotInAlphabet:
+      L4->setText(QStringLiteral("Clave solo con caracteres Alfanuméricos !!! "));
+      return;
+    case sigilero::KeyFault::kNone:
+      break;
   }
   if (host_.IsBookOpen()) {
     L4->setText(QStringLiteral("                    _Cambio de clave !!!"));
@@ -290,8 +291,8 @@ void KeyBookWindow::Clave1Change() { host_.SetBookChanged(BookChanged::kUnsaved)
 bool KeyBookWindow::NewAccessKeyAccepted() {
   const QString key = Clave1->text();
   // A key that the encipher pass refuses writes nothing anyway.
-  if (key == book_key_ || key.size() < sigilero::kKeyLength ||
-      sigilero::KeyCheck(ToCp1252(key), ToCp1252(host_.KeyAlphabet())) < sigilero::kKeyLength) {
+  if (key == book_key_ || sigilero::CheckKey(ToCp1252(key), ToCp1252(host_.KeyAlphabet())) !=
+                              sigilero::KeyFault::kNone) {
     return true;
   }
   return platform_.AskOkCancel(this,
