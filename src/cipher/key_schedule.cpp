@@ -46,7 +46,7 @@ int KeyCheck(std::string_view key, std::string_view alphabet) {
   return count;
 }
 
-KeyFault CheckKey(std::string_view key, std::string_view alphabet) {
+KeyFault FindKeyFault(std::string_view key, std::string_view alphabet) {
   if (key.size() < static_cast<size_t>(kKeyLength)) return KeyFault::kTooShort;
   if (KeyCheck(key, alphabet) < kKeyLength) return KeyFault::kNotInAlphabet;
   return KeyFault::kNone;

@@ -25,7 +25,7 @@ int KeyCheck(std::string_view key, std::string_view alphabet);
 // than kKeyLength characters, or one of its first kKeyLength not in
 // `alphabet`. No trimming.
 enum class KeyFault { kNone, kTooShort, kNotInAlphabet };
-KeyFault CheckKey(std::string_view key, std::string_view alphabet);
+KeyFault FindKeyFault(std::string_view key, std::string_view alphabet);
 
 // The five characters of n's decimal form that end one before its last
 // character; empty when the form has five characters or fewer.

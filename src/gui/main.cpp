@@ -12,7 +12,7 @@
 #include <string>
 
 #include "base/settings.h"
-#include "gui/key_book/key_book_window.h"
+#include "gui/key_book_window/key_book_window.h"
 #include "gui/main_window/main_window.h"
 #include "gui/platform/desktop.h"
 #include "gui/platform/exit_after_first_paint.h"

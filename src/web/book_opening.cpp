@@ -12,7 +12,7 @@ namespace sigilero::web {
 PageBook OpenBookForPage(std::string_view file_bytes, std::string_view access_key,
                          std::string_view book_clone) {
   PageBook page_book;
-  switch (CheckKey(access_key, kKeyAlphabet)) {
+  switch (FindKeyFault(access_key, kKeyAlphabet)) {
     case KeyFault::kTooShort:
       page_book.verdict = PageBook::Verdict::kRefusedKey;
       page_book.message = "        Clave inferior a cinco caracteres !!! ";

@@ -18,7 +18,7 @@
 
 #include "base/settings.h"
 #include "fake_platform.h"
-#include "gui/key_book/key_book_window.h"
+#include "gui/key_book_window/key_book_window.h"
 #include "gui/main_window/main_window.h"
 #include "gui/platform/text_codec.h"
 

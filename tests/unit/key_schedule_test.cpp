@@ -32,13 +32,13 @@ TEST(KeyCheckTest, CountsFirstFiveCharactersInTheAlphabet) {
 
 // Length first: a short key with a foreign character is too short.
 TEST(CheckKeyTest, LengthThenAlphabet) {
-  EXPECT_EQ(CheckKey("Ab3dE", kKeyAlphabet), KeyFault::kNone);
-  EXPECT_EQ(CheckKey("Ab3dE-", kKeyAlphabet), KeyFault::kNone);
-  EXPECT_EQ(CheckKey("Ab3d", kKeyAlphabet), KeyFault::kTooShort);
-  EXPECT_EQ(CheckKey("A-3d", kKeyAlphabet), KeyFault::kTooShort);
-  EXPECT_EQ(CheckKey("", kKeyAlphabet), KeyFault::kTooShort);
-  EXPECT_EQ(CheckKey("Ab 3dE", kKeyAlphabet), KeyFault::kNotInAlphabet);
-  EXPECT_EQ(CheckKey("ab3de", "AB3DE"), KeyFault::kNotInAlphabet);  // letter case counts
+  EXPECT_EQ(FindKeyFault("Ab3dE", kKeyAlphabet), KeyFault::kNone);
+  EXPECT_EQ(FindKeyFault("Ab3dE-", kKeyAlphabet), KeyFault::kNone);
+  EXPECT_EQ(FindKeyFault("Ab3d", kKeyAlphabet), KeyFault::kTooShort);
+  EXPECT_EQ(FindKeyFault("A-3d", kKeyAlphabet), KeyFault::kTooShort);
+  EXPECT_EQ(FindKeyFault("", kKeyAlphabet), KeyFault::kTooShort);
+  EXPECT_EQ(FindKeyFault("Ab 3dE", kKeyAlphabet), KeyFault::kNotInAlphabet);
+  EXPECT_EQ(FindKeyFault("ab3de", "AB3DE"), KeyFault::kNotInAlphabet);  // letter case counts
 }
 
 TEST(FiveDigitCutTest, TakesFiveDigitsEndingBeforeTheLast) {

@@ -20,7 +20,7 @@
 #include "cipher/messages.h"
 #include "cipher/passes.h"
 #include "cipher/text_rules.h"
-#include "gui/key_book/key_book_window.h"
+#include "gui/key_book_window/key_book_window.h"
 #include "gui/main_window/main_window_accessibility.h"
 #include "gui/platform/busy_cursor.h"
 #include "gui/platform/dropped_files.h"

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "base/settings.h"
-#include "gui/key_book/book_host.h"
+#include "gui/key_book_window/book_host.h"
 #include "gui/platform/activation.h"
 #include "gui/platform/platform.h"
 #include "ui_main_window.h"

@@ -14,7 +14,7 @@
 #include "documents/ascii_filter.h"
 #include "documents/document_format.h"
 #include "documents/print_lines.h"
-#include "gui/key_book/key_book_window.h"
+#include "gui/key_book_window/key_book_window.h"
 #include "gui/main_window/info_text.h"
 #include "gui/main_window/main_window.h"
 #include "gui/platform/busy_cursor.h"

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Sigilero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "gui/key_book/key_book_window_keys.h"
+#include "gui/key_book_window/key_book_window_keys.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QShortcut>
 #include <utility>
 
-#include "gui/key_book/key_book_window.h"
+#include "gui/key_book_window/key_book_window.h"
 
 namespace sigilero {
 namespace {

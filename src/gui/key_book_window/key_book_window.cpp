@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Sigilero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "gui/key_book/key_book_window.h"
+#include "gui/key_book_window/key_book_window.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -16,8 +16,8 @@
 
 #include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
-#include "gui/key_book/key_book_window_accessibility.h"
-#include "gui/key_book/key_book_window_keys.h"
+#include "gui/key_book_window/key_book_window_accessibility.h"
+#include "gui/key_book_window/key_book_window_keys.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
 #include "keybook/book_text.h"
@@ -259,7 +259,7 @@ void KeyBookWindow::PistolaButtonClick() {
   }
   L4->repaint();
   platform_.PlayCue(Cue::DISP);
-  switch (sigilero::CheckKey(ToCp1252(Clave1->text()), ToCp1252(host_.KeyAlphabet()))) {
+  switch (sigilero::FindKeyFault(ToCp1252(Clave1->text()), ToCp1252(host_.KeyAlphabet()))) {
     case sigilero::KeyFault::kTooShort:
       L4->setText(QStringLiteral("        Clave inferior a cinco caracteres !!! "));
       return;
@@ -291,7 +291,7 @@ void KeyBookWindow::Clave1Change() { host_.SetBookChanged(BookChanged::kUnsaved)
 bool KeyBookWindow::NewAccessKeyAccepted() {
   const QString key = Clave1->text();
   // A key that the encipher pass refuses writes nothing anyway.
-  if (key == book_key_ || sigilero::CheckKey(ToCp1252(key), ToCp1252(host_.KeyAlphabet())) !=
+  if (key == book_key_ || sigilero::FindKeyFault(ToCp1252(key), ToCp1252(host_.KeyAlphabet())) !=
                               sigilero::KeyFault::kNone) {
     return true;
   }

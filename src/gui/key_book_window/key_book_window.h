@@ -15,7 +15,7 @@
 
 #include "base/book_lock.h"
 #include "base/settings.h"
-#include "gui/key_book/book_host.h"
+#include "gui/key_book_window/book_host.h"
 #include "gui/platform/activation.h"
 #include "gui/platform/platform.h"
 #include "keybook/book_text.h"

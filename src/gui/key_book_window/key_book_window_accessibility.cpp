@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Sigilero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "gui/key_book/key_book_window_accessibility.h"
+#include "gui/key_book_window/key_book_window_accessibility.h"
 
 #include <QListWidget>
 #include <QTabBar>
 
-#include "gui/key_book/key_book_window.h"
+#include "gui/key_book_window/key_book_window.h"
 #include "gui/platform/accessibility.h"
 
 namespace sigilero {

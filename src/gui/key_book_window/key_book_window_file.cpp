@@ -17,7 +17,7 @@
 #include "base/utf8_view.h"
 #include "cipher/messages.h"
 #include "cipher/text_rules.h"
-#include "gui/key_book/key_book_window.h"
+#include "gui/key_book_window/key_book_window.h"
 #include "gui/platform/busy_cursor.h"
 #include "gui/platform/text_codec.h"
 #include "keybook/book_file.h"
