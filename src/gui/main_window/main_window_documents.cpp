@@ -13,6 +13,7 @@
 #include "cipher/text_rules.h"
 #include "documents/ascii_filter.h"
 #include "documents/document_format.h"
+#include "documents/document_messages.h"
 #include "documents/print_lines.h"
 #include "gui/key_book_window/key_book_window.h"
 #include "gui/main_window/info_text.h"
@@ -32,12 +33,6 @@ QString InCurrentDir(std::string_view name) {
   return QDir::current().filePath(sigilero::FromUtf8(name));
 }
 
-// What the status line says of a document read as UTF-8.
-QString ReadAsUtf8Message(size_t replaced) {
-  if (replaced == 0) return QStringLiteral(" Leído como UTF-8 ");
-  return QStringLiteral(" Leído como UTF-8: %1 caracteres cambiados por ? ").arg(replaced);
-}
-
 }  // namespace
 
 void MainWindow::TraerClick() {
@@ -55,7 +50,8 @@ void MainWindow::LoadDocument(const QString& file) {
   text_state = sigilero::TextState::kPlain;
   Clave->setText(QStringLiteral("  ?"));
   ShowMessage(QString());
-  if (document.read_as_utf8) ShowMessage(ReadAsUtf8Message(document.replaced_count));
+  if (document.read_as_utf8)
+    ShowMessage(sigilero::FromUtf8(sigilero::msg::ReadAsUtf8(document.replaced_count)));
 }
 
 void MainWindow::SalvarClick() {
