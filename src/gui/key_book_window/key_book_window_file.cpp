@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "base/book_versions.h"
 #include "base/file_io.h"
 #include "base/program_facts.h"
 #include "base/utf8_view.h"
