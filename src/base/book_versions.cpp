@@ -7,11 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <array>
 #include <cerrno>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/book_check.h"
 #include "base/file_steps.h"
 
 namespace sigilero {
@@ -27,111 +32,199 @@ bool NoHardLinks(int error) {
          error == ENOSYS;
 }
 
+QString CheckOf(const QString& file) {
+  return QFile::decodeName(QByteArray::fromStdString(CheckFilePath(Native(file).toStdString())));
+}
+
+bool Exists(const QString& name) {
+  struct stat info {};
+  return lstat(Native(name).constData(), &info) == 0;
+}
+
+// The two series of names that a save moves up together: the files and
+// their check files.
+enum Series { kFiles = 0, kChecks = 1 };
+constexpr std::array<Series, 2> kBothSeries = {kFiles, kChecks};
+
 // The earlier versions of a file, NAME.1.EXT (the newest) to NAME.n.EXT,
-// moved up by a save. Slot 0 is the file itself (the end of the user's own
-// links), slot k the k-th version beside the name the caller gave.
+// moved up by a save, each with its check file. Slot 0 is the file itself
+// (the end of the user's own links), slot k the k-th version beside the
+// name the caller gave.
 class VersionShelf {
  public:
   VersionShelf(const QString& file, const QString& path, int count, const WriteStepHook& hook)
       : hook_(hook) {
-    const QString name = NameOf(path);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString stem = path.left(path.size() - name.size()) + (dot > 0 ? name.left(dot) : name);
-    const QString extension = dot > 0 ? name.mid(dot) : QString();
-    slots_.push_back(file);
+    names_[kFiles].push_back(file);
     for (int number = 1; number <= count; ++number) {
-      slots_.push_back(stem + u'.' + QString::number(number) + extension);
+      names_[kFiles].push_back(QFile::decodeName(
+          QByteArray::fromStdString(VersionFilePath(Native(path).toStdString(), number))));
     }
+    for (const QString& name : names_[kFiles]) names_[kChecks].push_back(CheckOf(name));
     top_ = count;
-    lowest_changed_ = top_ + 1;
+    lowest_changed_ = {top_ + 1, top_ + 1};
   }
   VersionShelf(const VersionShelf&) = delete;
   VersionShelf& operator=(const VersionShelf&) = delete;
 
-  // Moves every version up by one name and keeps the file as version 1;
-  // when it throws, every name is as it was.
+  // Moves every version and its check file up by one name and keeps the
+  // file as version 1; when it throws, every earlier version is still
+  // there, each under a version name of its own.
   void MoveUp() {
     FindTop();
     try {
-      if (Exists(top_)) spare_ = Aside(slots_[size_t(top_)], slots_[size_t(top_)], "keep");
+      for (const Series series : kBothSeries) {
+        const QString& top = Name(series, top_);
+        if (Exists(top)) spare_[series] = Aside(top, top, series == kFiles ? "keep" : "keep check");
+      }
       // The book itself becomes version 1 as it is: owner only.
       struct stat info {};
-      if (stat(Native(slots_[0]).constData(), &info) == 0 && (info.st_mode & 077) != 0) {
-        chmod(Native(slots_[0]).constData(), 0600);
+      if (stat(Native(Name(kFiles, 0)).constData(), &info) == 0 && (info.st_mode & 077) != 0) {
+        chmod(Native(Name(kFiles, 0)).constData(), 0600);
       }
       for (int to = top_; to >= 1; --to) {
-        const QString& name = slots_[size_t(to)];
-        const QString moved = Aside(slots_[size_t(to - 1)], name, "link " + std::to_string(to));
-        const Report report{kWriteFailed, name};
-        int error = Injected("move " + std::to_string(to));
-        if (error == 0 && rename(Native(moved).constData(), Native(name).constData()) != 0) {
-          error = errno;
-        }
-        if (error != 0) {
-          unlink(Native(moved).constData());
-          Fail(report, error);
-        }
-        lowest_changed_ = to;
+        for (const Series series : kBothSeries) MoveOne(series, to);
       }
-      SyncFolder(FolderOf(slots_[1]), {kWriteFailed, slots_[1]}, Injected("sync versions"));
+      SyncFolder(FolderOf(Name(kFiles, 1)), {kWriteFailed, Name(kFiles, 1)},
+                 Injected("sync versions"));
     } catch (...) {
       PutBack();
       throw;
     }
   }
 
-  // The file itself has been replaced: putting back now includes it.
-  void FileReplaced() { lowest_changed_ = 0; }
+  // The file itself, or its check file, has been replaced: putting back now
+  // includes it.
+  void Replaced(Series series) { lowest_changed_[size_t(series)] = 0; }
 
   // Puts every name moved so far back as it was, from the newest up, each
-  // from the name above it, which holds its old content.
+  // by renaming the name above it, which holds its old content: no new
+  // link or copy is needed, so a disk that has filled up does not stop it.
+  // Should a rename fail all the same, the oldest version takes the name
+  // that holds a second copy of its neighbour, and the putting back stops
+  // there: every version is still under a name of its own.
   void PutBack() noexcept {
-    for (int slot = lowest_changed_; slot <= top_; ++slot) {
-      const QByteArray name = Native(slots_[size_t(slot)]);
-      if (slot < top_) {
-        try {
-          const QString back = Aside(slots_[size_t(slot + 1)], slots_[size_t(slot)], {});
-          if (rename(Native(back).constData(), name.constData()) != 0) {
-            unlink(Native(back).constData());
-          }
-        } catch (const std::exception&) {  // nothing better to do: keep on
+    for (const Series series : kBothSeries) {
+      for (int slot = lowest_changed_[size_t(series)]; slot <= top_; ++slot) {
+        const QString& name = Name(series, slot);
+        const QString from = slot < top_ ? Name(series, slot + 1) : spare_[size_t(series)];
+        if (from.isEmpty() || !Exists(from)) {
+          // Nothing was there before.
+          if (slot == top_ || series == kChecks) unlink(Native(name).constData());
+          continue;
         }
-      } else if (!spare_.isEmpty()) {
-        rename(Native(spare_).constData(), name.constData());
-        spare_.clear();
-      } else {
-        unlink(name.constData());
+        const int error =
+            Injected(series == kFiles ? "put back " + std::to_string(slot) : std::string());
+        if (error == 0 && rename(Native(from).constData(), Native(name).constData()) == 0) {
+          if (slot == top_) spare_[size_t(series)].clear();
+          continue;
+        }
+        // Should even that fail, the oldest version stays under its
+        // temporary name rather than go.
+        if (series == kFiles && !KeepSpareAt(name)) spare_[kFiles].clear();
+        break;
       }
     }
-    if (!spare_.isEmpty()) unlink(Native(std::exchange(spare_, QString())).constData());
-    lowest_changed_ = top_ + 1;
+    for (QString& spare : spare_) {
+      if (!spare.isEmpty()) unlink(Native(std::exchange(spare, QString())).constData());
+    }
+    lowest_changed_ = {top_ + 1, top_ + 1};
   }
 
   // Drops the oldest version, kept until the save was done, and what killed
   // saves left.
   void Finish() {
-    if (!spare_.isEmpty() && Injected("drop") == 0) {
-      unlink(Native(std::exchange(spare_, QString())).constData());
+    if (Injected("drop") == 0) {
+      for (QString& spare : spare_) {
+        if (!spare.isEmpty()) unlink(Native(std::exchange(spare, QString())).constData());
+      }
     }
-    for (size_t slot = 1; slot < slots_.size(); ++slot) {
-      RemoveLeftovers(FolderOf(slots_[slot]), NameOf(slots_[slot]));
+    for (const Series series : kBothSeries) {
+      for (size_t slot = 1; slot < names_[series].size(); ++slot) {
+        RemoveLeftovers(FolderOf(names_[series][slot]), NameOf(names_[series][slot]));
+      }
     }
   }
 
  private:
-  int Injected(const std::string& step) const { return hook_ ? hook_(step) : 0; }
+  int Injected(const std::string& step) const { return hook_ && !step.empty() ? hook_(step) : 0; }
 
-  bool Exists(int slot) const {
-    struct stat info {};
-    return lstat(Native(slots_[size_t(slot)]).constData(), &info) == 0;
+  const QString& Name(Series series, int slot) const {
+    return names_[size_t(series)][size_t(slot)];
+  }
+
+  // Slot `to` takes what slot `to - 1` holds.
+  void MoveOne(Series series, int to) {
+    const QString& name = Name(series, to);
+    const QString& below = Name(series, to - 1);
+    const std::string number = std::to_string(to);
+    if (series == kChecks && !Exists(below)) {
+      // A version from before check files: it moves up without one, and
+      // the check file in its way went up with its own version.
+      unlink(Native(name).constData());
+      lowest_changed_[kChecks] = to;
+      return;
+    }
+    const QString moved = Aside(below, name, (series == kFiles ? "link " : "link check ") + number);
+    const Report report{kWriteFailed, name};
+    int error = Injected((series == kFiles ? "move " : "move check ") + number);
+    if (error == 0 && rename(Native(moved).constData(), Native(name).constData()) != 0) {
+      error = errno;
+    }
+    if (error != 0) {
+      unlink(Native(moved).constData());
+      Fail(report, error);
+    }
+    lowest_changed_[size_t(series)] = to;
+  }
+
+  // The oldest version, kept aside, takes `name`, which holds a second copy
+  // of the version below it or nothing: by a rename, a link, or else as a
+  // copy written there. False when none of them worked: the spare stays.
+  bool KeepSpareAt(const QString& name) noexcept {
+    QString& spare = spare_[kFiles];
+    if (spare.isEmpty()) return true;
+    if (rename(Native(spare).constData(), Native(name).constData()) == 0) {
+      spare.clear();
+      return true;
+    }
+    const std::optional<std::string> bytes = RegularFileBytes(spare);
+    if (!bytes) return false;
+    unlink(Native(name).constData());
+    if (link(Native(spare).constData(), Native(name).constData()) != 0) {
+      Descriptor copy(
+          open(Native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+      if (copy.get() < 0) return false;
+      try {
+        WriteAll(copy.get(), *bytes, {kWriteFailed, name});
+      } catch (const std::exception&) {
+        return false;
+      }
+      if (fsync(copy.get()) != 0 || copy.Close() != 0) return false;
+    }
+    unlink(Native(std::exchange(spare, QString())).constData());
+    return true;
   }
 
   // The highest name that takes a version: the first missing one, or the
   // first that holds what the one below holds (a save killed halfway left
-  // it so; nothing is lost by writing over it), else the last.
+  // it so; nothing is lost by writing over it), else the last. Another
+  // user's link at a version's name stops the save, named.
   void FindTop() {
-    for (int slot = 1; slot < int(slots_.size()); ++slot) {
-      const QString& name = slots_[size_t(slot)];
+    for (int slot = 1; slot <= top_; ++slot) {
+      for (const Series series : kBothSeries) {
+        const QString& name = Name(series, slot);
+        struct stat info {};
+        if (lstat(Native(name).constData(), &info) == 0 && S_ISLNK(info.st_mode) &&
+            info.st_uid != geteuid()) {
+          throw std::runtime_error(
+              QStringLiteral("No se escribe «%1»: es un enlace simbólico de otro usuario.")
+                  .arg(QDir::toNativeSeparators(name))
+                  .toStdString());
+        }
+      }
+    }
+    for (int slot = 1; slot < int(names_[kFiles].size()); ++slot) {
+      const QString& name = Name(kFiles, slot);
       struct stat info {};
       if (lstat(Native(name).constData(), &info) != 0) {
         if (errno != ENOENT) Fail({kWriteFailed, name}, errno);
@@ -139,12 +232,12 @@ class VersionShelf {
         break;
       }
       if (S_ISDIR(info.st_mode)) Fail({kWriteFailed, name}, EISDIR);
-      if (SameContent(slots_[size_t(slot - 1)], name)) {
+      if (SameContent(Name(kFiles, slot - 1), name)) {
         top_ = slot;
         break;
       }
     }
-    lowest_changed_ = top_ + 1;
+    lowest_changed_ = {top_ + 1, top_ + 1};
   }
 
   // A second name for `from`'s content beside `beside`: a hard link, or a
@@ -167,10 +260,10 @@ class VersionShelf {
   }
 
   const WriteStepHook& hook_;
-  std::vector<QString> slots_;
-  int top_ = 0;             // the highest name that takes a version
-  int lowest_changed_ = 0;  // names from here to top_ hold their new content
-  QString spare_;           // what top_ held, until the save is done
+  std::array<std::vector<QString>, 2> names_;
+  int top_ = 0;                          // the highest name that takes a version
+  std::array<int, 2> lowest_changed_{};  // names from here to top_ hold their new content
+  std::array<QString, 2> spare_;         // what top_ held, until the save is done
 };
 
 }  // namespace
@@ -182,32 +275,64 @@ void WriteKeepingVersions(const QString& path, std::string_view bytes, int count
   const Target target = Resolve(path, FileKind::kPrivate, Direction::kWriting);
   const Report report{target.info ? kWriteFailed : kCreateFailed, path};
   CheckReplaceable(target, report);
+  const bool replaces_a_file = target.info && S_ISREG(target.info->st_mode);
+  const QString check = CheckOf(target.path);
+  const std::string check_content = CheckFileContent(bytes);
 
-  // 1. The new content, whole and on the disk, under a temporary name.
+  // The same bytes as on the disk: nothing to write, and every earlier
+  // version stays where it is. Only a missing or stale check file is
+  // written.
+  if (replaces_a_file) {
+    const std::optional<std::string> on_disk = RegularFileBytes(target.path);
+    if (on_disk && *on_disk == bytes) {
+      if (RegularFileBytes(check) != check_content) {
+        WriteWholeFile(check, check_content, FileKind::kPrivate);
+      }
+      return;
+    }
+  }
+
+  // 1. The new content and its check file, whole and on the disk, under
+  // temporary names.
   TempFile temp(target.path, 0600, report);
   temp.SetMode(0600);
   if (const int error = injected("write")) Fail(report, error);
   temp.Write(bytes);
+  const Report check_report{kWriteFailed, check};
+  TempFile temp_check(check, 0600, check_report);
+  temp_check.SetMode(0600);
+  if (const int error = injected("write check")) Fail(check_report, error);
+  temp_check.Write(check_content);
 
   // 2. The versions move up, the present file becoming version 1.
   std::optional<VersionShelf> shelf;
-  if (count >= 1 && target.info && S_ISREG(target.info->st_mode)) {
+  if (count >= 1 && replaces_a_file) {
     shelf.emplace(target.path, path, count, hook);
     shelf->MoveUp();
   }
 
-  // 3. The new file takes the name.
+  // 3. The new check file, then the new file take their names: a save cut
+  // short between the two leaves the old file with the new check file, and
+  // the old one's check file as version 1's, which the check accepts.
   try {
+    if (const int error = injected("replace check")) Fail(check_report, error);
+    temp_check.Commit(check);
+    if (shelf) shelf->Replaced(kChecks);
     if (const int error = injected("replace")) Fail(report, error);
     temp.Commit(target.path);
-    if (shelf) shelf->FileReplaced();
+    if (shelf) shelf->Replaced(kFiles);
     SyncFolder(FolderOf(target.path), report, injected("sync"));
   } catch (...) {
-    if (shelf) shelf->PutBack();
+    if (shelf) {
+      shelf->PutBack();
+    } else if (!replaces_a_file) {
+      unlink(Native(check).constData());  // a check file of no file
+    }
     throw;
   }
   if (shelf) shelf->Finish();
   RemoveLeftovers(FolderOf(target.path), NameOf(target.path));
+  RemoveLeftovers(FolderOf(check), NameOf(check));
 }
 
 }  // namespace sigilero
