@@ -7,10 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <stdexcept>
+#include <utility>
 
 #include "base/file_steps.h"
+#include "base/private_file.h"
 
 namespace sigilero {
 
@@ -37,25 +41,32 @@ void WriteInPlace(const QString& target, std::string_view bytes, const Report& r
 std::string ReadWholeFile(const QString& path, FileKind kind) {
   if (path.startsWith(u':')) return ReadResource(path);  // shipped inside the program
   const Report open_report{kOpenFailed, path, Direction::kReading};
-  QString opened = path;
-  int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
   if (kind == FileKind::kPrivate) {
-    if (path.isEmpty()) Fail(open_report, ENOENT);
-    const Target target = Resolve(path, kind, Direction::kReading);
-    if (!target.info) Fail(open_report, ENOENT);
-    opened = target.path;
-    // Opened without waiting for a writer that a pipe would need, and then
-    // checked: only a regular file is read.
-    flags |= O_NONBLOCK | O_NOFOLLOW;
+    PrivateRead read = ReadPrivateFile(Native(path).toStdString());
+    switch (read.fault) {
+      case PrivateRead::Fault::kNone:
+        return std::move(read.bytes);
+      case PrivateRead::Fault::kMissing:
+        Fail(open_report, ENOENT);
+      case PrivateRead::Fault::kForeignLink:
+        throw std::runtime_error(
+            QStringLiteral("No se lee «%1»: es un enlace simbólico de otro usuario.")
+                .arg(QDir::toNativeSeparators(
+                    QFile::decodeName(QByteArray::fromStdString(read.foreign_link))))
+                .toStdString());
+      case PrivateRead::Fault::kNotAFile:
+        Fail(open_report, NotAFile(read.mode));
+      case PrivateRead::Fault::kFailed:
+        Fail(read.opened ? Report{kReadFailed, path, Direction::kReading} : open_report,
+             read.error);
+    }
   }
-  Descriptor file(open(Native(opened).constData(), flags));
+  Descriptor file(open(Native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (file.get() < 0) Fail(open_report, errno);
   const Report report{kReadFailed, path, Direction::kReading};
   struct stat info {};
   if (fstat(file.get(), &info) != 0) Fail(report, errno);
   if (S_ISDIR(info.st_mode)) Fail(open_report, EISDIR);
-  if (kind == FileKind::kPrivate && !S_ISREG(info.st_mode))
-    Fail(open_report, NotAFile(info.st_mode));
   std::string bytes;
   if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size));
   char buffer[1 << 16];

@@ -43,6 +43,7 @@ PrivateRead ReadPrivateFile(const std::string& path) {
     read.error = end.error != 0 ? end.error : errno;
     return read;
   }
+  read.opened = true;
   struct stat info {};
   if (fstat(fd, &info) != 0) {
     read.fault = PrivateRead::Fault::kFailed;

@@ -28,6 +28,7 @@ struct PrivateRead {
   mode_t mode = 0;           // for kNotAFile
   std::string reached;       // the file read: the end of the user's own links
   std::string foreign_link;  // for kForeignLink
+  bool opened = false;       // for kFailed: the open worked and a read failed
   std::string bytes;
 };
 
