@@ -41,26 +41,7 @@ void WriteInPlace(const QString& target, std::string_view bytes, const Report& r
 std::string ReadWholeFile(const QString& path, FileKind kind) {
   if (path.startsWith(u':')) return ReadResource(path);  // shipped inside the program
   const Report open_report{kOpenFailed, path, Direction::kReading};
-  if (kind == FileKind::kPrivate) {
-    PrivateRead read = ReadPrivateFile(Native(path).toStdString());
-    switch (read.fault) {
-      case PrivateRead::Fault::kNone:
-        return std::move(read.bytes);
-      case PrivateRead::Fault::kMissing:
-        Fail(open_report, ENOENT);
-      case PrivateRead::Fault::kForeignLink:
-        throw std::runtime_error(
-            QStringLiteral("No se lee «%1»: es un enlace simbólico de otro usuario.")
-                .arg(QDir::toNativeSeparators(
-                    QFile::decodeName(QByteArray::fromStdString(read.foreign_link))))
-                .toStdString());
-      case PrivateRead::Fault::kNotAFile:
-        Fail(open_report, NotAFile(read.mode));
-      case PrivateRead::Fault::kFailed:
-        Fail(read.opened ? Report{kReadFailed, path, Direction::kReading} : open_report,
-             read.error);
-    }
-  }
+  if (kind == FileKind::kPrivate) return ReadWholePrivateFile(path);
   Descriptor file(open(Native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (file.get() < 0) Fail(open_report, errno);
   const Report report{kReadFailed, path, Direction::kReading};
@@ -78,6 +59,29 @@ std::string ReadWholeFile(const QString& path, FileKind kind) {
     bytes.append(buffer, static_cast<size_t>(got));
   }
   return bytes;
+}
+
+std::string ReadWholePrivateFile(const QString& path, QString* reached) {
+  const Report open_report{kOpenFailed, path, Direction::kReading};
+  PrivateRead read = ReadPrivateFile(Native(path).toStdString());
+  if (reached != nullptr) *reached = QFile::decodeName(QByteArray::fromStdString(read.reached));
+  switch (read.fault) {
+    case PrivateRead::Fault::kNone:
+      break;
+    case PrivateRead::Fault::kMissing:
+      Fail(open_report, ENOENT);
+    case PrivateRead::Fault::kForeignLink:
+      throw std::runtime_error(
+          QStringLiteral("No se lee «%1»: es un enlace simbólico de otro usuario.")
+              .arg(QDir::toNativeSeparators(
+                  QFile::decodeName(QByteArray::fromStdString(read.foreign_link))))
+              .toStdString());
+    case PrivateRead::Fault::kNotAFile:
+      Fail(open_report, NotAFile(read.mode));
+    case PrivateRead::Fault::kFailed:
+      Fail(read.opened ? Report{kReadFailed, path, Direction::kReading} : open_report, read.error);
+  }
+  return std::move(read.bytes);
 }
 
 int OpenPrivateFile(const QString& path, int flags, QString* resolved) {

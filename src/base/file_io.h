@@ -33,6 +33,10 @@ enum class FileKind {
 // of blocking) and never through a symbolic link that another user owns.
 std::string ReadWholeFile(const QString& path, FileKind kind = FileKind::kDocument);
 
+// Reads a file of FileKind::kPrivate as ReadWholeFile does; `reached`, when
+// given, receives the file read, at the end of the user's own links.
+std::string ReadWholePrivateFile(const QString& path, QString* reached = nullptr);
+
 // Opens a file of FileKind::kPrivate with open(2)'s `flags` (created owner
 // only with O_CREAT), through the user's own links only, without blocking,
 // and only when it is a regular file. Returns the descriptor, or -1 with

@@ -64,14 +64,11 @@ BookRead ReadBookText(std::string_view deciphered_text, std::string_view access_
   if (lines.empty() || lines[0] != access_key) return read;
   read.key_matches = true;
 
-  int separators = 0;
   for (size_t i = 1; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    if (!line.empty() && line[0] == '^') {
-      read.whole = line == kBookEnd && separators >= kBookPages;
+    if (!lines[i].empty() && lines[i][0] == '^') {
+      read.whole = lines[i] == kBookEnd;
       break;
     }
-    if (!line.empty() && line[0] == '~') ++separators;
   }
 
   int page = 1;

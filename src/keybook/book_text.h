@@ -26,9 +26,9 @@ std::string BuildBookText(std::string_view access_key, const BookPages& pages);
 struct BookRead {
   bool key_matches = false;
   BookPages pages;  // empty unless key_matches
-  // Whether the text runs to its end: seven separators and then the end
-  // line, as every book the program writes has them. A text cut short
-  // (a page cut mid-line, no end line) is damaged.
+  // Whether the text runs to its end line, as every book the program writes
+  // does. A text cut short (a page cut mid-line, the end line cut or gone)
+  // is damaged.
   bool whole = false;
 };
 

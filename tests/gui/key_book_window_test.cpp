@@ -548,8 +548,13 @@ TEST_F(KeyBookTest, LoadReadsPagesUpToTheEndLine) {
     Restart();
     WriteBook(c.text);
     OpenKeyBook();
+    // A text without its end line is damaged: opened as it is on request.
+    const bool cut = c.text.find("^^^^") == std::string::npos;
+    if (cut) platform_.choices.push_back(0);  // "Abrir igual": no earlier version
     Click(key_book_->PistolaButton);
-    EXPECT_EQ(key_book_->L4->text(), kCorrect) << c.name;
+    EXPECT_EQ(key_book_->L4->text(),
+              cut ? QStringLiteral("El libro de claves está dañado.") : kCorrect)
+        << c.name;
     EXPECT_EQ(Lines(1), c.page1) << c.name;
     EXPECT_EQ(Lines(7), c.page7) << c.name;
   }
@@ -759,8 +764,11 @@ TEST_F(KeyBookTest, ASaveThatWritesNothingKeepsTheEditsCounted) {
        [this] { key_book_->Clave1->setText(QStringLiteral("4721")); },
        QStringLiteral("El libro no se ha salvado: Ponga una clave 5 caracteres !!!")},
       {"file not writable",
-       [this] { main_window_->working_folder = QDir(WorkDir()).filePath(QStringLiteral("no")); },
-       QStringLiteral("El libro no se ha salvado: No se puede crear el archivo")},
+       [this] {
+         QFile::remove(BookFile() + QStringLiteral(".sha256"));
+         QDir().mkpath(BookFile() + QStringLiteral(".sha256"));
+       },
+       QStringLiteral("El libro no se ha salvado: No se puede escribir el archivo")},
       {"error inside the pass",
        [this] {
          settings_.book_clone = QStringLiteral("0000000000");
@@ -1211,7 +1219,9 @@ TEST_F(KeyBookTest, AFailedSaveKeepsTheFlagItHad) {
   Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("zzzzz"), {}});
   Click(key_book_->SalvDat);
   ASSERT_EQ(main_window_->book_changed, BookChanged::kNo);
-  main_window_->working_folder = QDir(WorkDir()).filePath(QStringLiteral("no"));
+  // A folder where the book's check file goes: no save gets through.
+  QFile::remove(BookFile() + QStringLiteral(".sha256"));
+  QDir().mkpath(BookFile() + QStringLiteral(".sha256"));
   for (const BookChanged flag : {BookChanged::kUnsaved, BookChanged::kSendArmed}) {
     if (flag == BookChanged::kSendArmed) {
       Choose(0);
@@ -1262,8 +1272,9 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
     EXPECT_NE(other.key_book->L4->text(), kCorrect);
 
     // A book it started elsewhere is not saved over this one when its
-    // working folder turns out to be this one.
-    other.main_window->working_folder = QDir(temp_.path()).filePath(QStringLiteral("otra"));
+    // working folder turns out to be this one: it stays with its own file.
+    const QString elsewhere = QDir(temp_.path()).filePath(QStringLiteral("otra"));
+    other.main_window->working_folder = elsewhere;
     QDir().mkpath(other.main_window->working_folder);
     Click(other.key_book->SpeedNuevaLis);
     ASSERT_TRUE(other.main_window->book_open);
@@ -1271,8 +1282,11 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
     other.main_window->book_changed = BookChanged::kUnsaved;
     other.platform.Reset();
     Click(other.key_book->SalvDat);
-    EXPECT_EQ(other.platform.ErrorTexts(), QStringList{kBookInUse});
-    EXPECT_EQ(other.main_window->book_changed, BookChanged::kUnsaved);
+    EXPECT_TRUE(other.platform.ErrorTexts().isEmpty())
+        << other.platform.ErrorTexts().join(u'\n').toStdString();
+    EXPECT_EQ(other.key_book->L4->text(),
+              QStringLiteral("El libro abierto sigue en «%1».").arg(elsewhere));
+    EXPECT_TRUE(QFile::exists(elsewhere + QStringLiteral("/Safety_Copy.txt")));
     EXPECT_EQ(FileBytes(), stored);
   }
 

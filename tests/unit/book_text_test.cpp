@@ -175,10 +175,9 @@ TEST(BookTextTest, ABookCutShortIsNotWhole) {
     const BookRead read = ReadBookText(text.substr(0, length), "K");
     EXPECT_FALSE(read.whole) << length << ": " << text.substr(0, length);
   }
-  EXPECT_FALSE(ReadBookText("K\r\n~~~\r\n~~~\r\n^^^^", "K").whole) << "separators missing";
-  EXPECT_TRUE(
-      ReadBookText("K\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^", "K").whole)
-      << "an eighth separator";
+  // Lines after the end line, or fewer pages, are not a cut.
+  EXPECT_TRUE(ReadBookText("K\r\n~~~\r\na\r\n^^^^\r\nb", "K").whole);
+  EXPECT_FALSE(ReadBookText("K\r\n~~~\r\na\r\n^^", "K").whole);
 }
 
 TEST(BookTextTest, TheFirstLineMustBeTheAccessKeyExactly) {
