@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTimer>
 #include <QWindow>
@@ -1350,10 +1351,15 @@ TEST_F(KeyBookTest, ASaveIntoAFolderThatIsGoneIsRefused) {
   ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
   const QString folder = WorkDir();
   ASSERT_TRUE(QDir(folder).removeRecursively());
-  // The window, activated again, finds (and makes) the documents folder's.
+  // The window, activated again, finds (and makes) the documents folder's,
+  // in a home of the test's own.
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", temp_.filePath(QStringLiteral("home")).toLocal8Bit());
+  const auto restore = qScopeGuard([&home] { qputenv("HOME", home); });
   ASSERT_TRUE(Activate(main_window_.get()));
   ASSERT_TRUE(Activate(key_book_.get()));
   const QString found = main_window_->working_folder;
+  ASSERT_TRUE(found.startsWith(temp_.path())) << found.toStdString();
   ASSERT_NE(found, folder);
   platform_.Reset();
   Click(key_book_->SalvDat);
