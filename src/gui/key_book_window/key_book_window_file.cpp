@@ -252,6 +252,10 @@ void KeyBookWindow::ShowOpenedBook(const sigilero::BookPages& pages) {
 // ---- The book file's lock --------------------------------------------------
 
 void KeyBookWindow::LockBook(const QString& book_file) {
+  if (book_file.isEmpty()) {
+    throw std::runtime_error(
+        "No hay carpeta de trabajo Sigilo_R propia: la de su carpeta de documentos no es suya.");
+  }
   const QString path = book_file + QStringLiteral(".lock");
   if (book_lock_ != nullptr && book_lock_path_ == path) return;
   auto lock = std::make_unique<sigilero::BookLock>(path);
