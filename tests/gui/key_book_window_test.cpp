@@ -1388,6 +1388,20 @@ TEST_F(KeyBookTest, ALockThatCannotBeTakenStopsTheOpen) {
   EXPECT_FALSE(main_window_->book_open);
 }
 
+// Without a working folder of the user's own (another user's Sigilo_R in
+// the documents folder) the book is kept nowhere: not in the root folder,
+// nor beside the current directory.
+TEST_F(KeyBookTest, NoWorkingFolderKeepsNoBook) {
+  OpenKeyBook();
+  main_window_->working_folder.clear();
+  Click(key_book_->SpeedNuevaLis);
+  EXPECT_EQ(Errors(), QStringList{QStringLiteral("No hay carpeta de trabajo Sigilo_R propia: la "
+                                                 "de su carpeta de documentos no es suya.")});
+  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/Safety_Copy.txt.lock")));
+  EXPECT_TRUE(QDir(ProgramDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
 // A book saved twice, then damaged on the disk: the window asks, offering
 // the earlier version with its date, the book as it is, or nothing.
 class DamagedBookTest : public KeyBookTest {
