@@ -133,6 +133,13 @@ guardar a sus corresponsales junto con sus claves.
 - El libro se guarda en el archivo "Safety_Copy.txt", dentro de la
   carpeta Sigilo_R, cifrado con la clave de acceso. Sin esa clave
   no se puede leer; si la olvida, no hay manera de recuperarlo.
+- Cada vez que guarda, el libro anterior queda como copia
+  ("Safety_Copy.1.txt" a "Safety_Copy.5.txt"), y junto a cada uno
+  un archivo de comprobación (".sha256"). Si el libro se ha dañado
+  o lo ha cambiado otro programa, la ventana lo dice y le ofrece
+  abrir la copia anterior más reciente, abrirlo igual o cancelar.
+- El libro se guarda siempre en el archivo del que se abrió,
+  aunque después se encuentre otra carpeta Sigilo_R.
 
 UN AVISO SINCERO
 ----------------

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "base/file_io.h"
+#include "base/file_steps.h"
 
 namespace sigilero {
 namespace {
@@ -57,11 +58,19 @@ BookLock::Result BookLock::TryTake() {
   for (int round = 0; round < 100; ++round) {
     QString file;
     const int fd = OpenPrivateFile(path_, O_RDWR | O_CREAT, &file);
-    if (fd < 0) return Result::kNoLockFile;
+    if (fd < 0) {
+      error_ = errno;
+      return Result::kFailed;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       close(fd);
-      return error == EWOULDBLOCK ? Result::kHeld : Result::kNoLockFile;
+      if (error == EWOULDBLOCK) return Result::kHeld;
+      // Only a file system that has no locks at all lets the book go
+      // unlocked: there nobody else's copy can hold it either.
+      if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS) return Result::kNoLocks;
+      error_ = error;
+      return Result::kFailed;
     }
     struct stat opened {
     }, named{};
@@ -86,7 +95,14 @@ BookLock::Result BookLock::TryTake() {
     taken_ = file;
     return Result::kTaken;
   }
-  return Result::kNoLockFile;
+  error_ = EAGAIN;
+  return Result::kFailed;
+}
+
+QString BookLock::Why() const {
+  QString reason = file_steps::Reason(error_, file_steps::Direction::kWriting);
+  if (reason.endsWith(u'.')) reason.chop(1);
+  return reason;
 }
 
 void BookLock::Release() {

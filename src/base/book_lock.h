@@ -17,9 +17,10 @@ namespace sigilero {
 class BookLock {
  public:
   enum class Result {
-    kTaken,      // this process holds it now
-    kHeld,       // another living process holds it
-    kNoLockFile  // the folder takes no lock file (read-only, no access, missing)
+    kTaken,    // this process holds it now
+    kHeld,     // another living process holds it
+    kNoLocks,  // the file system has no locks at all
+    kFailed,   // the lock cannot be taken: Why() says why
   };
 
   explicit BookLock(QString path);
@@ -33,10 +34,15 @@ class BookLock {
   Result TryTake();
   void Release();
 
+  // Why the last TryTake failed, in Spanish: "No tiene permiso de acceso al
+  // archivo o a su carpeta", "Es una carpeta, no un archivo"...
+  QString Why() const;
+
  private:
   QString path_;
   QString taken_;  // the file locked, at the end of the user's own links
   int fd_ = -1;
+  int error_ = 0;  // of the last TryTake that failed
 };
 
 }  // namespace sigilero

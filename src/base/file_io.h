@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +33,10 @@ enum class FileKind {
 // of blocking) and never through a symbolic link that another user owns.
 std::string ReadWholeFile(const QString& path, FileKind kind = FileKind::kDocument);
 
+// Reads a file of FileKind::kPrivate as ReadWholeFile does; `reached`, when
+// given, receives the file read, at the end of the user's own links.
+std::string ReadWholePrivateFile(const QString& path, QString* reached = nullptr);
+
 // Opens a file of FileKind::kPrivate with open(2)'s `flags` (created owner
 // only with O_CREAT), through the user's own links only, without blocking,
 // and only when it is a regular file. Returns the descriptor, or -1 with
@@ -46,27 +49,5 @@ int OpenPrivateFile(const QString& path, int flags, QString* resolved = nullptr)
 // write of the same file.
 void WriteWholeFile(const QString& path, std::string_view bytes,
                     FileKind kind = FileKind::kDocument);
-
-// Called before each step of WriteKeepingVersions with the step's name;
-// returns 0 to let the step run, or an errno value that the step then fails
-// with. Tests fail or kill a save at each step through it.
-using WriteStepHook = std::function<int(std::string_view step)>;
-
-// Writes `bytes` to `path` as WriteWholeFile does for FileKind::kPrivate,
-// keeping the content it replaces as NAME.1.EXT beside it, the earlier
-// copies moving up to NAME.`count`.EXT and the oldest dropped; every copy
-// owner only. Nothing is kept when `path` is not a regular file.
-//
-// The new content is written and synced first; only then do the copies
-// move, each by a hard link (or a copy where the file system has none)
-// renamed over the next name, from the oldest to the newest, and last the
-// new file is renamed over `path`. So every name holds its old or its new
-// content at any moment: a crash leaves the file and its copies in order,
-// with one of them at most held twice, and no copy lost except the oldest
-// that the save drops. The next save notices the copy held twice and moves
-// only the copies below it. When a step fails, the steps done are undone:
-// the file and every copy are as they were.
-void WriteKeepingVersions(const QString& path, std::string_view bytes, int count,
-                          const WriteStepHook& hook = {});
 
 }  // namespace sigilero

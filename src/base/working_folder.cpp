@@ -50,10 +50,19 @@ bool IsOwnFolder(const std::string& candidate) {
   return (end.info.st_mode & S_IWGRP) == 0 || IsUsersPrivateGroup(end.info.st_gid);
 }
 
+// Sigilo_R in the user's documents folder, unless something that is not the
+// user's own folder stands there: that is passed over as any other, and
+// then there is no working folder.
 QString FallbackFolder() {
   QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (docs.isEmpty()) docs = QDir::homePath();
-  return QDir::cleanPath(QDir(docs).filePath(FromUtf8(kWorkingFolderName)));
+  const QString folder = QDir::cleanPath(QDir(docs).filePath(FromUtf8(kWorkingFolderName)));
+  struct stat info {};
+  if (lstat(QFile::encodeName(folder).constData(), &info) == 0 &&
+      !IsOwnFolder(QFile::encodeName(folder).toStdString())) {
+    return {};
+  }
+  return folder;
 }
 
 }  // namespace
@@ -70,7 +79,7 @@ QString FindWorkingFolder() {
 
 QString EnsureWorkingFolder() {
   const QString folder = FindWorkingFolder();
-  if (!QDir(folder).exists()) {
+  if (!folder.isEmpty() && !QDir(folder).exists()) {
     // The documents folder as the desktop would make it; ours holds the key
     // book and the user's documents: owner only, whatever the umask.
     QDir().mkpath(QFileInfo(folder).path());
@@ -81,6 +90,7 @@ QString EnsureWorkingFolder() {
 }
 
 QString BookFilePath(const QString& working_folder) {
+  if (working_folder.isEmpty()) return {};  // never the root folder's
   return working_folder + QDir::separator() + FromUtf8(kBookFileName);
 }
 

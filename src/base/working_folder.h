@@ -13,7 +13,8 @@ namespace sigilero {
 // taking only a folder of the user's own (a real folder or the user's own
 // link to one, owned by the user or by root, that nobody else may write);
 // when there is none, Sigilo_R in the user's documents folder (the desktop's
-// own, from user-dirs.dirs: ~/Documentos on a Spanish desktop). No trailing
+// own, from user-dirs.dirs: ~/Documentos on a Spanish desktop), unless what
+// stands there is not the user's own folder either: then empty. No trailing
 // separator. The fallback is not created here.
 QString FindWorkingFolder();
 
@@ -22,7 +23,8 @@ QString FindWorkingFolder();
 // and saves have a folder to go to.
 QString EnsureWorkingFolder();
 
-// The key-book file in `working_folder`.
+// The key-book file in `working_folder`; empty when there is no working
+// folder (the key book is then kept nowhere, never in the root folder).
 QString BookFilePath(const QString& working_folder);
 
 }  // namespace sigilero

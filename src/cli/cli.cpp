@@ -13,13 +13,15 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "base/book_check.h"
+#include "base/private_file.h"
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
 #include "cli/cli_io.h"
 #include "cli/cli_messages.h"
 #include "documents/document_format.h"
-#include "documents/own_links.h"
 #include "keybook/book_file.h"
+#include "keybook/book_messages.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
@@ -55,7 +57,9 @@ constexpr const char* kHelpText =
        "                      folder Sigilo_R, found as the program finds it)\n"
        "\n"
        "Exit codes: 0 done, 1 refused (the reason on standard error; a wrong access\n"
-       "key for book list), 2 conversion error, 64 bad usage, 66 unreadable input,\n"
+       "key for book list), 2 conversion error, 64 bad usage, 65 a damaged key book\n"
+       "(its check file Safety_Copy.txt.sha256 holds another digest, or its text is\n"
+       "cut short), 66 unreadable input or no key book yet,\n"
        "70 internal error, 71 the text does not fit in memory, 74 the output cannot\n"
        "be written (a closed pipe ends the program by SIGPIPE as usual).\n"
        "Options are visible to other local users (in the process list); the\n"
@@ -171,28 +175,45 @@ int ReadText(const std::optional<std::string>& file, Io& io, PageBuffer& text) {
   return 0;
 }
 
-// Reads a key-book file as the window opens the book: only a regular file,
-// and never through another user's symbolic link (one planted where others
-// may write would hand over a book that its planter can read); "-" is
-// standard input.
-int ReadBookFile(const std::string& path, Io& io, PageBuffer& bytes) {
-  if (path == "-") return ReadText(path, io, bytes);
-  const std::string cannot = "sigilero-cli: cannot read '" + path + "'";
-  const LinkEnd end = FollowLinks(path, geteuid());
-  if (!end.foreign_link.empty()) {
-    return Complain(io, cannot + ": '" + end.foreign_link + "' is another user's symbolic link\n",
-                    kUnreadable);
+// Reads a key-book file as the window opens the book, through the one
+// private read (only a regular file, never through another user's link);
+// "-" is standard input. `checked` tells whether the bytes match the check
+// file kept beside the book.
+int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck& checked) {
+  checked = BookCheck::kNoCheck;
+  if (path == "-") {
+    PageBuffer input;
+    if (const int failed = ReadText(path, io, input)) return failed;
+    bytes.assign(input.view());
+    return 0;
   }
-  const int fd = open(end.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-  if (fd < 0) return Complain(io, cannot + "\n", kUnreadable);
-  struct stat info {};
-  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  const bool read = regular && ReadAll(fd, bytes);
-  close(fd);
-  if (!regular && !S_ISDIR(info.st_mode)) {
-    return Complain(io, cannot + ": not a regular file\n", kUnreadable);
+  PrivateRead read = ReadPrivateFile(path);
+  switch (read.fault) {
+    case PrivateRead::Fault::kNone:
+      break;
+    case PrivateRead::Fault::kMissing:
+      return Complain(io,
+                      "sigilero-cli: " + std::string(msg::kNoBookYet) + Tr(N_(": '%s'\n"), path),
+                      kUnreadable);
+    case PrivateRead::Fault::kForeignLink:
+      return Complain(
+          io,
+          Tr(N_("sigilero-cli: cannot read '%s': '%s' is another user's symbolic link\n"), path,
+             read.foreign_link),
+          kUnreadable);
+    case PrivateRead::Fault::kNotAFile:
+      if (!S_ISDIR(read.mode)) {
+        return Complain(io, Tr(N_("sigilero-cli: cannot read '%s': not a regular file\n"), path),
+                        kUnreadable);
+      }
+      [[fallthrough]];
+    case PrivateRead::Fault::kFailed:
+      return Complain(io, Tr(N_("sigilero-cli: cannot read '%s'\n"), path), kUnreadable);
   }
-  return read ? 0 : Complain(io, cannot + "\n", kUnreadable);
+  checked =
+      CheckBookBytes(read.reached, read.bytes, BookCheckFamily(read.reached, kBookVersionsKept));
+  bytes = std::move(read.bytes);
+  return 0;
 }
 
 // Whether LoadDocumentText would give `bytes` back unchanged: every CR is
@@ -331,9 +352,15 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
   const std::string book_clone =
       options.book_clone ? Utf8ToCp1252(*options.book_clone) : defaults.book_clone;
 
-  PageBuffer bytes;
-  if (const int failed = ReadBookFile(*file, io, bytes)) return failed;
-  const OpenedBook book = OpenBook(bytes.view(), AccessKey(options, env), book_clone);
+  std::string bytes;
+  BookCheck checked = BookCheck::kNoCheck;
+  if (const int failed = ReadBookFile(*file, io, bytes, checked)) return failed;
+  // Bytes that are not those the program wrote are not listed as a book.
+  if (checked == BookCheck::kDiffers) {
+    return Complain(io, "sigilero-cli: " + std::string(msg::kBookChangedOrDamaged) + "\n",
+                    kDamaged);
+  }
+  const OpenedBook book = OpenBook(bytes, AccessKey(options, env), book_clone);
   switch (book.verdict) {
     case BookVerdict::kConversionError:
       return Complain(io, book.message + "\n", kConversionError);
@@ -341,6 +368,9 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
       return Complain(io, std::string(kWrongAccessKey) + "\n", kRefused);
     case BookVerdict::kOpened:
       break;
+  }
+  if (!book.whole) {
+    return Complain(io, "sigilero-cli: " + std::string(msg::kBookDamaged) + "\n", kDamaged);
   }
   return io.out.Write(Listing(book.pages)) ? kOk : CannotWrite(io);
 }

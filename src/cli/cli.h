@@ -19,6 +19,7 @@ inline constexpr int kOk = 0;
 inline constexpr int kRefused = 1;
 inline constexpr int kConversionError = 2;
 inline constexpr int kUsage = 64;
+inline constexpr int kDamaged = 65;
 inline constexpr int kUnreadable = 66;
 inline constexpr int kInternalError = 70;
 inline constexpr int kNoMemory = 71;

@@ -55,4 +55,15 @@ std::string Tr(const char* text, std::string_view argument) {
   return result;
 }
 
+std::string Tr(const char* text, std::string_view first, std::string_view second) {
+  std::string result = Tr(text);
+  const size_t at = result.find("%s");
+  if (at == std::string::npos) return result;
+  result.replace(at, 2, first);
+  if (const size_t next = result.find("%s", at + first.size()); next != std::string::npos) {
+    result.replace(next, 2, second);
+  }
+  return result;
+}
+
 }  // namespace sigilero::cli

@@ -30,4 +30,8 @@ const char* Tr(const char* text);
 // `text` in the chosen language with its "%s" replaced by `argument`.
 std::string Tr(const char* text, std::string_view argument);
 
+// `text` in the chosen language with its two "%s" replaced by `first` and
+// `second`, in this order.
+std::string Tr(const char* text, std::string_view first, std::string_view second);
+
 }  // namespace sigilero::cli

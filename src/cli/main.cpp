@@ -22,6 +22,7 @@ sigilero::cli::Defaults LoadDefaults() {
   sigilero::cli::Defaults defaults;
   defaults.clone = ToCp1252(settings.default_clone);
   defaults.book_clone = ToCp1252(settings.book_clone);
+  // Empty when there is no working folder of the user's own.
   defaults.book_file = [] {
     return QFile::encodeName(sigilero::BookFilePath(sigilero::FindWorkingFolder())).toStdString();
   };

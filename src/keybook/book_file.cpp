@@ -49,6 +49,7 @@ OpenedBook OpenBook(std::string_view file_bytes, std::string_view access_key,
   if (!read.key_matches) return book;
   book.verdict = BookVerdict::kOpened;
   book.pages = std::move(read.pages);
+  book.whole = read.whole;
   return book;
 }
 

@@ -43,6 +43,9 @@ struct OpenedBook {
   BookVerdict verdict = BookVerdict::kWrongKey;
   std::string message;
   BookPages pages;  // empty unless kOpened
+  // kOpened: whether the book text ran to its end line; a book cut short
+  // opens only as far as it goes.
+  bool whole = false;
   // Whether the decipher pass ran to the end (a refused pass, as for an
   // empty file, leaves no book text to read).
   bool deciphered = false;

@@ -64,6 +64,13 @@ BookRead ReadBookText(std::string_view deciphered_text, std::string_view access_
   if (lines.empty() || lines[0] != access_key) return read;
   read.key_matches = true;
 
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (!lines[i].empty() && lines[i][0] == '^') {
+      read.whole = lines[i] == kBookEnd;
+      break;
+    }
+  }
+
   int page = 1;
   for (size_t i = 2; i < lines.size(); ++i) {
     const std::string_view line = lines[i];

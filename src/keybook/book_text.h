@@ -26,6 +26,10 @@ std::string BuildBookText(std::string_view access_key, const BookPages& pages);
 struct BookRead {
   bool key_matches = false;
   BookPages pages;  // empty unless key_matches
+  // Whether the text runs to its end line, as every book the program writes
+  // does. A text cut short (a page cut mid-line, the end line cut or gone)
+  // is damaged.
+  bool whole = false;
 };
 
 // Reads a deciphered book text. The first line must be `access_key`, byte for

@@ -115,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const sigilero::BookRead again =
       sigilero::ReadBookText(sigilero::BuildBookText(key, trimmed), key);
   Check(again.key_matches);
+  Check(again.whole);
   Check(again.pages == sorted);
   return 0;
 }

@@ -185,7 +185,7 @@ bool IsReplacedCount(std::string_view reported) {
 bool IsDocumented(int code) {
   namespace cli = sigilero::cli;
   return code == cli::kOk || code == cli::kRefused || code == cli::kConversionError ||
-         code == cli::kUsage || code == cli::kUnreadable;
+         code == cli::kUsage || code == cli::kDamaged || code == cli::kUnreadable;
 }
 
 }  // namespace

@@ -73,6 +73,15 @@ class FakePlatform : public Platform {
     return NextAnswer();
   }
 
+  int AskAmong(QWidget*, const QString& text, const QString& caption,
+               const QStringList& buttons) override {
+    questions.push_back({text, caption, buttons});
+    if (choices.empty()) return buttons.isEmpty() ? -1 : int(buttons.size()) - 1;
+    const int choice = choices.front();
+    choices.pop_front();
+    return choice;
+  }
+
   SaveAnswer AskSaveDiscardCancel(QWidget*, const QString& text, const QString& caption) override {
     questions.push_back({text, caption, {"Salvar", "No salvar", "Cancelar"}});
     if (save_answers.empty()) return SaveAnswer::kCancel;
@@ -107,6 +116,9 @@ class FakePlatform : public Platform {
   // Answers for the next questions: true for OK or a choice's first button
   // (Cancel or the second button when none is queued).
   std::deque<bool> answers;
+  // Answers for the next questions among several buttons: the index of the
+  // button (the last one, Cancel, when none is queued).
+  std::deque<int> choices;
   // Answers for the next save questions (Cancel when none is queued).
   std::deque<SaveAnswer> save_answers;
   // Answers for the next text prompts: a text, or nullopt for Cancel (the

@@ -9,12 +9,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTimer>
 #include <QWindow>
@@ -548,8 +552,13 @@ TEST_F(KeyBookTest, LoadReadsPagesUpToTheEndLine) {
     Restart();
     WriteBook(c.text);
     OpenKeyBook();
+    // A text without its end line is damaged: opened as it is on request.
+    const bool cut = c.text.find("^^^^") == std::string::npos;
+    if (cut) platform_.choices.push_back(0);  // "Abrir igual": no earlier version
     Click(key_book_->PistolaButton);
-    EXPECT_EQ(key_book_->L4->text(), kCorrect) << c.name;
+    EXPECT_EQ(key_book_->L4->text(),
+              cut ? QStringLiteral("El libro de claves está dañado.") : kCorrect)
+        << c.name;
     EXPECT_EQ(Lines(1), c.page1) << c.name;
     EXPECT_EQ(Lines(7), c.page7) << c.name;
   }
@@ -759,8 +768,11 @@ TEST_F(KeyBookTest, ASaveThatWritesNothingKeepsTheEditsCounted) {
        [this] { key_book_->Clave1->setText(QStringLiteral("4721")); },
        QStringLiteral("El libro no se ha salvado: Ponga una clave 5 caracteres !!!")},
       {"file not writable",
-       [this] { main_window_->working_folder = QDir(WorkDir()).filePath(QStringLiteral("no")); },
-       QStringLiteral("El libro no se ha salvado: No se puede crear el archivo")},
+       [this] {
+         QFile::remove(BookFile() + QStringLiteral(".sha256"));
+         QDir().mkpath(BookFile() + QStringLiteral(".sha256"));
+       },
+       QStringLiteral("El libro no se ha salvado: No se puede escribir el archivo")},
       {"error inside the pass",
        [this] {
          settings_.book_clone = QStringLiteral("0000000000");
@@ -1211,7 +1223,9 @@ TEST_F(KeyBookTest, AFailedSaveKeepsTheFlagItHad) {
   Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("zzzzz"), {}});
   Click(key_book_->SalvDat);
   ASSERT_EQ(main_window_->book_changed, BookChanged::kNo);
-  main_window_->working_folder = QDir(WorkDir()).filePath(QStringLiteral("no"));
+  // A folder where the book's check file goes: no save gets through.
+  QFile::remove(BookFile() + QStringLiteral(".sha256"));
+  QDir().mkpath(BookFile() + QStringLiteral(".sha256"));
   for (const BookChanged flag : {BookChanged::kUnsaved, BookChanged::kSendArmed}) {
     if (flag == BookChanged::kSendArmed) {
       Choose(0);
@@ -1262,8 +1276,9 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
     EXPECT_NE(other.key_book->L4->text(), kCorrect);
 
     // A book it started elsewhere is not saved over this one when its
-    // working folder turns out to be this one.
-    other.main_window->working_folder = QDir(temp_.path()).filePath(QStringLiteral("otra"));
+    // working folder turns out to be this one: it stays with its own file.
+    const QString elsewhere = QDir(temp_.path()).filePath(QStringLiteral("otra"));
+    other.main_window->working_folder = elsewhere;
     QDir().mkpath(other.main_window->working_folder);
     Click(other.key_book->SpeedNuevaLis);
     ASSERT_TRUE(other.main_window->book_open);
@@ -1271,8 +1286,11 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
     other.main_window->book_changed = BookChanged::kUnsaved;
     other.platform.Reset();
     Click(other.key_book->SalvDat);
-    EXPECT_EQ(other.platform.ErrorTexts(), QStringList{kBookInUse});
-    EXPECT_EQ(other.main_window->book_changed, BookChanged::kUnsaved);
+    EXPECT_TRUE(other.platform.ErrorTexts().isEmpty())
+        << other.platform.ErrorTexts().join(u'\n').toStdString();
+    EXPECT_EQ(other.key_book->L4->text(),
+              QStringLiteral("El libro abierto sigue en «%1».").arg(elsewhere));
+    EXPECT_TRUE(QFile::exists(elsewhere + QStringLiteral("/Safety_Copy.txt")));
     EXPECT_EQ(FileBytes(), stored);
   }
 
@@ -1285,6 +1303,213 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
   Click(later.key_book->PistolaButton);
   EXPECT_EQ(later.key_book->L4->text(), kCorrect);
   EXPECT_EQ(later.key_book->ListBox1->count(), 2);
+}
+
+// ---- The book's file: where it is saved, its lock, damage ----------------
+
+// A book stays with the file it was opened from: a working folder found
+// later (a Sigilo_R that appears beside a new current folder) gets neither
+// its saves nor its lock, and the message line says so once.
+TEST_F(KeyBookTest, TheBookIsSavedToTheFileItWasOpenedFrom) {
+  ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
+  const QString other = temp_.filePath(QStringLiteral("otro"));
+  QDir().mkpath(other + QStringLiteral("/program"));
+  QDir().mkpath(other + QStringLiteral("/Sigilo_R"));
+  const QString other_book = other + QStringLiteral("/Sigilo_R/Safety_Copy.txt");
+  const QByteArray book_b = "B\r\n";
+  WriteFile(other_book, book_b, 0600);
+  QDir::setCurrent(other + QStringLiteral("/program"));
+  ASSERT_TRUE(Activate(main_window_.get()));
+  ASSERT_EQ(main_window_->working_folder,
+            QDir(other + QStringLiteral("/Sigilo_R")).canonicalPath());
+  ASSERT_TRUE(Activate(key_book_.get()));
+  const QString said = QStringLiteral("El libro abierto sigue en «%1».").arg(WorkDir());
+  EXPECT_EQ(key_book_->L4->text(), said);
+
+  Click(key_book_->SalvDat);
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+  EXPECT_EQ(ReadFile(other_book), book_b);
+  EXPECT_FALSE(QFile::exists(other + QStringLiteral("/Sigilo_R/Safety_Copy.1.txt")));
+  EXPECT_FALSE(QFile::exists(other_book + QStringLiteral(".lock")));
+  EXPECT_NE(ReadBook().find(Line("Ana", "", "", "").toStdString()), std::string::npos)
+      << ReadBook();
+
+  // Once: another message stays.
+  Click(key_book_->PistolaButton);
+  ASSERT_EQ(key_book_->L4->text(), QStringLiteral("                    _Cambio de clave !!!"));
+  ASSERT_TRUE(Activate(main_window_.get()));
+  ASSERT_TRUE(Activate(key_book_.get()));
+  Add(1, {QStringLiteral("Berta"), {}, {}, {}});
+  Click(key_book_->SalvDat);
+  EXPECT_EQ(key_book_->L4->text(), QStringLiteral("                    _Cambio de clave !!!"));
+  EXPECT_EQ(ReadFile(other_book), book_b);
+  QDir::setCurrent(ProgramDir());
+}
+
+// A book whose folder is gone is saved nowhere else.
+TEST_F(KeyBookTest, ASaveIntoAFolderThatIsGoneIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
+  const QString folder = WorkDir();
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  // The window, activated again, finds (and makes) the documents folder's,
+  // in a home of the test's own.
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", temp_.filePath(QStringLiteral("home")).toLocal8Bit());
+  const auto restore = qScopeGuard([&home] { qputenv("HOME", home); });
+  ASSERT_TRUE(Activate(main_window_.get()));
+  ASSERT_TRUE(Activate(key_book_.get()));
+  const QString found = main_window_->working_folder;
+  ASSERT_TRUE(found.startsWith(temp_.path())) << found.toStdString();
+  ASSERT_NE(found, folder);
+  platform_.Reset();
+  Click(key_book_->SalvDat);
+  EXPECT_EQ(Errors(),
+            QStringList{QStringLiteral("La carpeta del libro ya no existe: «%1».").arg(folder)});
+  EXPECT_FALSE(QFile::exists(found + QStringLiteral("/Safety_Copy.txt")));
+  EXPECT_FALSE(QDir(folder).exists());
+  EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
+}
+
+// A lock that cannot be taken (a folder at its name here; another user's
+// lock file, in the lock's own test) stops the open, with the reason.
+TEST_F(KeyBookTest, ALockThatCannotBeTakenStopsTheOpen) {
+  WriteBook(kStoredBook);
+  const QString lock = BookFile() + QStringLiteral(".lock");
+  QDir().mkpath(lock);
+  OpenKeyBook();
+  Click(key_book_->PistolaButton);
+  EXPECT_EQ(Errors(), QStringList{QStringLiteral("No se puede bloquear el libro de claves: «%1» "
+                                                 "(Es una carpeta, no un archivo).")
+                                      .arg(lock)});
+  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_NE(key_book_->L4->text(), kCorrect);
+  Click(key_book_->SpeedNuevaLis);
+  EXPECT_EQ(Errors().size(), 2);
+  EXPECT_FALSE(main_window_->book_open);
+}
+
+// Without a working folder of the user's own (another user's Sigilo_R in
+// the documents folder) the book is kept nowhere: not in the root folder,
+// nor beside the current directory.
+TEST_F(KeyBookTest, NoWorkingFolderKeepsNoBook) {
+  OpenKeyBook();
+  main_window_->working_folder.clear();
+  Click(key_book_->SpeedNuevaLis);
+  EXPECT_EQ(Errors(), QStringList{QStringLiteral("No hay carpeta de trabajo Sigilo_R propia: la "
+                                                 "de su carpeta de documentos no es suya.")});
+  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/Safety_Copy.txt.lock")));
+  EXPECT_TRUE(QDir(ProgramDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+// A book saved twice, then damaged on the disk: the window asks, offering
+// the earlier version with its date, the book as it is, or nothing.
+class DamagedBookTest : public KeyBookTest {
+ protected:
+  void SaveTwoBooks() {
+    OpenNewBook();
+    Add(1, {QStringLiteral("Begoña"), QStringLiteral("0987654321"), QStringLiteral("K7P2Q"),
+            QStringLiteral("antes")});
+    Click(key_book_->SalvDat);
+    Add(1, {QStringLiteral("Íñigo"), QStringLiteral("1234567890"), QStringLiteral("ZX9Y8"),
+            QStringLiteral("después")});
+    Click(key_book_->SalvDat);
+    ASSERT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+    ASSERT_TRUE(QFile::exists(BookCopy(1)));
+    sound_ = FileBytes();
+    Restart();
+    OpenKeyBook();
+  }
+  QString Question() const {
+    return platform_.questions.empty() ? QString() : platform_.questions.back().text;
+  }
+  QByteArray sound_;
+};
+
+TEST_F(DamagedBookTest, ABookDamagedOnTheDiskIsNotTakenAsSound) {
+  ASSERT_NO_FATAL_FAILURE(SaveTwoBooks());
+  QByteArray flipped = sound_;
+  flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x04);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  };
+  const Case cases[] = {{"half", sound_.left(sound_.size() / 2)},
+                        {"one byte", sound_.left(1)},
+                        {"three bytes short", sound_.left(sound_.size() - 3)},
+                        {"a bit flipped", flipped}};
+  const QString saved_at =
+      QFileInfo(BookCopy(1)).lastModified().toString(QStringLiteral("dd/MM/yyyy 'a las' HH:mm"));
+  for (const Case& c : cases) {
+    Restart();
+    OpenKeyBook();
+    WriteFile(BookFile(), c.bytes, 0600);
+    platform_.Reset();
+    platform_.choices.push_back(0);  // the earlier version
+    Click(key_book_->PistolaButton);
+    ASSERT_EQ(platform_.questions.size(), 1u) << c.name;
+    EXPECT_TRUE(Question().startsWith(
+        QStringLiteral("El libro de claves ha cambiado fuera de Sigilero o está dañado.")))
+        << c.name;
+    EXPECT_TRUE(Question().contains(saved_at)) << c.name << Question().toStdString();
+    EXPECT_EQ(platform_.questions.back().buttons,
+              (QStringList{QStringLiteral("Abrir la copia anterior"), QStringLiteral("Abrir igual"),
+                           QStringLiteral("Cancelar")}))
+        << c.name;
+    EXPECT_EQ(key_book_->L4->text(),
+              QStringLiteral("Abierta la copia anterior del %1.").arg(saved_at))
+        << c.name;
+    EXPECT_EQ(Lines(1), QStringList{Line("Begona", "0987654321", "K7P2Q", "antes")}) << c.name;
+    EXPECT_TRUE(main_window_->book_open) << c.name;
+    // Nothing is removed: the damaged file stays until a save keeps it.
+    EXPECT_EQ(FileBytes(), c.bytes) << c.name;
+    EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved) << c.name;
+  }
+  // Saved, the damaged book becomes the newest earlier version.
+  Click(key_book_->SalvDat);
+  EXPECT_EQ(ReadFile(BookCopy(1)), flipped);
+}
+
+TEST_F(DamagedBookTest, OpenAsItIsOrCancel) {
+  ASSERT_NO_FATAL_FAILURE(SaveTwoBooks());
+  QByteArray flipped = sound_;
+  flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x04);
+  WriteFile(BookFile(), flipped, 0600);
+  platform_.choices.push_back(2);  // Cancelar
+  Click(key_book_->PistolaButton);
+  EXPECT_EQ(key_book_->L4->text(),
+            QStringLiteral("El libro de claves ha cambiado fuera de Sigilero o está dañado."));
+  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_TRUE(Lines(1).isEmpty());
+
+  platform_.choices.push_back(1);  // Abrir igual
+  Click(key_book_->PistolaButton);
+  EXPECT_TRUE(main_window_->book_open);
+  EXPECT_EQ(Lines(1).size(), 2) << "a flipped bit changes a character, not the lines";
+  EXPECT_NE(Lines(1), (QStringList{Line("Begona", "0987654321", "K7P2Q", "antes"),
+                                   Line("Inigo", "1234567890", "ZX9Y8", "despues")}));
+}
+
+// A wrong access key on a sound book is a wrong key; on a book cut short
+// inside its text, with no check file, the text is damaged.
+TEST_F(DamagedBookTest, AWrongKeyIsNotDamageAndACutTextIsNotAWrongKey) {
+  ASSERT_NO_FATAL_FAILURE(SaveTwoBooks());
+  TypeAccessKey(QStringLiteral("OTRA7"));
+  Click(key_book_->PistolaButton);
+  EXPECT_TRUE(platform_.questions.empty());
+  EXPECT_EQ(key_book_->L4->text(), QStringLiteral("                   _Clave Incorrecta !!!"));
+
+  Restart();
+  OpenKeyBook();
+  QFile::remove(BookFile() + QStringLiteral(".sha256"));
+  WriteBook("47213\r\n~~~\r\nBegona     0987654321 K7P2Q antes\r\n~~~\r\nIni");
+  platform_.Reset();
+  platform_.choices.push_back(0);  // the earlier version, sound and with its check
+  Click(key_book_->PistolaButton);
+  ASSERT_EQ(platform_.questions.size(), 1u);
+  EXPECT_TRUE(Question().startsWith(QStringLiteral("El libro de claves está dañado.")))
+      << Question().toStdString();
+  EXPECT_EQ(Lines(1), (QStringList{Line("Begona", "0987654321", "K7P2Q", "antes")}));
 }
 
 TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cipher/messages.h"
+#include "cipher/text_rules.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero {
@@ -161,6 +162,39 @@ TEST(BookFileTest, SealRefusesWhatWouldNotOpenAgain) {
     if (!c.message.empty()) {
       EXPECT_EQ(sealed.message, c.message) << c.name;
     }
+  }
+}
+
+// The seal keeps no book that opens with other pages than the ones sealed:
+// a "|" (which the cipher turns into a line break) or a tab in an entry
+// would split or change it. Either the book comes back page for page, or
+// the seal refuses it and nothing is written.
+TEST(BookFileTest, SealKeepsNoBookThatOpensWithOtherPages) {
+  struct Case {
+    const char* name;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a remark holding |", BuildEntryLine("Ana", "6038172945", "AB123", "calle Mayor|3")},
+      {"a remark holding a tab", BuildEntryLine("Ana", "6038172945", "AB123", "piso\t2")},
+      {"a name holding |", BuildEntryLine("Ana|Eva", "6038172945", "AB123", "")},
+      {"a remark ending in |", BuildEntryLine("Ana", "6038172945", "AB123", "fin|")},
+  };
+  for (const Case& c : cases) {
+    BookPages pages;
+    pages[2] = {c.line, BuildEntryLine("Zoe", "1234567890", "ZX9Y8", "prima")};
+    const SealedBook sealed = SealBook(kKey, kClone, pages);
+    if (sealed.kind != PassOutcome::Kind::kDone) {
+      EXPECT_EQ(sealed.kind, PassOutcome::Kind::kRefused) << c.name;
+      EXPECT_TRUE(sealed.bytes.empty()) << c.name;
+      continue;
+    }
+    const OpenedBook book = OpenBook(sealed.bytes, kKey, kClone);
+    ASSERT_EQ(book.verdict, BookVerdict::kOpened) << c.name;
+    EXPECT_TRUE(book.whole) << c.name;
+    BookPages expected;
+    expected[2] = {std::string(Trim(c.line)), std::string(Trim(pages[2][1]))};
+    EXPECT_EQ(book.pages, expected) << c.name;
   }
 }
 

@@ -160,6 +160,26 @@ TEST(BookTextTest, ReadingFollowsTheSeparatorAndEndLines) {
   }
 }
 
+// A book text cut anywhere short of its end (a page cut mid-line, the end
+// line cut or gone) is told from a whole one; the key still matches, so the
+// cut is damage, not a wrong key.
+TEST(BookTextTest, ABookCutShortIsNotWhole) {
+  BookPages pages;
+  pages[0] = {"Begoña     0987654321 K7P2Q Casa de la señora Peña",
+              "Íñigo      1234567890 ZX9Y8 Bilbao"};
+  pages[6] = {"Zoe        6038172945 AB123"};
+  const std::string text = BuildBookText("K", pages);
+  EXPECT_TRUE(ReadBookText(text, "K").whole);
+  EXPECT_TRUE(ReadBookText(text + "\r\n", "K").whole);
+  for (size_t length = 1; length < text.size(); ++length) {
+    const BookRead read = ReadBookText(text.substr(0, length), "K");
+    EXPECT_FALSE(read.whole) << length << ": " << text.substr(0, length);
+  }
+  // Lines after the end line, or fewer pages, are not a cut.
+  EXPECT_TRUE(ReadBookText("K\r\n~~~\r\na\r\n^^^^\r\nb", "K").whole);
+  EXPECT_FALSE(ReadBookText("K\r\n~~~\r\na\r\n^^", "K").whole);
+}
+
 TEST(BookTextTest, TheFirstLineMustBeTheAccessKeyExactly) {
   BookPages pages;
   pages[0] = {"Ana"};

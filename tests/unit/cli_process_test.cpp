@@ -334,6 +334,8 @@ TEST_F(CliProcessTest, OwnTextsInTheLocalesLanguage) {
       {{"LANGUAGE=es", "LANG=C"}, false},
   };
   const std::string missing = (dir_ / "no_such_file.txt").string();
+  const std::string pipe = (dir_ / "Safety_Copy.txt").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   for (const Case& c : cases) {
     std::string name;
     for (const std::string& setting : c.locale) name += setting + " ";
@@ -372,6 +374,24 @@ TEST_F(CliProcessTest, OwnTextsInTheLocalesLanguage) {
     EXPECT_EQ(changed.err, c.spanish ? "sigilero-cli: caracteres que no están en Windows-1252 "
                                        "cambiados por ?: 1\n"
                                      : "sigilero-cli: characters not in Windows-1252 became ?: 1\n")
+        << name;
+
+    // The key book's messages: a pipe at its name, and no book yet.
+    const std::vector<std::string> book_list = {"book", "list", "--access-key", "47213", "--file"};
+    std::vector<std::string> at_pipe = book_list;
+    at_pipe.push_back(pipe);
+    const Outcome piped = Run(at_pipe, Fd::kFile, Fd::kFile, Fd::kFile, "", 0, c.locale);
+    EXPECT_EQ(piped.code, 66) << name;
+    EXPECT_EQ(piped.err,
+              c.spanish ? "sigilero-cli: no se puede leer «" + pipe + "»: no es un archivo normal\n"
+                        : "sigilero-cli: cannot read '" + pipe + "': not a regular file\n")
+        << name;
+    std::vector<std::string> at_nothing = book_list;
+    at_nothing.push_back(missing);
+    const Outcome none = Run(at_nothing, Fd::kFile, Fd::kFile, Fd::kFile, "", 0, c.locale);
+    EXPECT_EQ(none.code, 66) << name;
+    EXPECT_EQ(none.err, c.spanish ? "sigilero-cli: Aún no hay libro de claves: «" + missing + "»\n"
+                                  : "sigilero-cli: Aún no hay libro de claves: '" + missing + "'\n")
         << name;
   }
 }

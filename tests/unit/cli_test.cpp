@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/book_check.h"
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
 #include "cipher/text_rules.h"
@@ -17,11 +18,13 @@
 #include "documents/document_format.h"
 #include "file_helpers.h"
 #include "keybook/book_file.h"
+#include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
 namespace {
 
+using testing::ReadFile;
 using testing::ScratchFolder;
 using testing::WriteFile;
 
@@ -448,12 +451,57 @@ TEST(CliBookListTest, UsageAndUnreadableFile) {
   const Result no_key = RunCli({"book", "list", "--file", "x"}, "");
   EXPECT_EQ(no_key.code, kUsage);
   EXPECT_EQ(no_key.err.rfind("sigilero-cli: the access key is needed", 0), 0u);
-  for (const std::string& path : {std::string("/nonexistent/Safety_Copy.txt"),
-                                  std::filesystem::temp_directory_path().string()}) {
-    const Result r = RunCli({"book", "list", "--access-key", "Llave7", "--file", path}, "");
-    EXPECT_EQ(r.code, kUnreadable) << path;
-    EXPECT_EQ(r.err, "sigilero-cli: cannot read '" + path + "'\n");
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  const Result unreadable =
+      RunCli({"book", "list", "--access-key", "Llave7", "--file", folder}, "");
+  EXPECT_EQ(unreadable.code, kUnreadable);
+  EXPECT_EQ(unreadable.err, "sigilero-cli: cannot read '" + folder + "'\n");
+  // No book yet: what the window says.
+  const std::string missing = "/nonexistent/Safety_Copy.txt";
+  const Result none = RunCli({"book", "list", "--access-key", "Llave7", "--file", missing}, "");
+  EXPECT_EQ(none.code, kUnreadable);
+  EXPECT_EQ(none.err, "sigilero-cli: Aún no hay libro de claves: '" + missing + "'\n");
+}
+
+// A book whose bytes are not those its check file holds (cut short, a bit
+// flipped, changed by another program) is not listed; one cut short
+// inside its text is damaged, not opened with a wrong key; a wrong key on a
+// sound book is still a wrong key.
+TEST(CliBookListTest, ADamagedBookIsToldFromAWrongKey) {
+  const BookFile book("Llave7", "5172093846", SampleBook());
+  const std::string sound = ReadFile(book.path());
+  const std::string check = book.path() + ".sha256";
+  const auto list = [&](const std::string& key) {
+    return RunCli({"book", "list", "--access-key", key, "--file", book.path()}, "");
+  };
+  WriteFile(check, CheckFileContent(sound));
+  EXPECT_EQ(list("Llave7").out, kSampleListing);
+  EXPECT_EQ(list("Otra7").err, "_Clave Incorrecta !!!\n");
+
+  std::string flipped = sound;
+  flipped[sound.size() / 2] = static_cast<char>(flipped[sound.size() / 2] ^ 0x10);
+  const std::string changed =
+      "sigilero-cli: El libro de claves ha cambiado fuera de Sigilero o está dañado.\n";
+  for (const std::string& bytes : {sound.substr(0, sound.size() / 2), sound.substr(0, 1),
+                                   sound.substr(0, sound.size() - 3), flipped}) {
+    book.Write(bytes);
+    const Result r = list("Llave7");
+    EXPECT_EQ(r.code, kDamaged) << bytes.size();
+    EXPECT_EQ(r.err, changed) << bytes.size();
+    EXPECT_EQ(r.out, "") << bytes.size();
   }
+
+  // Without a check file: a text cut short that the key opens is damaged.
+  std::filesystem::remove(check);
+  std::string text = BuildBookText("LLAVE7", SampleBook());
+  text.resize(text.size() - 20);  // page 7 cut mid-line, no end line
+  const PassOutcome cut = Encipher({text, "LLAVE7", "5172093846", TextState::kDeciphered});
+  ASSERT_EQ(cut.kind, PassOutcome::Kind::kDone) << cut.message;
+  book.Write(cut.text);
+  const Result r = list("Llave7");
+  EXPECT_EQ(r.code, kDamaged);
+  EXPECT_EQ(r.err, "sigilero-cli: El libro de claves está dañado.\n");
+  EXPECT_EQ(list("Otra7").err, "_Clave Incorrecta !!!\n");
 }
 
 // A book at the end of another user's link (planted where others may

@@ -22,6 +22,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "base/book_versions.h"
 #include "base/file_io.h"
 #include "base/program_facts.h"
 #include "base/utf8_view.h"
@@ -86,6 +87,12 @@ class FileIoTest : public ::testing::Test {
   QStringList Listing(const char* folder = ".") const {
     return QDir(Path(folder))
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  }
+  // The listing without the check files that the book's saves keep.
+  QStringList BookFiles(const char* folder = ".") const {
+    QStringList files = Listing(folder);
+    files.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".sha256")); });
+    return files;
   }
   static bool IsRoot() { return geteuid() == 0; }
 
@@ -380,7 +387,8 @@ void Save(const QString& book, const QByteArray& bytes) {
 TEST_F(FileIoTest, EachSaveKeepsTheFileItReplaces) {
   const QString book = Path("Safety_Copy.txt");
   Save(book, "v0");  // nothing to keep yet
-  EXPECT_EQ(Listing(), QStringList{QStringLiteral("Safety_Copy.txt")});
+  EXPECT_EQ(Listing(), (QStringList{QStringLiteral("Safety_Copy.txt"),
+                                    QStringLiteral("Safety_Copy.txt.sha256")}));
   ASSERT_EQ(chmod(Native(book).constData(), 0644), 0);  // as an older program left it
   for (const char* version : {"v1", "v2", "v3", "v4", "v5", "v6"}) Save(book, version);
 
@@ -390,7 +398,7 @@ TEST_F(FileIoTest, EachSaveKeepsTheFileItReplaces) {
     EXPECT_EQ(ReadFile(name), QStringLiteral("v%1").arg(6 - copy).toLatin1()) << copy;
     EXPECT_EQ(Mode(name), 0600u) << copy;
   }
-  EXPECT_EQ(Listing().size(), 6) << Listing().join(u' ').toStdString();  // v0 is dropped
+  EXPECT_EQ(BookFiles().size(), 6) << Listing().join(u' ').toStdString();  // v0 is dropped
 }
 
 TEST_F(FileIoTest, ACopyThatCannotBeKeptStopsWithEveryFileAsItWas) {
@@ -511,7 +519,7 @@ TEST_F(FileIoTest, ASaveAfterOneThatWasKilledLosesNoVersion) {
   WriteKeepingVersions(Path("Safety_Copy.txt"), "nuevo", kBookVersionsKept,
                        [](std::string_view step) { return step.find("link") == 0 ? EPERM : 0; });
   EXPECT_EQ(ShelfOf(*this), kAfterSave) << Show(ShelfOf(*this));
-  EXPECT_EQ(Listing().size(), 6) << Listing().join(u' ').toStdString();
+  EXPECT_EQ(BookFiles().size(), 6) << Listing().join(u' ').toStdString();
 }
 
 TEST_F(FileIoTest, ASaveKilledAtAnyStepLosesNoVersion) {
@@ -574,8 +582,9 @@ TEST_F(FileIoTest, ASaveKilledAtAnyStepLosesNoVersion) {
       }
       while (after.size() < 6) after.push_back("<missing>");
       EXPECT_EQ(ShelfOf(*this), after) << Show(left) << "gave " << Show(ShelfOf(*this));
-      EXPECT_EQ(Listing().size(), static_cast<qsizetype>(6 - std::count(after.begin(), after.end(),
-                                                                        std::string("<missing>"))))
+      EXPECT_EQ(BookFiles().size(),
+                static_cast<qsizetype>(
+                    6 - std::count(after.begin(), after.end(), std::string("<missing>"))))
           << Listing().join(u' ').toStdString();
     }
   }

@@ -155,7 +155,7 @@ TEST_F(WorkingFolderTest, SearchOrderIsTheSameForBoth) {
   EXPECT_EQ(FindWorkingFolder(), beside);
   const Listed empty = ListBook();
   EXPECT_EQ(empty.code, 66);
-  EXPECT_EQ(empty.err, QStringLiteral("sigilero-cli: cannot read '%1'\n")
+  EXPECT_EQ(empty.err, QStringLiteral("sigilero-cli: Aún no hay libro de claves: '%1'\n")
                            .arg(beside + QStringLiteral("/Safety_Copy.txt")));
 }
 
@@ -214,6 +214,30 @@ TEST_F(WorkingFolderTest, OnlyAFolderOfTheUsersOwnIsTaken) {
     EXPECT_EQ(listed.code, 0) << c.name << ": " << listed.err.toStdString();
     EXPECT_EQ(listed.out, QString::fromLatin1(kListing)) << c.name;
   }
+}
+
+// The documents folder's Sigilo_R, the last place searched, is passed over
+// as any other when it is not the user's own: then there is no working
+// folder, nothing is made, and sigilero-cli says so.
+TEST_F(WorkingFolderTest, AnotherUsersFolderInTheDocumentsFolderIsPassedOver) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder away";
+  qputenv("PATH", Path("bin").toLocal8Bit());
+  qputenv("HOME", Path("home").toLocal8Bit());
+  PlaceBook("home/Documents/Sigilo_R");
+  const QByteArray folder = QFile::encodeName(Path("home/Documents/Sigilo_R"));
+  ASSERT_EQ(chown(folder.constData(), 65534, 65534), 0);
+  EXPECT_EQ(FindWorkingFolder(), QString());
+  EXPECT_EQ(EnsureWorkingFolder(), QString());
+  EXPECT_EQ(BookFilePath(QString()), QString());
+  const Listed listed = ListBook();
+  EXPECT_EQ(listed.code, 66);
+  EXPECT_EQ(listed.err,
+            QStringLiteral("sigilero-cli: no working folder Sigilo_R found; give the key-book "
+                           "file with --file PATH\n"));
+  EXPECT_EQ(listed.out, QString());
+  // The user's own folder there is taken.
+  ASSERT_EQ(chown(folder.constData(), 0, 0), 0);
+  EXPECT_EQ(FindWorkingFolder(), Path("home/Documents/Sigilo_R"));
 }
 
 TEST_F(WorkingFolderTest, TheWindowCreatesTheFallbackFolder) {

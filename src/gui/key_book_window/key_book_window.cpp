@@ -47,7 +47,6 @@ constexpr const char* kCannotHoldControls =
 constexpr const char* kChooseFirst =
     "Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna "
     "elegida.";
-constexpr const char* kBookInUse = "El libro de claves está abierto en otra ventana de Sigilero.";
 
 // The caption of the window's questions and prompts.
 const QString kCaption = QStringLiteral("__Sigilero.");
@@ -241,6 +240,7 @@ void KeyBookWindow::ConnectHandlers() {
 // ---- Activation ------------------------------------------------------------
 
 void KeyBookWindow::FormActivate() {
+  NoteBookFolder();
   AddDat->setEnabled(false);
   if (host_.IsBookOpen()) {
     AddDat->setEnabled(true);
@@ -301,31 +301,6 @@ bool KeyBookWindow::NewAccessKeyAccepted() {
                                               "el libro?")
                                    .arg(key),
                                kCaption);
-}
-
-// ---- The book file's lock --------------------------------------------------
-
-void KeyBookWindow::LockBook() {
-  const QString path = host_.BookFilePath() + QStringLiteral(".lock");
-  if (book_lock_ != nullptr && book_lock_path_ == path) return;
-  auto lock = std::make_unique<sigilero::BookLock>(path);
-  switch (lock->TryTake()) {
-    case sigilero::BookLock::Result::kTaken:
-      book_lock_ = std::move(lock);
-      book_lock_path_ = path;
-      break;
-    case sigilero::BookLock::Result::kHeld:
-      throw std::runtime_error(kBookInUse);
-    case sigilero::BookLock::Result::kNoLockFile:
-      // A folder that takes no lock file takes no book either: the book's
-      // own read or write reports why.
-      break;
-  }
-}
-
-void KeyBookWindow::UnlockBook() {
-  book_lock_.reset();
-  book_lock_path_.clear();
 }
 
 bool KeyBookWindow::UnopenedEditsMayBeReplaced() {
@@ -646,8 +621,8 @@ void KeyBookWindow::ResetClick() {
 
 void KeyBookWindow::SpeedNuevaLisClick() {
   platform_.PlayCue(Cue::TC);
-  LockBook();
   if (!host_.IsBookOpen()) {
+    LockBook(host_.BookFilePath());
     // Its first save would replace a stored book that was never opened.
     if (QFileInfo::exists(host_.BookFilePath()) &&
         !platform_.AskOkCancel(this,
@@ -660,6 +635,7 @@ void KeyBookWindow::SpeedNuevaLisClick() {
       return;
     }
     book_key_ = Clave1->text();
+    SetBookFile(host_.BookFilePath());
   }
   host_.SetBookOpen(true);
   unopened_edits_ = false;  // the new book starts with them

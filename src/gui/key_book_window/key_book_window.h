@@ -5,12 +5,14 @@
 // two-step edits and the book file.
 #pragma once
 
+#include <QDateTime>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/book_lock.h"
@@ -18,6 +20,7 @@
 #include "gui/key_book_window/book_host.h"
 #include "gui/platform/activation.h"
 #include "gui/platform/platform.h"
+#include "keybook/book_file.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 #include "ui_key_book_window.h"
@@ -109,10 +112,40 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   // What a save or load of the book file leaves in the main window.
   void SettleMainWindow();
 
-  // Takes the book file's lock, unless this window holds it already; throws
-  // when another running copy of the program holds it.
-  void LockBook();
+  // Takes the lock of `book_file`, unless this window holds it already;
+  // throws when another running copy of the program holds it, or when it
+  // cannot be taken (only a file system without locks lets a book go
+  // unlocked).
+  void LockBook(const QString& book_file);
   void UnlockBook();
+  // The file of the book that is open: fixed when it was opened or begun,
+  // whatever working folder is found later; else the working folder's.
+  QString BookFile() const;
+  void SetBookFile(const QString& book_file);
+  // Says once, in the message label, that the open book stays in its
+  // folder when the working folder found now is another one.
+  void NoteBookFolder();
+  // The book file read, checked against its check file and deciphered with
+  // the access key, as the main window's decipher pass would: its cues and
+  // the text state included. Throws when the file cannot be read.
+  struct BookFromFile {
+    sigilero::OpenedBook book;
+    bool check_differs = false;  // the bytes are not those its check file holds
+  };
+  BookFromFile ReadBookFile(const QString& book_file);
+  // The newest earlier version of `book_file` that matches its check file
+  // and opens whole with the access key.
+  struct EarlierVersion {
+    QString file;
+    QDateTime saved;
+    sigilero::BookPages pages;
+  };
+  std::optional<EarlierVersion> NewestSoundVersion(const QString& book_file) const;
+  // Asks what to open of a book that is damaged or was changed outside the
+  // program: `opened` filled with what is chosen; false on Cancel.
+  bool ChooseOnDamage(const QString& book_file, const QString& sentence, BookFromFile& read);
+  // The opened book's pages into the seven lists, and the book open.
+  void ShowOpenedBook(const sigilero::BookPages& pages);
   // Asks before the book's entries replace those edited while it was not
   // open; true when there are none or the user agrees.
   bool UnopenedEditsMayBeReplaced();
@@ -140,7 +173,9 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
 
   std::unique_ptr<sigilero::BookLock> book_lock_;
   QString book_lock_path_;
-  QString book_key_;  // the access key the book was opened, started or last saved with
+  QString book_file_;    // empty until a book is opened or begun
+  QString folder_told_;  // the working folder last said to differ from the book's
+  QString book_key_;     // the access key the book was opened, started or last saved with
   bool unopened_edits_ = false;
 
   QString find_text_;

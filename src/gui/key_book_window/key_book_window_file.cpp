@@ -7,12 +7,17 @@
 // filter and cipher buttons: their cues, the text state, and the main
 // window's text area trimmed, its clone field disabled and its status line
 // emptied.
+#include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QScopeGuard>
 #include <optional>
 #include <stdexcept>
 
+#include "base/book_check.h"
+#include "base/book_versions.h"
 #include "base/file_io.h"
+#include "base/private_file.h"
 #include "base/program_facts.h"
 #include "base/utf8_view.h"
 #include "cipher/messages.h"
@@ -21,6 +26,7 @@
 #include "gui/platform/busy_cursor.h"
 #include "gui/platform/text_codec.h"
 #include "keybook/book_file.h"
+#include "keybook/book_messages.h"
 
 using sigilero::BookChanged;
 using sigilero::Cue;
@@ -28,6 +34,19 @@ using sigilero::PassOutcome;
 using sigilero::TextState;
 using sigilero::ToCp1252;
 using sigilero::ToQString;
+
+namespace {
+
+constexpr const char* kBookInUse = "El libro de claves está abierto en otra ventana de Sigilero.";
+
+// The caption of the window's questions.
+const QString kCaption = QStringLiteral("__Sigilero.");
+
+std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString FolderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
+
+}  // namespace
 
 sigilero::BookPages KeyBookWindow::ListedPages() const {
   sigilero::BookPages pages;
@@ -55,7 +74,15 @@ void KeyBookWindow::SalvDatClick() {
   if (!host_.IsBookOpen()) {
     throw std::runtime_error("El libro no está abierto: no se ha salvado nada.");
   }
-  LockBook();
+  // The book goes back to the file it came from, or nowhere.
+  const QString file = BookFile();
+  NoteBookFolder();
+  if (!QFileInfo(FolderOf(file)).isDir()) {
+    throw std::runtime_error(QStringLiteral("La carpeta del libro ya no existe: «%1».")
+                                 .arg(QDir::toNativeSeparators(FolderOf(file)))
+                                 .toStdString());
+  }
+  LockBook(file);
   if (!NewAccessKeyAccepted()) return;  // nothing written, the flag as it was
   host_.SetTextState(TextState::kDeciphered);
   host_.SetBookChanged(BookChanged::kNo);
@@ -76,8 +103,7 @@ void KeyBookWindow::SalvDatClick() {
         host_.SetTextState(TextState::kEnciphered);
         platform_.PlayCue(Cue::TC);
         // The book it replaces becomes the newest earlier version.
-        sigilero::WriteKeepingVersions(host_.BookFilePath(), sealed.bytes,
-                                       sigilero::kBookVersionsKept);
+        sigilero::WriteKeepingVersions(file, sealed.bytes, sigilero::kBookVersionsKept);
       } else {
         // The pass refused the book or failed; its message says why.
         not_saved = std::string(sigilero::Trim(sealed.message));
@@ -93,51 +119,181 @@ void KeyBookWindow::SalvDatClick() {
   book_key_ = Clave1->text();
 }
 
+KeyBookWindow::BookFromFile KeyBookWindow::ReadBookFile(const QString& book_file) {
+  host_.SetTextState(TextState::kEnciphered);
+  BookFromFile read;
+  const auto settle = qScopeGuard([this] { SettleMainWindow(); });
+  QString reached;
+  const std::string bytes = sigilero::ReadWholePrivateFile(book_file, &reached);
+  read.check_differs =
+      sigilero::CheckBookBytes(
+          Native(reached), bytes,
+          sigilero::BookCheckFamily(Native(reached), sigilero::kBookVersionsKept)) ==
+      sigilero::BookCheck::kDiffers;
+  std::optional<sigilero::BusyCursor> busy;
+  platform_.PlayCue(Cue::TC);  // the decipher pass's
+  read.book =
+      sigilero::OpenBook(bytes, ToCp1252(Clave1->text()), ToCp1252(settings_.book_clone), [&] {
+        host_.ShowStatus(sigilero::FromUtf8(sigilero::msg::kProcessing));
+        busy.emplace();
+      });
+  if (read.book.verdict == sigilero::BookVerdict::kConversionError) {
+    throw std::runtime_error(read.book.message);
+  }
+  if (read.book.deciphered) {
+    host_.SetTextState(TextState::kDeciphered);
+    platform_.PlayCue(Cue::TC);
+  }
+  return read;
+}
+
+std::optional<KeyBookWindow::EarlierVersion> KeyBookWindow::NewestSoundVersion(
+    const QString& book_file) const {
+  const std::string book = Native(book_file);
+  const std::vector<std::string> family =
+      sigilero::BookCheckFamily(book, sigilero::kBookVersionsKept);
+  for (int number = 1; number <= sigilero::kBookVersionsKept; ++number) {
+    const std::string version = sigilero::VersionFilePath(book, number);
+    const sigilero::PrivateRead version_read = sigilero::ReadPrivateFile(version);
+    if (version_read.fault != sigilero::PrivateRead::Fault::kNone ||
+        sigilero::CheckBookBytes(version_read.reached, version_read.bytes, family) ==
+            sigilero::BookCheck::kDiffers) {
+      continue;
+    }
+    sigilero::OpenedBook opened = sigilero::OpenBook(version_read.bytes, ToCp1252(Clave1->text()),
+                                                     ToCp1252(settings_.book_clone));
+    if (opened.verdict != sigilero::BookVerdict::kOpened || !opened.whole) continue;
+    const QString name = QFile::decodeName(QByteArray::fromStdString(version));
+    return EarlierVersion{name, QFileInfo(name).lastModified(), std::move(opened.pages)};
+  }
+  return std::nullopt;
+}
+
+bool KeyBookWindow::ChooseOnDamage(const QString& book_file, const QString& sentence,
+                                   BookFromFile& read) {
+  std::optional<EarlierVersion> version = NewestSoundVersion(book_file);
+  const QString when =
+      version ? version->saved.toString(QStringLiteral("dd/MM/yyyy 'a las' HH:mm")) : QString();
+  QString question = sentence + QStringLiteral("\n\n");
+  QStringList buttons;
+  if (version) {
+    question += QStringLiteral(
+                    "La copia anterior más reciente que se abre con esta clave es del "
+                    "%1. Abrirla no borra nada: el libro dañado se guardará como "
+                    "copia anterior al salvar.")
+                    .arg(when);
+    buttons << QStringLiteral("Abrir la copia anterior");
+  } else {
+    question += QStringLiteral("No hay ninguna copia anterior que se abra con esta clave.");
+  }
+  buttons << QStringLiteral("Abrir igual") << QStringLiteral("Cancelar");
+  const int chosen = platform_.AskAmong(this, question, kCaption, buttons);
+  if (chosen < 0 || chosen == buttons.size() - 1) {
+    L4->setText(sentence);
+    return false;
+  }
+  if (version && chosen == 0) {
+    read.book.verdict = sigilero::BookVerdict::kOpened;
+    read.book.pages = std::move(version->pages);
+    read.book.whole = true;
+    L4->setText(QStringLiteral("Abierta la copia anterior del %1.").arg(when));
+    // The book on the disk is not this one: the close question asks.
+    host_.SetBookChanged(BookChanged::kUnsaved);
+    return true;
+  }
+  L4->setText(sentence);
+  return true;  // the book as it is
+}
+
 void KeyBookWindow::TraerDatClick() {
-  LockBook();
+  const QString file = host_.BookFilePath();
+  LockBook(file);
   // The lock stays with a book that opened.
   const auto unlock = qScopeGuard([this] {
     if (!host_.IsBookOpen()) UnlockBook();
   });
-  host_.SetTextState(TextState::kEnciphered);
-  sigilero::OpenedBook book;
-  {
-    const auto settle = qScopeGuard([this] { SettleMainWindow(); });
-    const std::string bytes =
-        sigilero::ReadWholeFile(host_.BookFilePath(), sigilero::FileKind::kPrivate);
-    std::optional<sigilero::BusyCursor> busy;
-    platform_.PlayCue(Cue::TC);  // the decipher pass's
-    book = sigilero::OpenBook(bytes, ToCp1252(Clave1->text()), ToCp1252(settings_.book_clone), [&] {
-      host_.ShowStatus(sigilero::FromUtf8(sigilero::msg::kProcessing));
-      busy.emplace();
-    });
-    if (book.verdict == sigilero::BookVerdict::kConversionError) {
-      throw std::runtime_error(book.message);
+  BookFromFile read = ReadBookFile(file);
+  if (read.check_differs) {
+    if (!ChooseOnDamage(file, sigilero::FromUtf8(sigilero::msg::kBookChangedOrDamaged), read)) {
+      return;
     }
-    if (book.deciphered) {
-      host_.SetTextState(TextState::kDeciphered);
-      platform_.PlayCue(Cue::TC);
-    }
+  } else if (read.book.verdict == sigilero::BookVerdict::kOpened && !read.book.whole) {
+    if (!ChooseOnDamage(file, sigilero::FromUtf8(sigilero::msg::kBookDamaged), read)) return;
   }
-  if (book.verdict != sigilero::BookVerdict::kOpened) {
+  if (read.book.verdict != sigilero::BookVerdict::kOpened) {
     L4->setText(QStringLiteral("                   ") +
                 sigilero::FromUtf8(sigilero::kWrongAccessKey));
     return;
   }
   if (!UnopenedEditsMayBeReplaced()) return;
+  const bool sound = !read.check_differs && read.book.whole;
+  if (sound) L4->setText(QStringLiteral("                    _Clave Correcta !!!"));
+  SetBookFile(file);
+  ShowOpenedBook(read.book.pages);
+}
+
+void KeyBookWindow::ShowOpenedBook(const sigilero::BookPages& pages) {
   unopened_edits_ = false;
   book_key_ = Clave1->text();
-  L4->setText(QStringLiteral("                    _Clave Correcta !!!"));
   for (int page = 1; page <= sigilero::kBookPages; ++page) {
     QListWidget* list = PageList(page);
     const QSignalBlocker blocker(list);
     list->clear();
     // The lines come in their sorted place, letter case ignored.
-    for (const std::string& line : book.pages[static_cast<size_t>(page - 1)]) {
+    for (const std::string& line : pages[static_cast<size_t>(page - 1)]) {
       list->addItem(ToQString(line));
     }
   }
   host_.SetBookOpen(true);
   ShowPage(1);
   ButtEnabTrue();
+}
+
+// ---- The book file's lock --------------------------------------------------
+
+void KeyBookWindow::LockBook(const QString& book_file) {
+  if (book_file.isEmpty()) {
+    throw std::runtime_error(
+        "No hay carpeta de trabajo Sigilo_R propia: la de su carpeta de documentos no es suya.");
+  }
+  const QString path = book_file + QStringLiteral(".lock");
+  if (book_lock_ != nullptr && book_lock_path_ == path) return;
+  auto lock = std::make_unique<sigilero::BookLock>(path);
+  switch (lock->TryTake()) {
+    case sigilero::BookLock::Result::kTaken:
+      book_lock_ = std::move(lock);
+      book_lock_path_ = path;
+      break;
+    case sigilero::BookLock::Result::kHeld:
+      throw std::runtime_error(kBookInUse);
+    case sigilero::BookLock::Result::kNoLocks:
+      break;  // a file system without locks: nobody else can hold it either
+    case sigilero::BookLock::Result::kFailed:
+      throw std::runtime_error(QStringLiteral("No se puede bloquear el libro de claves: «%1» (%2).")
+                                   .arg(QDir::toNativeSeparators(path), lock->Why())
+                                   .toStdString());
+  }
+}
+
+void KeyBookWindow::UnlockBook() {
+  book_lock_.reset();
+  book_lock_path_.clear();
+}
+
+QString KeyBookWindow::BookFile() const {
+  return book_file_.isEmpty() ? host_.BookFilePath() : book_file_;
+}
+
+void KeyBookWindow::SetBookFile(const QString& book_file) {
+  book_file_ = book_file;
+  folder_told_.clear();
+}
+
+void KeyBookWindow::NoteBookFolder() {
+  if (book_file_.isEmpty() || !host_.IsBookOpen()) return;
+  const QString found = FolderOf(host_.BookFilePath());
+  const QString own = FolderOf(book_file_);
+  if (found == own || found == folder_told_) return;
+  folder_told_ = found;
+  L4->setText(QStringLiteral("El libro abierto sigue en «%1».").arg(QDir::toNativeSeparators(own)));
 }

@@ -50,6 +50,12 @@ class Platform {
   virtual bool AskChoice(QWidget* parent, const QString& text, const QString& caption,
                          const QString& accept, const QString& reject) = 0;
 
+  // A modal question with a button for each of `buttons` (the first the
+  // default) and no icon; the index of the button chosen, or -1 for Escape
+  // or closing the box. The last button is the one Escape means.
+  virtual int AskAmong(QWidget* parent, const QString& text, const QString& caption,
+                       const QStringList& buttons) = 0;
+
   // A modal question with "Salvar" (the default), "No salvar" and
   // "Cancelar" and no icon; Escape and closing the box cancel.
   virtual SaveAnswer AskSaveDiscardCancel(QWidget* parent, const QString& text,

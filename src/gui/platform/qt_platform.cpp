@@ -87,6 +87,24 @@ bool QtPlatform::AskChoice(QWidget* parent, const QString& text, const QString& 
   return box.clickedButton() == yes;
 }
 
+int QtPlatform::AskAmong(QWidget* parent, const QString& text, const QString& caption,
+                         const QStringList& buttons) {
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, parent);
+  QList<QPushButton*> added;
+  for (const QString& button : buttons) {
+    added.push_back(box.addButton(button, added.size() + 1 == buttons.size()
+                                              ? QMessageBox::RejectRole
+                                              : QMessageBox::AcceptRole));
+  }
+  if (!added.isEmpty()) {
+    box.setDefaultButton(added.front());
+    box.setEscapeButton(added.back());
+  }
+  box.exec();
+  const qsizetype chosen = added.indexOf(static_cast<QPushButton*>(box.clickedButton()));
+  return chosen < 0 || box.clickedButton() == nullptr ? -1 : static_cast<int>(chosen);
+}
+
 SaveAnswer QtPlatform::AskSaveDiscardCancel(QWidget* parent, const QString& text,
                                             const QString& caption) {
   QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, parent);

@@ -30,6 +30,8 @@ class QtPlatform : public QObject, public Platform {
   bool AskOkCancel(QWidget* parent, const QString& text, const QString& caption) override;
   bool AskChoice(QWidget* parent, const QString& text, const QString& caption,
                  const QString& accept, const QString& reject) override;
+  int AskAmong(QWidget* parent, const QString& text, const QString& caption,
+               const QStringList& buttons) override;
   SaveAnswer AskSaveDiscardCancel(QWidget* parent, const QString& text,
                                   const QString& caption) override;
   std::optional<QString> AskText(QWidget* parent, const QString& caption,

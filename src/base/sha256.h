@@ -1,0 +1,16 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// SHA-256 (FIPS 180-4), for the check files kept beside the key book. No
+// Qt: sigilero-cli's library checks books too.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sigilero {
+
+// The digest of `bytes` as 64 lower-case hexadecimal digits.
+std::string Sha256Hex(std::string_view bytes);
+
+}  // namespace sigilero
