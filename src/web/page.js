@@ -290,7 +290,9 @@
     document.documentElement.dataset.ready = 'true';
   }
 
-  createSigilero()
+  // The module compiles its WebAssembly at once from the page's own bytes:
+  // the page's policy allows it no fetch, not even of a data: address.
+  new Promise((resolve) => resolve(createSigilero()))
     .then(start)
     .catch((error) => {
       showError(`No se pudo cargar el cifrado: ${error.message || error}`);

@@ -21,6 +21,7 @@
 #include "gui/platform/busy_cursor.h"
 #include "gui/platform/text_codec.h"
 #include "keybook/book_file.h"
+#include "keybook/book_messages.h"
 
 using sigilero::BookChanged;
 using sigilero::Cue;
@@ -53,7 +54,7 @@ void KeyBookWindow::SalvDatClick() {
   // Lists that were neither loaded nor started as a new list are not the
   // book: writing them would replace the stored book.
   if (!host_.IsBookOpen()) {
-    throw std::runtime_error("El libro no está abierto: no se ha salvado nada.");
+    throw std::runtime_error(std::string(sigilero::msg::kBookNotOpen));
   }
   LockBook();
   if (!NewAccessKeyAccepted()) return;  // nothing written, the flag as it was
@@ -88,7 +89,7 @@ void KeyBookWindow::SalvDatClick() {
   }
   if (not_saved) {
     host_.SetBookChanged(changed);  // still as unsaved as before
-    throw std::runtime_error("El libro no se ha salvado: " + *not_saved);
+    throw std::runtime_error(std::string(sigilero::msg::kBookNotSaved) + *not_saved);
   }
   book_key_ = Clave1->text();
 }
@@ -120,14 +121,13 @@ void KeyBookWindow::TraerDatClick() {
     }
   }
   if (book.verdict != sigilero::BookVerdict::kOpened) {
-    L4->setText(QStringLiteral("                   ") +
-                sigilero::FromUtf8(sigilero::kWrongAccessKey));
+    L4->setText(sigilero::FromUtf8(sigilero::msg::kWrongAccessKeyLabel));
     return;
   }
   if (!UnopenedEditsMayBeReplaced()) return;
   unopened_edits_ = false;
   book_key_ = Clave1->text();
-  L4->setText(QStringLiteral("                    _Clave Correcta !!!"));
+  L4->setText(sigilero::FromUtf8(sigilero::msg::kRightAccessKey));
   for (int page = 1; page <= sigilero::kBookPages; ++page) {
     QListWidget* list = PageList(page);
     const QSignalBlocker blocker(list);
