@@ -18,6 +18,7 @@
 #include "cipher/text_rules.h"
 #include "documents/ascii_filter.h"
 #include "documents/document_format.h"
+#include "documents/document_messages.h"
 #include "keybook/book_messages.h"
 #include "web/page_book.h"
 #include "web/page_facts.h"
@@ -121,13 +122,15 @@ val FilterText(const std::string& text) {
 }
 
 // A document's bytes as the window's Traer loads them: { text, readAsUtf8,
-// replaced }.
+// replaced, message (the status line's, empty unless read as UTF-8) }.
 val LoadDocument(const std::string& bytes) {
   const DecodedDocument document = DecodeDocument(bytes);
   val result = val::object();
   result.set("text", Text(LoadDocumentText(document.text)));
   result.set("readAsUtf8", val(document.read_as_utf8));
   result.set("replaced", val(static_cast<double>(document.replaced_count)));
+  result.set("message",
+             val(document.read_as_utf8 ? msg::ReadAsUtf8(document.replaced_count) : std::string()));
   return result;
 }
 

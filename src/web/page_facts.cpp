@@ -34,6 +34,7 @@ std::vector<std::pair<std::string, std::string>> PageTexts() {
       text("noKey", msg::kNoKey),
       text("saveBeforeLoading", msg::kSaveBeforeLoading),
       text("noBookYet", msg::kNoBookYet),
+      text("accessKeyChange", msg::kAccessKeyChange),
       text("sendCaption", msg::kSendCaption),
       text("addCaption", msg::kAddCaption),
       text("deleteCaption", msg::kDeleteCaption),
