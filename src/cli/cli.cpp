@@ -193,7 +193,7 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
       break;
     case PrivateRead::Fault::kMissing:
       return Complain(io,
-                      "sigilero-cli: " + std::string(msg::kNoBookYet) + Tr(N_(": '%s'\n"), path),
+                      "sigilero-cli: " + std::string(msg::kNoBookFileYet) + Tr(N_(": '%s'\n"), path),
                       kUnreadable);
     case PrivateRead::Fault::kForeignLink:
       return Complain(

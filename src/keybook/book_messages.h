@@ -1,16 +1,79 @@
 // SPDX-FileCopyrightText: 2026 Sigilero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What the key-book window and sigilero-cli say about a book file that is
-// missing or damaged, written once for both (UTF-8).
+// What the key-book window, the web page's key book and sigilero-cli say,
+// written once for all (UTF-8; the blanks in front and behind are part of each message,
+// as the window's message label shows them).
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "keybook/entry_line.h"
 
 namespace sigilero::msg {
 
-// No book file yet where the book is looked for.
-inline constexpr std::string_view kNoBookYet = "Aún no hay libro de claves";
+// The access button's verdicts.
+inline constexpr std::string_view kViolence = "     No seas violento  y usa la inteligencia !!!";
+inline constexpr std::string_view kAccessKeyTooShort =
+    "        Clave inferior a cinco caracteres !!! ";
+inline constexpr std::string_view kAccessKeyNotAlphanumeric =
+    "Clave solo con caracteres Alfanuméricos !!! ";
+inline constexpr std::string_view kAccessKeyChange = "                    _Cambio de clave !!!";
+inline constexpr std::string_view kRightAccessKey = "                    _Clave Correcta !!!";
+inline constexpr std::string_view kWrongAccessKeyLabel = "                   _Clave Incorrecta !!!";
+// The same verdict without the label's blanks, as sigilero-cli prints it.
+inline constexpr std::string_view kWrongAccessKey =
+    kWrongAccessKeyLabel.substr(kWrongAccessKeyLabel.find('_'));
+inline constexpr std::string_view kNoBookYet =
+    "Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno.";
+
+// The captions of the four operations, on their buttons and on the confirm
+// button while one is armed.
+inline constexpr std::string_view kSendCaption = "Clon y Clave al Sigilero";
+inline constexpr std::string_view kAddCaption = "Añadir Datos";
+inline constexpr std::string_view kDeleteCaption = "Borrar estos datos";
+inline constexpr std::string_view kChangeCaption = "Cambiar los Datos";
+
+// A change or a delete confirmed with no entry chosen on the page shown.
+inline constexpr std::string_view kChooseFirst =
+    "Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna "
+    "elegida.";
+
+// Why the book cannot keep an entry (the reasons of RefuseEntry).
+inline constexpr std::string_view kCannotHoldControls =
+    "El libro no puede guardar esta entrada: ningún campo puede llevar caracteres de control "
+    "(tabulador, salto de línea u otros).";
+inline constexpr std::string_view kCannotCarry =
+    "El libro no puede guardar esta entrada: el nombre no puede estar vacío ni empezar por "
+    "blanco, ~ o ^, y ningún campo puede llevar |.";
+// Completed by the character and kCannotKeepEnd.
+inline constexpr std::string_view kCannotKeepStart =
+    "El libro no puede guardar esta entrada: no admite «";
+inline constexpr std::string_view kCannotKeepEnd =
+    "». Guarda las letras con acento, diéresis, tilde o cedilla sin ellos, y de los demás "
+    "caracteres solo los ASCII.";
+
+// The reason RefuseEntry finds, as the user reads it; empty when the book
+// can keep the entry.
+std::string EntryRefusalMessage(const EntryFields& entry);
+
+// A save that wrote nothing.
+inline constexpr std::string_view kBookNotOpen = "El libro no está abierto: no se ha salvado nada.";
+inline constexpr std::string_view kBookNotSaved = "El libro no se ha salvado: ";
+
+// Asked before the book is saved under an access key other than its own;
+// `key` is UTF-8.
+inline constexpr std::string_view kNewAccessKeyStart =
+    "El libro se cifrará con la nueva clave de acceso «";
+inline constexpr std::string_view kNewAccessKeyEnd =
+    "». Sin ella no podrá volver a abrirlo. ¿Salvar el libro?";
+std::string NewAccessKeyQuestion(std::string_view key);
+
+// What the window and sigilero-cli say of a book file that is missing or
+// damaged.
+// No book file yet where the book is looked for (sigilero-cli adds the path).
+inline constexpr std::string_view kNoBookFileYet = "Aún no hay libro de claves";
 
 // The book's bytes are not those its check file holds.
 inline constexpr std::string_view kBookChangedOrDamaged =

@@ -18,17 +18,16 @@
 #include "cipher/text_rules.h"
 #include "documents/ascii_filter.h"
 #include "documents/document_format.h"
-#include "keybook/entry_line.h"
-#include "web/book_opening.h"
+#include "documents/document_messages.h"
+#include "keybook/book_messages.h"
+#include "web/page_book.h"
+#include "web/page_facts.h"
+#include "web/page_print.h"
 
 namespace sigilero::web {
 namespace {
 
 using emscripten::val;
-
-// The program's defaults for the clone field and the book clone.
-constexpr std::string_view kDefaultClone = "6038172945";
-constexpr std::string_view kBookClone = "5172093846";
 
 // The page keeps the text state as the number the window's state has: 0
 // plain or nothing, 1 enciphered, 2 deciphered.
@@ -123,13 +122,15 @@ val FilterText(const std::string& text) {
 }
 
 // A document's bytes as the window's Traer loads them: { text, readAsUtf8,
-// replaced }.
+// replaced, message (the status line's, empty unless read as UTF-8) }.
 val LoadDocument(const std::string& bytes) {
   const DecodedDocument document = DecodeDocument(bytes);
   val result = val::object();
   result.set("text", Text(LoadDocumentText(document.text)));
   result.set("readAsUtf8", val(document.read_as_utf8));
   result.set("replaced", val(static_cast<double>(document.replaced_count)));
+  result.set("message",
+             val(document.read_as_utf8 ? msg::ReadAsUtf8(document.replaced_count) : std::string()));
   return result;
 }
 
@@ -146,56 +147,88 @@ val SaveDocument(const std::string& text) {
 // Windows-1252 lacks becomes "?".
 std::string Cp1252Only(const std::string& text) { return Cp1252ToUtf8(Utf8ToCp1252(text)); }
 
-const char* VerdictName(PageBook::Verdict verdict) {
-  switch (verdict) {
-    case PageBook::Verdict::kOpen:
-      return "open";
-    case PageBook::Verdict::kRefusedKey:
-      return "refused";
-    case PageBook::Verdict::kConversionError:
-      return "error";
-    case PageBook::Verdict::kWrongKey:
-      break;
-  }
-  return "wrong";
+val FieldsObject(const EntryFields& fields) {
+  val object = val::object();
+  object.set("name", val(fields.name));
+  object.set("clone", val(fields.clone));
+  object.set("key", val(fields.key));
+  object.set("remark", val(fields.remark));
+  return object;
 }
 
 // { verdict: "open" | "refused" | "wrong" | "error", message, entries }:
-// each entry { page (1 to 7), name, clone, key, remark }, pages in order and
-// each page's entries in the book's order.
+// each entry { page (1 to 7), name, clone, key, remark, line }, pages in
+// order and each page's entries in the book's order.
 val OpenKeyBook(const std::string& bytes, const std::string& access_key,
                 const std::string& book_clone) {
-  const PageBook book = OpenBookForPage(bytes, Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone));
+  const OpenedPageBook book = OpenPageBook(bytes, access_key, book_clone);
   val entries = val::array();
-  for (size_t page = 0; page < book.pages.size(); ++page) {
-    for (const std::string& line : book.pages[page]) {
-      const EntryFields fields = SplitEntryLine(line);
-      val entry = val::object();
-      entry.set("page", val(static_cast<int>(page) + 1));
-      entry.set("name", Text(fields.name));
-      entry.set("clone", Text(fields.clone));
-      entry.set("key", Text(fields.key));
-      entry.set("remark", Text(fields.remark));
-      entries.call<void>("push", entry);
-    }
+  for (const PageEntry& entry : book.entries) {
+    val object = FieldsObject(entry.fields);
+    object.set("page", val(entry.page));
+    object.set("line", val(entry.line));
+    entries.call<void>("push", object);
   }
   val result = val::object();
-  result.set("verdict", val(VerdictName(book.verdict)));
+  result.set("verdict", val(book.verdict));
   result.set("message", val(book.message));
   result.set("entries", entries);
   return result;
 }
 
-// The passes' own messages that the page shows around a pass, and the
-// program's defaults: { processing, enciphered, deciphered, defaultClone,
-// bookClone }.
+// The access button's message for a book already open.
+std::string AccessKeyMessage(const std::string& access_key) { return AccessKeyVerdict(access_key); }
+
+// { refusal, name, clone, key, remark, line }: the entry editor's fields as
+// an add or a change keeps them; `refusal` is empty when the book can.
+val EntryForBook(const std::string& name, const std::string& clone, const std::string& key,
+                 const std::string& remark) {
+  const PreparedEntry prepared = PrepareEntry({name, clone, key, remark});
+  val object = FieldsObject(prepared.fields);
+  object.set("refusal", val(prepared.refusal));
+  object.set("line", val(prepared.line));
+  return object;
+}
+
+// { name, clone, key, remark } of a line of the page's lists.
+val SplitLine(const std::string& line) { return FieldsObject(SplitPageLine(line)); }
+
+// { saved, message, bytes (a Uint8Array, empty unless saved) }: the book
+// file of `pages`, an array of seven arrays of entry lines.
+val SealKeyBook(const std::string& access_key, const std::string& book_clone, const val& pages) {
+  PageLines lines;
+  for (size_t page = 0; page < lines.size(); ++page) {
+    const val list = pages[page];
+    if (list.isUndefined() || list.isNull()) continue;
+    const auto count = list["length"].as<unsigned>();
+    for (unsigned i = 0; i < count; ++i) lines[page].push_back(list[i].as<std::string>());
+  }
+  const SealedPageBook sealed = SealPageBook(access_key, book_clone, lines);
+  val result = val::object();
+  result.set("saved", val(sealed.saved));
+  result.set("message", val(sealed.message));
+  result.set("bytes", val::global("Uint8Array")
+                          .new_(emscripten::typed_memory_view(
+                              sealed.bytes.size(),
+                              reinterpret_cast<const unsigned char*>(sealed.bytes.data()))));
+  return result;
+}
+
+// The question before a save under another access key.
+std::string NewAccessKey(const std::string& key) { return msg::NewAccessKeyQuestion(key); }
+
+// The printed lines of the text area's text, shown `columns` wide.
+val PrintText(const std::string& text, int columns) {
+  val lines = val::array();
+  for (const std::string& line : PrintLines(text, columns)) lines.call<void>("push", val(line));
+  return lines;
+}
+
+// The texts and numbers that the page shares with the other faces, by name.
 val Facts() {
   val facts = val::object();
-  facts.set("processing", val(std::string(msg::kProcessing)));
-  facts.set("enciphered", val(std::string(msg::kEnciphered)));
-  facts.set("deciphered", val(std::string(msg::kDeciphered)));
-  facts.set("defaultClone", val(std::string(kDefaultClone)));
-  facts.set("bookClone", val(std::string(kBookClone)));
+  for (const auto& [name, text] : PageTexts()) facts.set(name, val(text));
+  for (const auto& [name, number] : PageNumbers()) facts.set(name, val(number));
   return facts;
 }
 
@@ -211,6 +244,12 @@ EMSCRIPTEN_BINDINGS(sigilero) {
   emscripten::function("cp1252Only", &Cp1252Only);
   emscripten::function("openKeyBook", &OpenKeyBook);
   emscripten::function("facts", &Facts);
+  emscripten::function("accessKeyMessage", &AccessKeyMessage);
+  emscripten::function("entryForBook", &EntryForBook);
+  emscripten::function("splitLine", &SplitLine);
+  emscripten::function("sealKeyBook", &SealKeyBook);
+  emscripten::function("newAccessKeyQuestion", &NewAccessKey);
+  emscripten::function("printText", &PrintText);
 }
 
 }  // namespace sigilero::web

@@ -6,6 +6,7 @@
 #include "cipher/build_config.h"
 #include "cipher/key_schedule.h"
 #include "keybook/book_file.h"
+#include "keybook/book_messages.h"
 
 namespace sigilero::web {
 
@@ -15,11 +16,11 @@ PageBook OpenBookForPage(std::string_view file_bytes, std::string_view access_ke
   switch (FindKeyFault(access_key, kKeyAlphabet)) {
     case KeyFault::kTooShort:
       page_book.verdict = PageBook::Verdict::kRefusedKey;
-      page_book.message = "        Clave inferior a cinco caracteres !!! ";
+      page_book.message = msg::kAccessKeyTooShort;
       return page_book;
     case KeyFault::kNotInAlphabet:
       page_book.verdict = PageBook::Verdict::kRefusedKey;
-      page_book.message = "Clave solo con caracteres Alfanuméricos !!! ";
+      page_book.message = msg::kAccessKeyNotAlphanumeric;
       return page_book;
     case KeyFault::kNone:
       break;
@@ -32,11 +33,11 @@ PageBook OpenBookForPage(std::string_view file_bytes, std::string_view access_ke
       break;
     case BookVerdict::kWrongKey:
       page_book.verdict = PageBook::Verdict::kWrongKey;
-      page_book.message = "                   _Clave Incorrecta !!!";
+      page_book.message = msg::kWrongAccessKeyLabel;
       break;
     case BookVerdict::kOpened:
       page_book.verdict = PageBook::Verdict::kOpen;
-      page_book.message = "                    _Clave Correcta !!!";
+      page_book.message = msg::kRightAccessKey;
       page_book.pages = std::move(book.pages);
       break;
   }

@@ -2,21 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The page's handlers: what the main window's buttons and the key-book
-// window's access button do, on the page's controls, with the core's module
-// doing every computation. Nothing is stored and nothing is sent anywhere.
+// window do, on the page's controls, with the core's module doing every
+// computation and giving every text that the other faces show too. Nothing
+// is stored and nothing is sent anywhere: files come in by the choosers or
+// a drop, and go out as downloads.
 'use strict';
 (function () {
   // The text area's state, as the window keeps it.
   const TEXT_PLAIN = 0;
   const TEXT_ENCIPHERED = 1;
-  const FILTER_ENCIPHERED = ' Es cifrado no se puede -Filtrar- ASCII !!! ';
-  const FILTERING = ' Filtrando Texto ASCII, acentos, eñes, etc. !!! ';
-  const FILTER_NOTHING = ' No hay texto para proceder !!! ';
-  const FILTERED = ' Ya se ha Filtrado Texto ASCII !!! ';
-  const DIGITS_ONLY = ' Solo caracteres numéricos !!! ';
-  const REMEMBER_KEY = ' Recordar no olvidar la clave!!! ';
-  const NO_KEY = '  ?';
+  const TEXT_DECIPHERED = 2;
   const LONG_TEXT = 20000; // characters
+  const BOOK_PAGES = 7;
 
   const $ = (id) => document.getElementById(id);
   const memo = $('memo');
@@ -28,13 +25,39 @@
   const clonLibro = $('clon-libro');
   const archivoLibro = $('archivo-libro');
   const libroAviso = $('libro-aviso');
-  const paginas = $('paginas');
+  const libroError = $('libro-error');
+  const libro = $('libro');
+  const pestanas = $('pestanas');
+  const entradas = $('entradas');
+  const editor = { name: $('nombre'), clone: $('clon-entrada'), key: $('clave-entrada'), remark: $('observ') };
+  const entrar = $('entrar');
+  const opButtons = { send: $('enviar'), add: $('anadir'), delete: $('borrar-entrada'), change: $('cambiar') };
+  const pregunta = $('pregunta');
 
   let core = null;
   let facts = null;
   let textState = TEXT_PLAIN;
-  let documentName = 'mensaje.txt';
   let busy = false;
+  // What the text area holds, for the name of its download: the state the
+  // last pass left, until the text is edited, loaded or cleared (the window's
+  // own text state goes back to plain on every return to the page).
+  let heldState = TEXT_PLAIN;
+  // The name of the opened document without its extension, and the text as
+  // it was last opened, saved or cleared.
+  let documentBase = '';
+  let savedText = '';
+
+  // The key book, as the key-book window holds it: seven pages of entry
+  // lines, the page shown, the line chosen on it and the pending operation.
+  const book = {
+    open: false,
+    changed: false, // edits or a new access key not yet downloaded
+    key: '', // the access key it was opened, started or last saved with
+    pages: Array.from({ length: BOOK_PAGES }, () => []),
+    page: 1,
+    chosen: -1,
+    pending: null,
+  };
 
   // The text area holds LF line breaks; the core's text has CR LF.
   const memoText = () => memo.value.replace(/\n/g, '\r\n');
@@ -48,6 +71,10 @@
   const showError = (text) => {
     errorBox.textContent = text;
     errorBox.hidden = !text;
+  };
+  const showBookError = (text) => {
+    libroError.textContent = text;
+    libroError.hidden = !text;
   };
 
   // The status line and the button get painted before a long piece of work.
@@ -92,6 +119,7 @@
       } else {
         setMemo(out.text);
         textState = out.textState;
+        heldState = out.textState;
         show(encipher ? facts.enciphered : facts.deciphered);
       }
     } finally {
@@ -104,20 +132,20 @@
     if (busy) return;
     showError('');
     if (textState === TEXT_ENCIPHERED) {
-      show(FILTER_ENCIPHERED);
+      show(facts.filterEnciphered);
       return;
     }
     busy = true;
     try {
-      show(FILTERING);
+      show(facts.filtering);
       await nextPaint();
       const filtered = core.filter(memoText());
       if (filtered === null) {
-        show(FILTER_NOTHING);
+        show(facts.filterNothing);
         return;
       }
       setMemo(filtered);
-      show(FILTERED);
+      show(facts.filtered);
     } finally {
       busy = false;
     }
@@ -126,50 +154,125 @@
   function clearAll() {
     showError('');
     textState = TEXT_PLAIN;
+    heldState = TEXT_PLAIN;
     setMemo('');
+    savedText = '';
     show('');
-    clave.value = NO_KEY;
+    clave.value = facts.noKey;
     memo.focus();
     clon.value = facts.defaultClone;
   }
 
-  async function openDocument(input) {
-    const file = input.files[0];
-    if (!file) return;
-    showError('');
-    try {
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      const loaded = core.loadDocument(bytes);
-      setMemo(loaded.text);
-      textState = TEXT_PLAIN;
-      clave.value = NO_KEY;
-      show('');
-      if (loaded.readAsUtf8) {
-        show(
-          loaded.replaced === 0
-            ? ' Leído como UTF-8 '
-            : ` Leído como UTF-8: ${loaded.replaced} caracteres cambiados por ? `,
-        );
-      }
-      documentName = file.name;
-    } catch (error) {
-      showError(`${file.name}: ${error.message || error}`);
-    } finally {
-      input.value = ''; // the same file can be chosen again
-    }
-  }
+  // ---- Documents -------------------------------------------------------------
 
-  function saveDocument() {
-    showError('');
-    const bytes = core.saveDocument(memoText());
+  // Asks before a document replaces text typed, pasted or made by a pass
+  // and not saved since: "salvar", "no-salvar" or "cancelar".
+  function ask(question) {
+    return new Promise((resolve) => {
+      $('pregunta-texto').textContent = question;
+      // Escape cancels. (The dialog's close event comes later, as a task of
+      // its own, and would reach the next question.)
+      const escaped = (event) => {
+        event.preventDefault();
+        answer('cancelar');
+      };
+      const answer = (value) => {
+        pregunta.removeEventListener('cancel', escaped);
+        for (const button of pregunta.querySelectorAll('button')) button.onclick = null;
+        pregunta.close();
+        resolve(value);
+      };
+      pregunta.addEventListener('cancel', escaped);
+      for (const button of pregunta.querySelectorAll('button')) {
+        button.onclick = () => answer(button.value);
+      }
+      pregunta.showModal();
+      pregunta.querySelector('button').focus();
+    });
+  }
+  const unsavedText = () => memo.value.trim() !== '' && memo.value !== savedText;
+
+  function download(bytes, name) {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
-    link.download = /\.[^.]+$/.test(documentName) ? documentName : `${documentName}.txt`;
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-    show(REMEMBER_KEY);
+  }
+
+  // A document's name for what it holds: NOMBRE-cifrado.txt after the
+  // encipher pass, NOMBRE-descifrado.txt after the decipher pass.
+  function documentFileName() {
+    const base = documentBase || 'mensaje';
+    if (heldState === TEXT_ENCIPHERED) return `${base}-cifrado.txt`;
+    if (heldState === TEXT_DECIPHERED) return `${base}-descifrado.txt`;
+    return `${base}.txt`;
+  }
+
+  // Opens a file chosen or dropped, as the window's Traer does.
+  async function openDocumentFile(file) {
+    if (busy) return;
+    showError('');
+    if (unsavedText()) {
+      const answer = await ask(facts.saveBeforeLoading);
+      if (answer === 'cancelar') return;
+      if (answer === 'salvar') saveDocument();
+    }
+    try {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      const loaded = core.loadDocument(bytes);
+      setMemo(loaded.text);
+      savedText = memo.value;
+      textState = TEXT_PLAIN;
+      heldState = TEXT_PLAIN;
+      clave.value = facts.noKey;
+      show('');
+      if (loaded.readAsUtf8) show(loaded.message);
+      documentBase = file.name.replace(/\.[^.]*$/, '') || file.name;
+    } catch (error) {
+      showError(`${file.name}: ${error.message || error}`);
+    }
+  }
+
+  async function openDocument(input) {
+    const file = input.files[0];
+    input.value = ''; // the same file can be chosen again
+    if (file) await openDocumentFile(file);
+  }
+
+  function saveDocument() {
+    showError('');
+    download(core.saveDocument(memoText()), documentFileName());
+    savedText = memo.value;
+    show(facts.rememberKey);
+  }
+
+  // The window's print: the text area's lines as it shows them, behind the
+  // margin and with the blocks of empty lines the core adds, through the
+  // browser's print (which can also make a PDF).
+  function memoColumns() {
+    const probe = document.createElement('span');
+    probe.className = 'column-probe';
+    probe.textContent = 'M'.repeat(100);
+    memo.parentNode.appendChild(probe);
+    const column = probe.getBoundingClientRect().width / 100;
+    probe.remove();
+    const style = getComputedStyle(memo);
+    const inner = memo.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    return column > 0 ? Math.max(1, Math.floor(inner / column)) : 0;
+  }
+
+  function printText() {
+    showError('');
+    const lines = core.printText(memoText(), memoColumns());
+    if (lines.length === 0) {
+      show(facts.nothingToPrint);
+      return;
+    }
+    $('impresion').textContent = `${lines.join('\n')}\n`;
+    window.print();
   }
 
   // The clone fields take digits only.
@@ -177,72 +280,308 @@
     const digits = field.value.replace(/[^0-9]/g, '');
     if (digits === field.value) return;
     field.value = digits;
-    report(DIGITS_ONLY);
+    report(facts.digitsOnly);
   }
 
-  function takeEntry(entry, button) {
-    clon.value = entry.clone;
-    clave.value = entry.key;
-    for (const other of paginas.querySelectorAll('.entry')) other.setAttribute('aria-pressed', 'false');
-    button.setAttribute('aria-pressed', 'true');
-    libroAviso.value = `Clon y clave de «${entry.name}» puestos en el mensaje.`;
+  // ---- Key book ----------------------------------------------------------------
+
+  const pageCaption = (page) => ` ${String(page).padStart(3, '0')}`;
+  const editorFields = () => ({
+    name: editor.name.value,
+    clone: editor.clone.value,
+    key: editor.key.value,
+    remark: editor.remark.value,
+  });
+  function showEntry(fields) {
+    for (const part of Object.keys(editor)) editor[part].value = fields[part];
   }
 
-  function listBook(entries) {
-    paginas.replaceChildren();
-    for (let page = 1; page <= 7; ++page) {
-      const onPage = entries.filter((entry) => entry.page === page);
-      const caption = ` ${String(page).padStart(3, '0')}`;
-      const heading = document.createElement('h3');
-      heading.textContent = `Página${caption}`;
-      heading.id = `pagina-${page}`;
-      const list = document.createElement('ul');
-      list.setAttribute('aria-labelledby', heading.id);
-      for (const entry of onPage) {
-        const item = document.createElement('li');
-        const button = document.createElement('button');
-        button.type = 'button';
-        button.className = 'entry';
-        button.setAttribute('aria-pressed', 'false');
-        button.textContent = [entry.name, entry.clone, entry.key, entry.remark]
-          .map((field, i) => field.padEnd([10, 10, 5, 0][i]))
-          .join(' ')
-          .trimEnd();
-        button.setAttribute(
-          'aria-label',
-          `${entry.name}: clon ${entry.clone}, clave ${entry.key}` +
-            (entry.remark ? `, ${entry.remark}` : ''),
-        );
-        button.addEventListener('click', () => takeEntry(entry, button));
-        item.appendChild(button);
-        list.appendChild(item);
-      }
-      if (onPage.length === 0) {
-        const item = document.createElement('li');
-        item.textContent = '(vacía)';
-        list.appendChild(item);
-      }
-      paginas.append(heading, list);
+  // The window's shared steps: the edit buttons on and off, the editor
+  // emptied.
+  function buttEnabTrue() {
+    for (const button of Object.values(opButtons)) button.disabled = false;
+    $('reset').disabled = false;
+  }
+  function buttEnabFalse() {
+    for (const button of Object.values(opButtons)) button.disabled = true;
+    $('reset').disabled = true;
+    entrar.disabled = true;
+  }
+  function borrarEntr() {
+    entrar.textContent = '';
+    showEntry({ name: '', clone: '', key: '', remark: '' });
+  }
+
+  function markChanged() {
+    book.changed = true;
+  }
+
+  // The page shown: its tab and its list of entries.
+  function showPage(page) {
+    book.page = page;
+    book.chosen = -1;
+    for (const tab of pestanas.children) {
+      const selected = Number(tab.dataset.page) === page;
+      tab.setAttribute('aria-selected', String(selected));
+      tab.tabIndex = selected ? 0 : -1;
+    }
+    $('pagina').setAttribute('aria-labelledby', `pestana-${page}`);
+    listPage();
+  }
+
+  function listPage() {
+    entradas.replaceChildren();
+    const lines = book.pages[book.page - 1];
+    lines.forEach((line, row) => {
+      const entry = core.splitLine(line);
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'entry';
+      button.setAttribute('aria-pressed', String(row === book.chosen));
+      button.textContent = line.trimEnd();
+      button.setAttribute(
+        'aria-label',
+        `${entry.name}: clon ${entry.clone}, clave ${entry.key}` + (entry.remark ? `, ${entry.remark}` : ''),
+      );
+      button.addEventListener('click', () => chooseEntry(row));
+      item.appendChild(button);
+      entradas.appendChild(item);
+    });
+    if (lines.length === 0) {
+      const item = document.createElement('li');
+      item.textContent = '(vacía)';
+      entradas.appendChild(item);
     }
   }
 
+  // The window's ListBox1Click: the chosen entry into the editor.
+  function chooseEntry(row) {
+    showBookError('');
+    book.chosen = row;
+    showEntry(core.splitLine(book.pages[book.page - 1][row]));
+    for (const [i, button] of [...entradas.querySelectorAll('.entry')].entries()) {
+      button.setAttribute('aria-pressed', String(i === row));
+    }
+    entrar.disabled = true;
+    entrar.textContent = '';
+    buttEnabTrue();
+    opButtons.add.disabled = true;
+  }
+
+  function pickPage(page) {
+    showBookError('');
+    showPage(page);
+    buttEnabTrue();
+  }
+
+  const CAPTIONS = () => ({
+    send: facts.sendCaption,
+    add: facts.addCaption,
+    delete: facts.deleteCaption,
+    change: facts.changeCaption,
+  });
+
+  // Arming an operation: the first of the two steps.
+  function arm(operation) {
+    showBookError('');
+    const fields = editorFields();
+    if (operation !== 'add' && Object.values(fields).join('') === '') return;
+    if (operation === 'add' || operation === 'change') {
+      // The fields show at once what the book will keep.
+      const kept = core.entryForBook(fields.name, fields.clone, fields.key, fields.remark);
+      showEntry(kept);
+    }
+    book.pending = operation;
+    if (operation === 'send') {
+      editor.name.value = '';
+      editor.remark.value = '';
+    }
+    buttEnabFalse();
+    $('reset').disabled = false;
+    entrar.disabled = false;
+    entrar.textContent = CAPTIONS()[operation];
+    if (operation === 'add' || operation === 'change') editor.name.focus();
+    else entrar.focus();
+  }
+
+  // The confirm button: the second step.
+  function confirmOperation() {
+    showBookError('');
+    const lines = book.pages[book.page - 1];
+    const operation = book.pending;
+    if ((operation === 'delete' || operation === 'change') && book.chosen < 0) {
+      showBookError(facts.chooseFirst);
+      return;
+    }
+    if (operation === 'add' || operation === 'change') {
+      const fields = editorFields();
+      const kept = core.entryForBook(fields.name, fields.clone, fields.key, fields.remark);
+      showEntry(kept);
+      if (kept.refusal) {
+        showBookError(kept.refusal);
+        return;
+      }
+      if (operation === 'add') {
+        lines.push(kept.line);
+      } else {
+        lines[book.chosen] = kept.line;
+      }
+    } else if (operation === 'delete') {
+      lines.splice(book.chosen, 1);
+      book.chosen = -1;
+    } else if (operation === 'send') {
+      clon.value = editor.clone.value;
+      clave.value = editor.key.value;
+    }
+    if (operation !== 'send') markChanged();
+    borrarEntr();
+    buttEnabFalse();
+    opButtons.add.disabled = false;
+    listPage();
+    if (operation === 'send') clave.focus();
+  }
+
+  function resetEntry() {
+    showBookError('');
+    entrar.disabled = true;
+    borrarEntr();
+    buttEnabFalse();
+    opButtons.add.disabled = false;
+  }
+
+  function showBook() {
+    libro.hidden = false;
+    showPage(1);
+    buttEnabTrue();
+  }
+
+  function listBook(entries) {
+    book.pages = Array.from({ length: BOOK_PAGES }, () => []);
+    for (const entry of entries) book.pages[entry.page - 1].push(entry.line);
+    book.open = true;
+    book.changed = false;
+    book.key = claveAcceso.value;
+    showBook();
+  }
+
+  // The window's access button: a book already open takes a new access
+  // key; otherwise the chosen file is opened with the access key.
   async function openBook() {
     const file = archivoLibro.files[0];
     showError('');
+    showBookError('');
+    if (book.open) {
+      libroAviso.value = core.accessKeyMessage(claveAcceso.value);
+      return;
+    }
     if (!file) {
-      libroAviso.value = 'Elija primero el archivo del libro (Safety_Copy.txt).';
+      libroAviso.value = facts.noBookYet;
       archivoLibro.focus();
       return;
     }
     try {
       const bytes = new Uint8Array(await file.arrayBuffer());
-      const book = core.openKeyBook(bytes, claveAcceso.value, clonLibro.value);
-      libroAviso.value = book.message;
-      if (book.verdict === 'error') showError(book.message);
-      if (book.verdict === 'open') listBook(book.entries);
+      const opened = core.openKeyBook(bytes, claveAcceso.value, clonLibro.value);
+      libroAviso.value = opened.message;
+      if (opened.verdict === 'error') showBookError(opened.message);
+      if (opened.verdict === 'open') listBook(opened.entries);
     } catch (error) {
-      showError(`${file.name}: ${error.message || error}`);
+      showBookError(`${file.name}: ${error.message || error}`);
     }
+  }
+
+  // The window's new list: a book open with the lists as they are (empty
+  // here, since only an open book takes edits).
+  function newList() {
+    showBookError('');
+    if (!book.open) {
+      book.open = true;
+      book.key = claveAcceso.value;
+    }
+    showBook();
+  }
+
+  // The window's save: the book sealed by the core, as a download.
+  function saveBook() {
+    showError('');
+    showBookError('');
+    if (!book.open) {
+      showBookError(facts.bookNotOpen);
+      return;
+    }
+    const key = claveAcceso.value;
+    // A key that the cipher refuses saves nothing anyway.
+    if (key !== book.key && core.accessKeyMessage(key) === facts.accessKeyChange) {
+      if (!window.confirm(core.newAccessKeyQuestion(key))) return;
+    }
+    const sealed = core.sealKeyBook(key, clonLibro.value, book.pages);
+    if (!sealed.saved) {
+      showBookError(sealed.message);
+      return;
+    }
+    download(sealed.bytes, facts.bookFileName);
+    book.key = key;
+    book.changed = false;
+  }
+
+  function chooseBookFile(file) {
+    $('archivo-libro-nombre').textContent = file ? file.name : 'Ningún archivo elegido';
+  }
+
+  function buildTabs() {
+    for (let page = 1; page <= BOOK_PAGES; ++page) {
+      const tab = document.createElement('button');
+      tab.type = 'button';
+      tab.id = `pestana-${page}`;
+      tab.setAttribute('role', 'tab');
+      tab.setAttribute('aria-controls', 'pagina');
+      tab.dataset.page = String(page);
+      tab.textContent = pageCaption(page);
+      tab.addEventListener('click', () => pickPage(page));
+      // The arrow keys move to the previous or next page, wrapping around.
+      tab.addEventListener('keydown', (event) => {
+        if (event.key !== 'ArrowLeft' && event.key !== 'ArrowRight') return;
+        event.preventDefault();
+        const next = ((page - 1 + (event.key === 'ArrowLeft' ? BOOK_PAGES - 1 : 1)) % BOOK_PAGES) + 1;
+        pickPage(next);
+        $(`pestana-${next}`).focus();
+      });
+      pestanas.appendChild(tab);
+    }
+  }
+
+  // ---- Drops -------------------------------------------------------------------
+
+  const carriesFiles = (event) => event.dataTransfer && [...event.dataTransfer.types].includes('Files');
+
+  // A file dropped on the text area opens as a document, one dropped on the
+  // key book as its file; a file dropped anywhere else does nothing (the
+  // browser would open it in place of the page).
+  function acceptDrops() {
+    window.addEventListener('dragover', (event) => {
+      if (!carriesFiles(event)) return;
+      event.preventDefault();
+      const target = event.target instanceof Element ? event.target : null;
+      const taken = target && (target === memo || target.closest('#seccion-libro'));
+      event.dataTransfer.dropEffect = taken ? 'copy' : 'none';
+    });
+    window.addEventListener('drop', (event) => {
+      if (!carriesFiles(event)) return;
+      event.preventDefault();
+      const file = event.dataTransfer.files[0];
+      const target = event.target instanceof Element ? event.target : null;
+      if (!file || !target) return;
+      if (target === memo) {
+        openDocumentFile(file);
+      } else if (target.closest('#seccion-libro')) {
+        const chosen = new DataTransfer();
+        chosen.items.add(file);
+        archivoLibro.files = chosen.files;
+        chooseBookFile(file);
+        openBook();
+      }
+    });
   }
 
   function start(module) {
@@ -250,10 +589,20 @@
     facts = core.facts();
     clon.value = facts.defaultClone;
     clonLibro.value = facts.bookClone;
+    for (const name of document.querySelectorAll('.nombre-libro')) name.textContent = facts.bookFileName;
+    editor.name.maxLength = facts.nameLength;
+    editor.clone.maxLength = facts.cloneLength;
+    editor.key.maxLength = facts.keyLength;
+    editor.remark.maxLength = facts.remarkLength;
+    for (const [operation, caption] of Object.entries(CAPTIONS())) opButtons[operation].textContent = caption;
+    buildTabs();
 
     memo.addEventListener('input', (event) => {
       keepCp1252(memo, event);
       show('');
+    });
+    memo.addEventListener('input', () => {
+      heldState = TEXT_PLAIN;
     });
     clave.addEventListener('input', (event) => keepCp1252(clave, event));
     clon.addEventListener('input', () => {
@@ -273,6 +622,21 @@
     for (const field of [clave, clon, claveAcceso, clonLibro]) {
       field.addEventListener('click', () => field.select());
     }
+    // A new access key for an open book is a change that a download keeps.
+    claveAcceso.addEventListener('input', () => {
+      if (book.open) markChanged();
+    });
+    for (const field of Object.values(editor)) {
+      field.addEventListener('input', (event) => keepCp1252(field, event));
+    }
+    // Leaving or reloading the page asks first while the book has changes
+    // that no download holds: nothing is kept in the browser.
+    window.addEventListener('beforeunload', (event) => {
+      if (!book.changed) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
+    acceptDrops();
     // As the window does each time it becomes the active window again.
     window.addEventListener('focus', () => {
       textState = TEXT_PLAIN;
@@ -284,13 +648,25 @@
     $('borrar').addEventListener('click', clearAll);
     $('abrir-documento').addEventListener('change', (e) => openDocument(e.currentTarget));
     $('guardar').addEventListener('click', saveDocument);
+    $('imprimir').addEventListener('click', printText);
     $('abrir-libro').addEventListener('click', openBook);
+    $('nueva-lista').addEventListener('click', newList);
+    $('guardar-libro').addEventListener('click', saveBook);
+    archivoLibro.addEventListener('change', () => chooseBookFile(archivoLibro.files[0]));
+    for (const [operation, button] of Object.entries(opButtons)) {
+      button.addEventListener('click', () => arm(operation));
+    }
+    entrar.addEventListener('click', confirmOperation);
+    $('reset').addEventListener('click', resetEntry);
 
     for (const control of document.querySelectorAll('[disabled]')) control.disabled = false;
+    buttEnabFalse();
     document.documentElement.dataset.ready = 'true';
   }
 
-  createSigilero()
+  // The module compiles its WebAssembly at once from the page's own bytes:
+  // the page's policy allows it no fetch, not even of a data: address.
+  new Promise((resolve) => resolve(createSigilero()))
     .then(start)
     .catch((error) => {
       showError(`No se pudo cargar el cifrado: ${error.message || error}`);

@@ -6,7 +6,7 @@
 // sigilero-cli as a process; same outcome, message and bytes.
 import assert from 'node:assert/strict';
 import { execFile, spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -14,7 +14,7 @@ import { promisify } from 'node:util';
 
 import {
   cipherLikeBytes, cliPath, documentText, loadModule, oraclePath, randomBytes, randomClone,
-  randomKey, randomSource, toBytes, toText,
+  randomKey, randomSource, root, toBytes, toText,
 } from './common.mjs';
 
 const seed = Number(process.env.SIGILERO_WEB_SEED ?? 20261216);
@@ -125,9 +125,11 @@ describe('module', () => {
     assert.equal(core.filter(' \r\n\t'), null);
     assert.equal(core.filter('¿¡'), '\r\n');
     const utf8 = core.loadDocument(Buffer.from('\ufeffAñ😀\nb\rc', 'utf8'));
-    assert.deepEqual(utf8, { text: 'Añ?\r\nb\r\nc', readAsUtf8: true, replaced: 1 });
+    assert.deepEqual(utf8, {
+      text: 'Añ?\r\nb\r\nc', readAsUtf8: true, replaced: 1, message: ' Leído como UTF-8: 1 caracteres cambiados por ? ',
+    });
     const cp1252 = core.loadDocument(toBytes('Año\n\r'));
-    assert.deepEqual(cp1252, { text: 'Año\r\n\r\n', readAsUtf8: false, replaced: 0 });
+    assert.deepEqual(cp1252, { text: 'Año\r\n\r\n', readAsUtf8: false, replaced: 0, message: '' });
     assert.deepEqual(Buffer.from(core.saveDocument('Año €\r\nx')), toBytes('Año €\r\nx'));
     assert.equal(core.cp1252Only('a😀ą€\u0081'), 'a??€\u0081');
   });
@@ -341,5 +343,52 @@ describe('key book', () => {
     }
     const empty = core.openKeyBook(new Uint8Array(), 'K3Y9Z', '1112223334');
     assert.equal(empty.verdict, 'wrong');
+  });
+
+  test('seals the lists the page edited into the file the desktop would write', async () => {
+    // The entries as the page's editor takes them: accents made plain.
+    const typed = [
+      [1, 'Ñico', '9999999999', 'M7VHW', 'café ñ'],
+      [1, 'Ana', '6210889350', 'C1VhE', 'Madrid, martes'],
+      [7, 'Último', '5555555555', 'abcde', 'fin de la lista'],
+    ];
+    const pages = Array.from({ length: 7 }, () => []);
+    for (const [page, ...fields] of typed) {
+      const entry = core.entryForBook(...fields);
+      assert.equal(entry.refusal, '');
+      pages[page - 1].push(entry.line);
+    }
+    const clone = core.facts().bookClone;
+    const sealed = core.sealKeyBook('K3Y9Z', clone, pages);
+    assert.equal(sealed.saved, true, sealed.message);
+    // Byte for byte what the core seals for the window, plain letters and all.
+    const plain = typed.map(([page, ...fields]) =>
+      [page, ...fields.map((f) => f.normalize('NFD').replace(/[\u0300-\u036f]/g, ''))]);
+    const desktop = askCore(
+      [['B', plain.length, [toBytes('K3Y9Z'), toBytes(clone), toBytes(plain.map((e) => e.join('\t')).join('\n'))]]],
+      [1],
+    )[0][0];
+    assert.deepEqual(Buffer.from(sealed.bytes), desktop);
+    const book = core.openKeyBook(sealed.bytes, 'K3Y9Z', clone);
+    assert.deepEqual(book.entries.map((e) => [e.page, e.name]), [[1, 'Ana'], [1, 'Nico'], [7, 'Ultimo']]);
+
+    const refused = core.sealKeyBook('K3Y', clone, pages);
+    assert.deepEqual([refused.saved, refused.message, refused.bytes.length],
+      [false, 'El libro no se ha salvado: Ponga una clave 5 caracteres !!!', 0]);
+    assert.equal(core.entryForBook('', '1', '', '').refusal.startsWith('El libro no puede guardar'), true);
+    assert.equal(core.accessKeyMessage('NUEV0'), '                    _Cambio de clave !!!');
+  });
+});
+
+describe('what the page reads from the module', () => {
+  test('every fact the page script reads is one the module gives', () => {
+    const script = readFileSync(join(root, 'src/web/page.js'), 'utf8');
+    const read = new Set([...script.matchAll(/\bfacts\.([A-Za-z]+)/g)].map((m) => m[1]));
+    assert.ok(read.size > 20, `only ${read.size} facts read`);
+    const facts = core.facts();
+    const missing = [...read].filter((name) => facts[name] === undefined || facts[name] === '');
+    assert.deepEqual(missing, []);
+    const called = new Set([...script.matchAll(/\bcore\.([A-Za-z0-9]+)\(/g)].map((m) => m[1]));
+    assert.deepEqual([...called].filter((name) => typeof core[name] !== 'function'), []);
   });
 });

@@ -3,12 +3,13 @@
 
 // The page in a real browser (Debian's Chromium, headless, driven through
 // playwright-core): a user's message, key and clone enciphered and compared
-// with sigilero-cli, deciphered back; a document opened and saved; a key
-// book the desktop saved opened and an entry chosen; and no request leaves
-// the page.
+// with sigilero-cli, deciphered back; documents opened, dropped and saved
+// under names for what they hold; a key book the desktop saved opened,
+// edited, saved and read back by sigilero-cli; the print; and no request
+// leaves the page, nothing is stored and the console stays silent.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -39,7 +40,9 @@ after(async () => {
   rmSync(home, { recursive: true, force: true });
 });
 
-// A fresh page (and profile) that records every request it makes.
+// A fresh page (and profile) that records every request it makes, every
+// uncaught error and every console message of the page's (its policy's
+// reports included).
 async function openPage(viewport = { width: 1000, height: 1100 }) {
   const context = await browser.newContext({ viewport, acceptDownloads: true });
   const requests = [];
@@ -47,9 +50,63 @@ async function openPage(viewport = { width: 1000, height: 1100 }) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => errors.push(`${message.type()}: ${message.text().slice(0, 200)}`));
   await page.goto(pageUrl);
   await page.waitForSelector('html[data-ready="true"]');
   return { context, page, requests, errors };
+}
+
+// A file dropped on `selector` as a user drags it from the file manager:
+// the drag events with a DataTransfer that holds it. Gives whether the page
+// took the drop from the browser (which would otherwise open the file).
+const dropFile = (page, selector, name, bytes) =>
+  page.evaluate(
+    ({ selector, name, bytes }) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(bytes)], name, { type: 'text/plain' }));
+      const target = document.querySelector(selector);
+      let taken = true;
+      for (const type of ['dragenter', 'dragover', 'drop']) {
+        const event = new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer });
+        target.dispatchEvent(event);
+        if (type !== 'dragenter') taken &&= event.defaultPrevented;
+      }
+      return taken;
+    },
+    { selector, name, bytes: [...bytes] },
+  );
+
+// A download started by clicking `selector`: its name and bytes, from the
+// browser's download folder.
+async function downloadOf(page, selector) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
+  return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
+}
+
+// The key book as the key-book window saves it, from the core's own calls:
+// entries of [page, name, clone, key, remark].
+function desktopBook(key, entries) {
+  const lines = entries.map((e) => e.join('\t')).join('\n');
+  const input = Buffer.concat([
+    Buffer.from('B'), Buffer.from([entries.length, 0, 0, 0]),
+    ...[Buffer.from(key), Buffer.from('5172093846'), Buffer.from(lines)].flatMap((s) => {
+      const size = Buffer.alloc(4);
+      size.writeUInt32LE(s.length);
+      return [size, s];
+    }),
+  ]);
+  const made = spawnSync(oraclePath, { input }).stdout;
+  return made.subarray(4, 4 + made.readUInt32LE(0));
+}
+
+const bookMessage = (page) => page.$eval('#libro-aviso', (e) => e.value);
+const bookError = (page) => page.$eval('#libro-error', (e) => (e.hidden ? '' : e.textContent));
+const shownEntries = (page) => page.$$eval('#entradas .entry', (list) => list.map((e) => e.textContent));
+async function fillEntry(page, [name, clone, key, remark]) {
+  await page.fill('#nombre', name);
+  await page.fill('#clon-entrada', clone);
+  await page.fill('#clave-entrada', key);
+  await page.fill('#observ', remark);
 }
 
 const cli = (args, input, env = {}) => {
@@ -119,14 +176,17 @@ test('a message enciphered in the page is what sigilero-cli makes, and comes bac
   assert.equal(await status(page), ' No hay Texto a procesar !!! ');
 
   // Storage and connections: nothing kept, and the policy stops a fetch
-  // before it leaves.
+  // before it leaves (and says so on the console, as it would say of any
+  // fetch the page tried itself).
+  assert.deepEqual(errors, []);
   const kept = await page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
   assert.deepEqual(kept, ['', 0, 0]);
   const fetched = await page.evaluate(() =>
     fetch('http://127.0.0.1:9/').then(() => 'fetched', (error) => `refused: ${error.name}`));
   assert.equal(fetched, 'refused: TypeError');
   expectNoNetwork(requests);
-  assert.deepEqual(errors, []);
+  assert.equal(errors.length, 2);
+  assert.deepEqual(errors.filter((e) => !e.includes("'http://127.0.0.1:9/'") && !e.includes(' http://127.0.0.1:9/.')), []);
   await context.close();
 });
 
@@ -149,47 +209,329 @@ test('documents open as the window reads them and save as Windows-1252 with CR L
   await context.close();
 });
 
-test('a key book saved by the desktop opens read-only and an entry fills the fields', async () => {
-  // The book as the key-book window saves it, from the core's own calls.
-  const entries = 'Ana\t6210889350\tC1VhE\tMadrid, martes\n' + 'Zoe\t0123456789\t47213\tx';
-  const pages = ['1', '3'];
-  const lines = entries.split('\n').map((line, i) => `${pages[i]}\t${line}`).join('\n');
-  const input = Buffer.concat([
-    Buffer.from('B'), Buffer.from([2, 0, 0, 0]),
-    ...[Buffer.from('K3Y9Z'), Buffer.from('5172093846'), Buffer.from(lines)].flatMap((s) => {
-      const size = Buffer.alloc(4);
-      size.writeUInt32LE(s.length);
-      return [size, s];
-    }),
+test('a key book saved by the desktop opens, and an entry goes to the message in two steps', async () => {
+  const book = desktopBook('K3Y9Z', [
+    [1, 'Ana', '6210889350', 'C1VhE', 'Madrid, martes'],
+    [3, 'Zoe', '0123456789', '47213', 'x'],
   ]);
-  const made = spawnSync(oraclePath, { input }).stdout;
-  const book = made.subarray(4, 4 + made.readUInt32LE(0));
   assert.ok(book.length > 50);
 
-  const { context, page, requests } = await openPage({ width: 360, height: 780 });
+  const { context, page, requests, errors } = await openPage({ width: 360, height: 780 });
+  await page.click('#abrir-libro');
+  assert.equal(await bookMessage(page), 'Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno.');
   await page.setInputFiles('#archivo-libro', { name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: book });
+  assert.equal(await page.textContent('#archivo-libro-nombre'), 'Safety_Copy.txt');
   await page.click('#clave-acceso');
   await page.keyboard.type('k3y9a');
   assert.equal(await page.inputValue('#clave-acceso'), 'K3Y9A');
   await page.click('#abrir-libro');
-  await page.waitForFunction(() => document.querySelector('#libro-aviso').value !== '');
-  assert.equal(await page.$eval('#libro-aviso', (e) => e.value), '                   _Clave Incorrecta !!!');
+  await page.waitForFunction(() => document.querySelector('#libro-aviso').value.includes('Clave'));
+  assert.equal(await bookMessage(page), '                   _Clave Incorrecta !!!');
+  assert.equal(await page.isHidden('#libro'), true);
 
   await page.fill('#clave-acceso', 'K3Y9Z');
   await page.click('#abrir-libro');
   await page.waitForSelector('.entry');
-  assert.equal(await page.$eval('#libro-aviso', (e) => e.value), '                    _Clave Correcta !!!');
-  assert.deepEqual(await page.$$eval('#paginas h3', (h) => h.map((e) => e.textContent)), [
-    'Página 001', 'Página 002', 'Página 003', 'Página 004', 'Página 005', 'Página 006', 'Página 007',
+  assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
+  assert.deepEqual(await page.$$eval('[role="tab"]', (tabs) => tabs.map((t) => t.textContent)), [
+    ' 001', ' 002', ' 003', ' 004', ' 005', ' 006', ' 007',
   ]);
+  assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid, martes']);
+  // The arrow keys go round the pages, as the window's notebook does.
+  await page.focus('#pestana-1');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.getAttribute('#pestana-7', 'aria-selected'), 'true');
+  await page.click('#pestana-3');
   await page.getByRole('button', { name: /^Zoe: clon 0123456789, clave 47213/ }).click();
+  assert.deepEqual(
+    await Promise.all(['#nombre', '#clon-entrada', '#clave-entrada', '#observ'].map((f) => page.inputValue(f))),
+    ['Zoe', '0123456789', '47213', 'x'],
+  );
+  // Nothing goes to the message before the confirm.
+  await page.click('#enviar');
+  assert.equal(await page.textContent('#entrar'), 'Clon y Clave al Sigilero');
+  assert.deepEqual([await page.inputValue('#nombre'), await page.inputValue('#observ')], ['', '']);
+  assert.equal(await page.inputValue('#clon'), '6038172945');
+  await page.click('#entrar');
   assert.deepEqual([await page.inputValue('#clon'), await page.inputValue('#clave')], ['0123456789', '47213']);
+  assert.equal(await page.isDisabled('#entrar'), true);
 
   // A phone's width: nothing wider than the screen.
   const width = await page.evaluate(() => document.documentElement.scrollWidth);
   assert.ok(width <= 360, `the page is ${width} px wide on a 360 px screen`);
   await page.screenshot({ path: join(shots, 'phone.png'), fullPage: true });
   expectNoNetwork(requests);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a key book kept in the page: added, changed, deleted, saved and read back', async () => {
+  const { context, page, requests, errors } = await openPage({ width: 390, height: 844 });
+  await page.fill('#clave-acceso', 'K3Y9Z');
+  await page.click('#nueva-lista');
+  assert.equal(await page.getAttribute('#pestana-1', 'aria-selected'), 'true');
+  assert.deepEqual(await page.$$eval('#entradas li', (l) => l.map((e) => e.textContent)), ['(vacía)']);
+
+  // An add: the fields show the book's form (accents made plain) once armed,
+  // and the line goes to the end of the page, out of order.
+  await page.click('#anadir');
+  await fillEntry(page, ['Zoe', '0123456789', '47213', 'x']);
+  assert.equal(await page.textContent('#entrar'), 'Añadir Datos');
+  await page.click('#entrar');
+  await fillEntry(page, ['Ñandú', '1234567890', 'Ab3dÉ', 'Mañana, señal']);
+  await page.click('#anadir');
+  assert.deepEqual(
+    await Promise.all(['#nombre', '#clave-entrada', '#observ'].map((f) => page.inputValue(f))),
+    ['Nandu', 'Ab3dE', 'Manana, senal'],
+  );
+  await page.click('#entrar');
+  assert.deepEqual(await shownEntries(page), [
+    'Zoe        0123456789 47213 x', 'Nandu      1234567890 Ab3dE Manana, senal',
+  ]);
+  // The fields' lengths are the entry line's columns.
+  assert.deepEqual(
+    await Promise.all(['#nombre', '#clon-entrada', '#clave-entrada', '#observ'].map((f) =>
+      page.$eval(f, (e) => e.maxLength))),
+    [10, 10, 5, 22],
+  );
+
+  // What the book could not give back is refused, with the window's words.
+  await page.click('#anadir');
+  await fillEntry(page, ['¿Quién?', '', '', '']);
+  await page.click('#entrar');
+  assert.equal(await bookError(page),
+    'El libro no puede guardar esta entrada: no admite «¿». Guarda las letras con acento, ' +
+    'diéresis, tilde o cedilla sin ellos, y de los demás caracteres solo los ASCII.');
+  assert.equal((await shownEntries(page)).length, 2);
+  await page.click('#reset');
+
+  // A change keeps the line's place; a delete with none chosen says so.
+  await page.getByRole('button', { name: /^Zoe:/ }).click();
+  await page.click('#cambiar');
+  await page.fill('#observ', 'prima');
+  await page.click('#entrar');
+  assert.deepEqual(await shownEntries(page), [
+    'Zoe        0123456789 47213 prima', 'Nandu      1234567890 Ab3dE Manana, senal',
+  ]);
+  // A page picked: the edit buttons on, no entry chosen.
+  await page.click('#pestana-1');
+  await fillEntry(page, ['x', '', '', '']);
+  await page.click('#borrar-entrada');
+  await page.click('#entrar');
+  assert.equal(await bookError(page),
+    'Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna elegida.');
+  await page.getByRole('button', { name: /^Nandu:/ }).click();
+  await page.click('#borrar-entrada');
+  await page.click('#entrar');
+  assert.deepEqual(await shownEntries(page), ['Zoe        0123456789 47213 prima']);
+  await page.click('#pestana-7');
+  await page.click('#anadir');
+  await fillEntry(page, ['Ana', '6210889350', 'C1VhE', 'Madrid']);
+  await page.click('#entrar');
+
+  // Leaving asks while the changes are only in the page.
+  const leave = [];
+  const asked = new Promise((resolve) => {
+    page.on('dialog', async (dialog) => {
+      leave.push(dialog.type());
+      await dialog.dismiss();
+      resolve();
+    });
+  });
+  await page.close({ runBeforeUnload: true });
+  // The question arrives on its own; a page that never asks fails here.
+  await Promise.race([asked, new Promise((resolve) => setTimeout(resolve, 10000))]);
+  assert.deepEqual(leave, ['beforeunload']);
+  assert.equal(page.isClosed(), false);
+  page.removeAllListeners('dialog');
+
+  const saved = await downloadOf(page, '#guardar-libro');
+  assert.equal(saved.name, 'Safety_Copy.txt');
+  const path = join(home, 'page-book.txt');
+  writeFileSync(path, saved.bytes);
+  assert.equal(
+    cli(['book', 'list', '--access-key', 'K3Y9Z', '--file', path]).toString(),
+    '1\tZoe\t0123456789\t47213\tprima\n7\tAna\t6210889350\tC1VhE\tMadrid\n',
+  );
+
+  // A new access key: the same checks as the access button, and the
+  // window's question before the book is sealed under it.
+  await page.fill('#clave-acceso', 'NUEV0');
+  await page.click('#abrir-libro');
+  assert.equal(await bookMessage(page), '                    _Cambio de clave !!!');
+  const questions = [];
+  page.once('dialog', async (dialog) => {
+    questions.push(dialog.message());
+    await dialog.accept();
+  });
+  const renewed = await downloadOf(page, '#guardar-libro');
+  assert.deepEqual(questions, [
+    'El libro se cifrará con la nueva clave de acceso «NUEV0». Sin ella no podrá volver a abrirlo. ¿Salvar el libro?',
+  ]);
+  writeFileSync(path, renewed.bytes);
+  assert.match(cli(['book', 'list', '--access-key', 'NUEV0', '--file', path]).toString(), /^1\tZoe/);
+  // Saved: leaving asks nothing now, and nothing was kept in the browser.
+  const kept = await page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
+  assert.deepEqual(kept, ['', 0, 0]);
+  await page.close({ runBeforeUnload: true });
+
+  // The saved book opens again in a fresh page, each page sorted.
+  const again = await openPage();
+  await again.page.setInputFiles('#archivo-libro', { name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: renewed.bytes });
+  await again.page.fill('#clave-acceso', 'NUEV0');
+  await again.page.click('#abrir-libro');
+  await again.page.waitForSelector('.entry');
+  assert.deepEqual(await shownEntries(again.page), ['Zoe        0123456789 47213 prima']);
+  expectNoNetwork(requests);
+  assert.deepEqual([...errors, ...again.errors], []);
+  await again.context.close();
+  await context.close();
+});
+
+test('files dropped on the page open in the page', async () => {
+  const { context, page, errors } = await openPage();
+  // A letter written on Windows: Windows-1252, CR LF and a tab.
+  const letter = toBytes('Querida Ñusta:\r\n\tnos vemos mañana en la estación.\r\n');
+  assert.equal(await dropFile(page, '#memo', 'carta.txt', letter), true);
+  await page.waitForFunction(() => document.querySelector('#memo').value !== '');
+  assert.equal(await page.inputValue('#memo'), 'Querida Ñusta:\n\tnos vemos mañana en la estación.\n');
+  assert.equal(await page.inputValue('#clave'), '  ?');
+
+  // Typed text is not lost without a question: Cancelar keeps it.
+  await page.click('#memo');
+  await page.keyboard.press('End');
+  await page.keyboard.type('Un abrazo.');
+  const typed = await page.inputValue('#memo');
+  const second = Buffer.from('Segunda carta\nen UTF-8: ¡olé!', 'utf8');
+  await dropFile(page, '#memo', 'l2.txt', second);
+  await page.waitForSelector('#pregunta[open]');
+  assert.equal(await page.textContent('#pregunta-texto'), '¿Salvar el texto actual antes de traer otro?');
+  await page.click('#pregunta button[value="cancelar"]');
+  assert.equal(await page.inputValue('#memo'), typed);
+  await dropFile(page, '#memo', 'l2.txt', second);
+  await page.waitForSelector('#pregunta[open]');
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#pregunta:not([open])', { state: 'attached' });
+  assert.equal(await page.inputValue('#memo'), typed);
+  // Salvar downloads the text, then opens the new file.
+  await dropFile(page, '#memo', 'l2.txt', second);
+  await page.waitForSelector('#pregunta[open]');
+  const [download] = await Promise.all([
+    page.waitForEvent('download'), page.click('#pregunta button[value="salvar"]'),
+  ]);
+  assert.equal(download.suggestedFilename(), 'carta.txt');
+  assert.deepEqual(readFileSync(await download.path()), toBytes(typed.replace(/\n/g, '\r\n')));
+  await page.waitForFunction(() => document.querySelector('#memo').value.startsWith('Segunda'));
+  assert.equal(await status(page), ' Leído como UTF-8 ');
+  // Text that came from a file asks nothing.
+  await dropFile(page, '#memo', 'carta.txt', letter);
+  await page.waitForFunction(() => document.querySelector('#memo').value.startsWith('Querida'));
+  assert.equal(await page.isVisible('#pregunta'), false);
+
+  // Anywhere else a dropped file does nothing, and the browser does not
+  // open it either.
+  const before = await page.inputValue('#memo');
+  assert.equal(await dropFile(page, 'h1', 'otra.txt', second), true);
+  assert.equal(await dropFile(page, '#clave', 'otra.txt', second), true);
+  assert.equal(await page.inputValue('#memo'), before);
+  assert.equal(await page.inputValue('#clave'), '  ?');
+
+  // A key-book file dropped on the key book opens as "Abrir libro de claves".
+  const book = desktopBook('K3Y9Z', [[2, 'Ana', '6210889350', 'C1VhE', 'Madrid']]);
+  await page.fill('#clave-acceso', 'K3Y9Z');
+  assert.equal(await dropFile(page, '#titulo-libro', 'Safety_Copy.txt', book), true);
+  await page.waitForFunction(() => document.querySelector('#libro-aviso').value !== '');
+  assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
+  await page.click('#pestana-2');
+  assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid']);
+  assert.equal(context.pages().length, 1);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('downloads are named for what they hold', async () => {
+  const { context, page, errors } = await openPage();
+  await page.fill('#memo', 'Nos vemos mañana en la estación.');
+  await page.fill('#clave', 'Ab3dE');
+  await page.click('#cifrar');
+  assert.equal((await downloadOf(page, '#guardar')).name, 'mensaje-cifrado.txt');
+
+  await page.setInputFiles('#abrir-documento', {
+    name: 'l2.txt', mimeType: 'text/plain', buffer: toBytes('Hola, ¿qué tal?\r\nBien.'),
+  });
+  await page.waitForFunction(() => document.querySelector('#memo').value.startsWith('Hola'));
+  assert.equal((await downloadOf(page, '#guardar')).name, 'l2.txt');
+  await page.fill('#clave', 'Ab3dE');
+  await page.click('#cifrar');
+  const cipher = await downloadOf(page, '#guardar');
+  assert.equal(cipher.name, 'l2-cifrado.txt');
+  assert.deepEqual(cipher.bytes, await memoBytes(page));
+  await page.click('#descifrar');
+  assert.equal((await downloadOf(page, '#guardar')).name, 'l2-descifrado.txt');
+  await page.click('#memo');
+  await page.keyboard.type('x');
+  assert.equal((await downloadOf(page, '#guardar')).name, 'l2.txt');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a clean start under the policy, and Spanish file choosers', async () => {
+  const { context, page, errors } = await openPage({ width: 390, height: 844 });
+  assert.deepEqual(errors, []);
+  const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
+  assert.match(policy, /default-src 'none'/);
+  assert.match(policy, /connect-src 'none'/);
+  assert.doesNotMatch(policy, /unsafe-inline|data:/);
+
+  // The choosers are Spanish buttons over the browser's own chooser.
+  for (const [input, caption] of [['#abrir-documento', 'Abrir documento'], ['#archivo-libro', 'Elegir archivo…']]) {
+    const button = page.locator(`label.file-button[for="${input.slice(1)}"]`);
+    assert.equal(await button.textContent(), caption);
+    assert.equal(await button.isVisible(), true);
+    const box = await page.locator(input).boundingBox();
+    assert.ok(box.width <= 1 && box.height <= 1, `${input} shows the native button`);
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), button.click()]);
+    assert.equal(chooser.element() !== null, true);
+  }
+  const names = await page.$$eval('input[type="file"]', (inputs) =>
+    inputs.map((i) => [...i.labels].map((l) => l.textContent.trim()).join(' ')));
+  assert.deepEqual(names, ['Abrir documento', 'Archivo del libro Elegir archivo…']);
+  await page.getByLabel('Archivo del libro').setInputFiles({ name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: Buffer.from('x') });
+  assert.equal(await page.textContent('#archivo-libro-nombre'), 'Safety_Copy.txt');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the print has the window\'s lines and blocks, through the browser\'s print', async () => {
+  const { context, page, errors } = await openPage();
+  await page.evaluate(() => {
+    window.printed = 0;
+    window.print = () => ++window.printed;
+  });
+  await page.fill('#memo', '  \n\t ');
+  await page.click('#imprimir');
+  assert.equal(await status(page), ' No hay texto para Imprimir !!! ');
+  assert.equal(await page.evaluate(() => window.printed), 0);
+
+  const lines = Array.from({ length: 61 }, (_, i) => `Línea ${i + 1} del mensaje, señal ${i % 7}`);
+  await page.fill('#memo', `${lines.join('\n')}\n`);
+  await page.click('#imprimir');
+  assert.equal(await page.evaluate(() => window.printed), 1);
+  const printed = (await page.textContent('#impresion')).split('\n');
+  const margin = ' '.repeat(12);
+  assert.deepEqual(printed, [
+    ...Array(9).fill(''), ...lines.slice(0, 59).map((l) => margin + l), ...Array(4).fill(''),
+    ...lines.slice(59).map((l) => margin + l), '',
+  ]);
+  // On paper only the printed lines show, in pages the browser fills.
+  await page.emulateMedia({ media: 'print' });
+  assert.deepEqual(
+    [await page.isVisible('#impresion'), await page.isVisible('main'), await page.isVisible('header')],
+    [true, false, false],
+  );
+  const pdf = (await page.pdf({ format: 'A4' })).toString('latin1');
+  assert.ok((pdf.match(/\/Type\s*\/Page[^s]/g) ?? []).length >= 2);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 

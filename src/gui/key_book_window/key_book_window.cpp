@@ -14,12 +14,14 @@
 #include <optional>
 #include <stdexcept>
 
+#include "base/utf8_view.h"
 #include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
 #include "gui/key_book_window/key_book_window_accessibility.h"
 #include "gui/key_book_window/key_book_window_keys.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
+#include "keybook/book_messages.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 
@@ -33,39 +35,9 @@ namespace {
 // The access page, then one page for each page of the book.
 constexpr int kNotebookPages = sigilero::kBookPages + 1;
 
-constexpr const char* kCannotCarry =
-    "El libro no puede guardar esta entrada: el nombre no puede estar vacío ni empezar por "
-    "blanco, ~ o ^, y ningún campo puede llevar |.";
-// %1: the character.
-constexpr const char* kCannotKeep =
-    "El libro no puede guardar esta entrada: no admite «%1». Guarda las letras con acento, "
-    "diéresis, tilde o cedilla sin ellos, y de los demás caracteres solo los ASCII.";
-
-constexpr const char* kCannotHoldControls =
-    "El libro no puede guardar esta entrada: ningún campo puede llevar caracteres de control "
-    "(tabulador, salto de línea u otros).";
-constexpr const char* kChooseFirst =
-    "Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna "
-    "elegida.";
 
 // The caption of the window's questions and prompts.
 const QString kCaption = QStringLiteral("__Sigilero.");
-
-// Why the book cannot store the entry; empty when it can.
-QString RefusalMessage(const sigilero::EntryFields& entry) {
-  switch (sigilero::RefuseEntry(entry)) {
-    case sigilero::EntryRefusal::kNone:
-      return {};
-    case sigilero::EntryRefusal::kControlCharacters:
-      return QString::fromUtf8(kCannotHoldControls);
-    case sigilero::EntryRefusal::kCannotCarry:
-      return QString::fromUtf8(kCannotCarry);
-    case sigilero::EntryRefusal::kDropsCharacter:
-      return QString::fromUtf8(kCannotKeep)
-          .arg(ToQString(std::string(1, sigilero::DroppedCharacter(entry).value_or('?'))));
-  }
-  return {};
-}
 
 // The entry fields take no control characters (codes 0 to 31): a tab or a
 // line break pasted with a name would split or shift the entry.
@@ -254,29 +226,28 @@ void KeyBookWindow::FormActivate() {
 void KeyBookWindow::PistolaButtonClick() {
   const int presses = press_count_++;
   if (presses == 3 || presses == 5 || presses == 8) {
-    L4->setText(QStringLiteral("     No seas violento  y usa la inteligencia !!!"));
+    L4->setText(sigilero::FromUtf8(sigilero::msg::kViolence));
     return;
   }
   L4->repaint();
   platform_.PlayCue(Cue::DISP);
   switch (sigilero::FindKeyFault(ToCp1252(Clave1->text()), ToCp1252(host_.KeyAlphabet()))) {
     case sigilero::KeyFault::kTooShort:
-      L4->setText(QStringLiteral("        Clave inferior a cinco caracteres !!! "));
+      L4->setText(sigilero::FromUtf8(sigilero::msg::kAccessKeyTooShort));
       return;
     case sigilero::KeyFault::kNotInAlphabet:
-      L4->setText(QStringLiteral("Clave solo con caracteres Alfanuméricos !!! "));
+      L4->setText(sigilero::FromUtf8(sigilero::msg::kAccessKeyNotAlphanumeric));
       return;
     case sigilero::KeyFault::kNone:
       break;
   }
   if (host_.IsBookOpen()) {
-    L4->setText(QStringLiteral("                    _Cambio de clave !!!"));
+    L4->setText(sigilero::FromUtf8(sigilero::msg::kAccessKeyChange));
     return;
   }
   // A first book: nothing to open, and nothing wrong.
   if (!QFileInfo::exists(host_.BookFilePath())) {
-    L4->setText(
-        QStringLiteral("Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno."));
+    L4->setText(sigilero::FromUtf8(sigilero::msg::kNoBookYet));
     return;
   }
   Index->setText(QStringLiteral("1"));
@@ -295,12 +266,8 @@ bool KeyBookWindow::NewAccessKeyAccepted() {
                               sigilero::KeyFault::kNone) {
     return true;
   }
-  return platform_.AskOkCancel(this,
-                               QStringLiteral("El libro se cifrará con la nueva clave de acceso "
-                                              "«%1». Sin ella no podrá volver a abrirlo. ¿Salvar "
-                                              "el libro?")
-                                   .arg(key),
-                               kCaption);
+  return platform_.AskOkCancel(
+      this, sigilero::FromUtf8(sigilero::msg::NewAccessKeyQuestion(key.toStdString())), kCaption);
 }
 
 bool KeyBookWindow::UnopenedEditsMayBeReplaced() {
@@ -506,16 +473,20 @@ void KeyBookWindow::Arm(Operation operation, const QString& caption) {
 }
 
 void KeyBookWindow::aSigiloClick() {
-  Arm(Operation::kSend, QStringLiteral("Clon y Clave al Sigilero"));
+  Arm(Operation::kSend, sigilero::FromUtf8(sigilero::msg::kSendCaption));
 }
 
-void KeyBookWindow::AddDatClick() { Arm(Operation::kAdd, QStringLiteral("Añadir Datos")); }
+void KeyBookWindow::AddDatClick() {
+  Arm(Operation::kAdd, sigilero::FromUtf8(sigilero::msg::kAddCaption));
+}
 
 void KeyBookWindow::BorrarDatClick() {
-  Arm(Operation::kDelete, QStringLiteral("Borrar estos datos"));
+  Arm(Operation::kDelete, sigilero::FromUtf8(sigilero::msg::kDeleteCaption));
 }
 
-void KeyBookWindow::CambiarClick() { Arm(Operation::kChange, QStringLiteral("Cambiar los Datos")); }
+void KeyBookWindow::CambiarClick() {
+  Arm(Operation::kChange, sigilero::FromUtf8(sigilero::msg::kChangeCaption));
+}
 
 std::string KeyBookWindow::EntryLine() const {
   return sigilero::BuildEntryLine(ToCp1252(NombreA->text()), ToCp1252(Clon->text()),
@@ -536,8 +507,8 @@ void KeyBookWindow::ShowEntry(const sigilero::EntryFields& entry) {
 
 void KeyBookWindow::BringEntryToBookForm() {
   const sigilero::EntryFields entry = sigilero::BookForm(EditorEntry());
-  if (const QString refusal = RefusalMessage(entry); !refusal.isEmpty()) {
-    throw std::runtime_error(refusal.toStdString());
+  if (std::string refusal = sigilero::msg::EntryRefusalMessage(entry); !refusal.empty()) {
+    throw std::runtime_error(refusal);
   }
   ShowEntry(entry);
 }
@@ -547,7 +518,7 @@ void KeyBookWindow::EntrarClick() {
   if (const QListWidget* shown = PageList(page); shown != nullptr) {
     // With no line chosen, nothing changes.
     if (NeedsAChosenLine(pending_operation_) && ChosenRow(shown) < 0) {
-      throw std::runtime_error(kChooseFirst);
+      throw std::runtime_error(std::string(sigilero::msg::kChooseFirst));
     }
     // An entry goes into a list in the form the book keeps, and only if it
     // comes back the same from the file; otherwise nothing changes and the

@@ -72,7 +72,7 @@ void KeyBookWindow::SalvDatClick() {
   // Lists that were neither loaded nor started as a new list are not the
   // book: writing them would replace the stored book.
   if (!host_.IsBookOpen()) {
-    throw std::runtime_error("El libro no está abierto: no se ha salvado nada.");
+    throw std::runtime_error(std::string(sigilero::msg::kBookNotOpen));
   }
   // The book goes back to the file it came from, or nowhere.
   const QString file = BookFile();
@@ -114,7 +114,7 @@ void KeyBookWindow::SalvDatClick() {
   }
   if (not_saved) {
     host_.SetBookChanged(changed);  // still as unsaved as before
-    throw std::runtime_error("El libro no se ha salvado: " + *not_saved);
+    throw std::runtime_error(std::string(sigilero::msg::kBookNotSaved) + *not_saved);
   }
   book_key_ = Clave1->text();
 }
@@ -221,13 +221,12 @@ void KeyBookWindow::TraerDatClick() {
     if (!ChooseOnDamage(file, sigilero::FromUtf8(sigilero::msg::kBookDamaged), read)) return;
   }
   if (read.book.verdict != sigilero::BookVerdict::kOpened) {
-    L4->setText(QStringLiteral("                   ") +
-                sigilero::FromUtf8(sigilero::kWrongAccessKey));
+    L4->setText(sigilero::FromUtf8(sigilero::msg::kWrongAccessKeyLabel));
     return;
   }
   if (!UnopenedEditsMayBeReplaced()) return;
   const bool sound = !read.check_differs && read.book.whole;
-  if (sound) L4->setText(QStringLiteral("                    _Clave Correcta !!!"));
+  if (sound) L4->setText(sigilero::FromUtf8(sigilero::msg::kRightAccessKey));
   SetBookFile(file);
   ShowOpenedBook(read.book.pages);
 }

@@ -20,6 +20,7 @@
 #include "cipher/messages.h"
 #include "cipher/passes.h"
 #include "cipher/text_rules.h"
+#include "documents/filter_messages.h"
 #include "gui/key_book_window/key_book_window.h"
 #include "gui/main_window/main_window_accessibility.h"
 #include "gui/platform/busy_cursor.h"
@@ -233,7 +234,7 @@ void MainWindow::BorrarClick() {
   text_state = TextState::kPlain;
   MemoClear();
   ShowMessage(QString());
-  Clave->setText(QStringLiteral("  ?"));
+  Clave->setText(sigilero::FromUtf8(sigilero::msg::kNoKey));
   Memo1->setFocus();
   Clon_X->setText(settings_.default_clone);
 }
@@ -265,7 +266,7 @@ void MainWindow::Clon_XKeyUp(int key, Qt::KeyboardModifiers modifiers, quint32 n
   QString text = Clon_X->text();
   text.chop(1);
   Clon_X->setText(text);
-  ShowMessage(QStringLiteral(" Solo caracteres numéricos !!! "));
+  ShowMessage(sigilero::FromUtf8(sigilero::msg::kDigitsOnly));
 }
 
 void MainWindow::T_OClick() {

@@ -14,6 +14,7 @@
 #include "documents/ascii_filter.h"
 #include "documents/document_format.h"
 #include "documents/document_messages.h"
+#include "documents/filter_messages.h"
 #include "documents/print_lines.h"
 #include "gui/key_book_window/key_book_window.h"
 #include "gui/main_window/info_text.h"
@@ -48,7 +49,7 @@ void MainWindow::LoadDocument(const QString& file) {
       sigilero::DecodeDocument(sigilero::ReadWholeFile(file));
   MemoSetText(sigilero::LoadDocumentText(document.text));
   text_state = sigilero::TextState::kPlain;
-  Clave->setText(QStringLiteral("  ?"));
+  Clave->setText(sigilero::FromUtf8(sigilero::msg::kNoKey));
   ShowMessage(QString());
   if (document.read_as_utf8)
     ShowMessage(sigilero::FromUtf8(sigilero::msg::ReadAsUtf8(document.replaced_count)));
@@ -62,7 +63,7 @@ void MainWindow::SalvarClick() {
     const sigilero::BusyCursor busy;
     sigilero::WriteWholeFile(*file, MemoText());
   }
-  ShowMessage(QStringLiteral(" Recordar no olvidar la clave!!! "));
+  ShowMessage(sigilero::FromUtf8(sigilero::msg::kRememberKey));
 }
 
 void MainWindow::INFOClick() {
@@ -86,29 +87,29 @@ void MainWindow::WriteBackup() {
 
 void MainWindow::QuitarAcentosClick() {
   if (text_state == sigilero::TextState::kEnciphered) {
-    ShowMessage(QStringLiteral(" Es cifrado no se puede -Filtrar- ASCII !!! "));
+    ShowMessage(sigilero::FromUtf8(sigilero::msg::kFilterEnciphered));
     return;
   }
-  ShowMessage(QStringLiteral(" Filtrando Texto ASCII, acentos, eñes, etc. !!! "));
+  ShowMessage(sigilero::FromUtf8(sigilero::msg::kFiltering));
   const sigilero::BusyCursor busy;
   RepaintNow(QuitarAcentos);
   platform_.PlayCue(Cue::TC);
   const std::string text = MemoText();
   const std::string_view trimmed = sigilero::Trim(text);
   if (trimmed.empty()) {
-    ShowMessage(QStringLiteral(" No hay texto para proceder !!! "));
+    ShowMessage(sigilero::FromUtf8(sigilero::msg::kFilterNothing));
     return;
   }
   const std::string filtered = sigilero::AsciiFilter(trimmed);
   MemoClear();
   MemoAdd(filtered);
-  ShowMessage(QStringLiteral(" Ya se ha Filtrado Texto ASCII !!! "));
+  ShowMessage(sigilero::FromUtf8(sigilero::msg::kFiltered));
 }
 
 void MainWindow::ImprimirClick() {
   platform_.PlayCue(Cue::TC);
   if (sigilero::Trim(MemoText()).empty()) {
-    ShowMessage(QStringLiteral(" No hay texto para Imprimir !!! "));
+    ShowMessage(sigilero::FromUtf8(sigilero::msg::kNothingToPrint));
     return;
   }
   std::vector<std::string> display_lines;

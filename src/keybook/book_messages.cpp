@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "keybook/book_messages.h"
+
+#include "cipher/cp1252.h"
+
+namespace sigilero::msg {
+
+std::string EntryRefusalMessage(const EntryFields& entry) {
+  switch (RefuseEntry(entry)) {
+    case EntryRefusal::kNone:
+      return {};
+    case EntryRefusal::kControlCharacters:
+      return std::string(kCannotHoldControls);
+    case EntryRefusal::kCannotCarry:
+      return std::string(kCannotCarry);
+    case EntryRefusal::kDropsCharacter:
+      break;
+  }
+  const std::string character(1, DroppedCharacter(entry).value_or('?'));
+  return std::string(kCannotKeepStart) + Cp1252ToUtf8(character) + std::string(kCannotKeepEnd);
+}
+
+std::string NewAccessKeyQuestion(std::string_view key) {
+  return std::string(kNewAccessKeyStart) + std::string(key) + std::string(kNewAccessKeyEnd);
+}
+
+}  // namespace sigilero::msg

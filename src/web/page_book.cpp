@@ -1,0 +1,97 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "web/page_book.h"
+
+#include "cipher/build_config.h"
+#include "cipher/cp1252.h"
+#include "cipher/key_schedule.h"
+#include "cipher/text_rules.h"
+#include "keybook/book_file.h"
+#include "keybook/book_messages.h"
+#include "web/book_opening.h"
+
+namespace sigilero::web {
+namespace {
+
+EntryFields ToUtf8(const EntryFields& cp1252) {
+  return {Cp1252ToUtf8(cp1252.name), Cp1252ToUtf8(cp1252.clone), Cp1252ToUtf8(cp1252.key),
+          Cp1252ToUtf8(cp1252.remark)};
+}
+
+const char* VerdictName(PageBook::Verdict verdict) {
+  switch (verdict) {
+    case PageBook::Verdict::kOpen:
+      return "open";
+    case PageBook::Verdict::kRefusedKey:
+      return "refused";
+    case PageBook::Verdict::kConversionError:
+      return "error";
+    case PageBook::Verdict::kWrongKey:
+      break;
+  }
+  return "wrong";
+}
+
+}  // namespace
+
+OpenedPageBook OpenPageBook(std::string_view file_bytes, std::string_view access_key,
+                            std::string_view book_clone) {
+  PageBook book = OpenBookForPage(file_bytes, Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone));
+  OpenedPageBook opened;
+  opened.verdict = VerdictName(book.verdict);
+  opened.message = std::move(book.message);
+  for (size_t page = 0; page < book.pages.size(); ++page) {
+    for (const std::string& line : book.pages[page]) {
+      opened.entries.push_back(
+          {static_cast<int>(page) + 1, ToUtf8(SplitEntryLine(line)), Cp1252ToUtf8(line)});
+    }
+  }
+  return opened;
+}
+
+std::string AccessKeyVerdict(std::string_view access_key) {
+  switch (FindKeyFault(Utf8ToCp1252(access_key), kKeyAlphabet)) {
+    case KeyFault::kTooShort:
+      return std::string(msg::kAccessKeyTooShort);
+    case KeyFault::kNotInAlphabet:
+      return std::string(msg::kAccessKeyNotAlphanumeric);
+    case KeyFault::kNone:
+      break;
+  }
+  return std::string(msg::kAccessKeyChange);
+}
+
+PreparedEntry PrepareEntry(const EntryFields& typed) {
+  const EntryFields book_form = BookForm({Utf8ToCp1252(typed.name), Utf8ToCp1252(typed.clone),
+                                          Utf8ToCp1252(typed.key), Utf8ToCp1252(typed.remark)});
+  PreparedEntry prepared;
+  prepared.refusal = msg::EntryRefusalMessage(book_form);
+  prepared.fields = ToUtf8(book_form);
+  prepared.line = Cp1252ToUtf8(
+      BuildEntryLine(book_form.name, book_form.clone, book_form.key, book_form.remark));
+  return prepared;
+}
+
+EntryFields SplitPageLine(std::string_view line) {
+  return ToUtf8(SplitEntryLine(Utf8ToCp1252(line)));
+}
+
+SealedPageBook SealPageBook(std::string_view access_key, std::string_view book_clone,
+                            const PageLines& pages) {
+  BookPages book;
+  for (size_t page = 0; page < pages.size(); ++page) {
+    for (const std::string& line : pages[page]) book[page].push_back(Utf8ToCp1252(line));
+  }
+  SealedBook sealed = SealBook(Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone), book);
+  SealedPageBook result;
+  if (sealed.kind == PassOutcome::Kind::kDone) {
+    result.saved = true;
+    result.bytes = std::move(sealed.bytes);
+  } else {
+    result.message = std::string(msg::kBookNotSaved) + std::string(Trim(sealed.message));
+  }
+  return result;
+}
+
+}  // namespace sigilero::web

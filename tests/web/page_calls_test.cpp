@@ -1,0 +1,243 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The web page's own C++ (what the binding hands to the page's script) run
+// natively: the key book's access check, the numbering of its entries by
+// page, the entry editor's rules, the sealed file, and the printed lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "cipher/program_defaults.h"
+#include "keybook/book_file.h"
+#include "keybook/book_messages.h"
+#include "keybook/entry_line.h"
+#include "web/page_book.h"
+#include "web/page_facts.h"
+#include "web/page_print.h"
+
+namespace sigilero::web {
+namespace {
+
+constexpr std::string_view kAccessKey = "K3Y9Z";
+
+// A book as the key-book window saves it: entries on pages 1, 3 and 7 (the
+// pages between empty), out of order on page 1.
+std::string WindowBook() {
+  BookPages pages;
+  pages[0] = {BuildEntryLine("Zoe", "0123456789", "47213", "x"),
+              BuildEntryLine("ana", "6210889350", "C1VhE", "Madrid, martes")};
+  pages[2] = {BuildEntryLine("Nico", "1111111111", "zzzzz", "")};
+  pages[6] = {BuildEntryLine("Beto", "", "k9", "primo")};
+  const SealedBook sealed = SealBook(kAccessKey, kBookClone, pages);
+  EXPECT_EQ(sealed.kind, PassOutcome::Kind::kDone) << sealed.message;
+  return sealed.bytes;
+}
+
+struct OpenCase {
+  const char* name;
+  std::string_view access_key;
+  std::string_view book_clone;
+  const char* verdict;
+  std::string_view message;
+};
+
+class PageBookOpenTest : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(PageBookOpenTest, ChecksTheAccessKeyAsTheAccessButtonDoes) {
+  const OpenCase& c = GetParam();
+  const OpenedPageBook book = OpenPageBook(WindowBook(), c.access_key, c.book_clone);
+  EXPECT_STREQ(book.verdict, c.verdict);
+  EXPECT_EQ(book.message, c.message);
+  if (std::string_view(c.verdict) != "open") {
+    EXPECT_TRUE(book.entries.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PageBookOpenTest,
+    ::testing::Values(
+        OpenCase{"Open", kAccessKey, kBookClone, "open", msg::kRightAccessKey},
+        OpenCase{"FourCharacters", "K3Y9", kBookClone, "refused", msg::kAccessKeyTooShort},
+        OpenCase{"Empty", "", kBookClone, "refused", msg::kAccessKeyTooShort},
+        // The access field's text is UTF-8: "Ñ" is one character, not two.
+        OpenCase{"SpanishLetter", "K3Y9Ñ", kBookClone, "refused", msg::kAccessKeyNotAlphanumeric},
+        OpenCase{"Blank", "K3 9Z", kBookClone, "refused", msg::kAccessKeyNotAlphanumeric},
+        OpenCase{"OtherKey", "K3Y9A", kBookClone, "wrong", msg::kWrongAccessKeyLabel},
+        // Letter case counts: the window's access field holds upper case.
+        OpenCase{"LowerCase", "k3y9z", kBookClone, "wrong", msg::kWrongAccessKeyLabel},
+        OpenCase{"OtherBookClone", kAccessKey, kDefaultClone, "wrong", msg::kWrongAccessKeyLabel}),
+    testing::CaseName<OpenCase>);
+
+TEST(PageBookTest, EntriesComeNumberedByTheirPageInSortedOrder) {
+  const OpenedPageBook book = OpenPageBook(WindowBook(), kAccessKey, kBookClone);
+  ASSERT_STREQ(book.verdict, "open");
+  std::vector<std::string> seen;
+  for (const PageEntry& e : book.entries) {
+    seen.push_back(std::to_string(e.page) + "|" + e.fields.name + "|" + e.fields.clone + "|" +
+                   e.fields.key + "|" + e.fields.remark);
+    EXPECT_EQ(SplitPageLine(e.line), e.fields) << e.line;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"1|ana|6210889350|C1VhE|Madrid, martes",
+                                            "1|Zoe|0123456789|47213|x", "3|Nico|1111111111|zzzzz|",
+                                            "7|Beto||k9|primo"}));
+}
+
+TEST(PageBookTest, AnOpenBookTakesANewAccessKeyAfterTheSameChecks) {
+  EXPECT_EQ(AccessKeyVerdict("NUEV0"), msg::kAccessKeyChange);
+  EXPECT_EQ(AccessKeyVerdict("NUEV"), msg::kAccessKeyTooShort);
+  EXPECT_EQ(AccessKeyVerdict("NUEVÁ"), msg::kAccessKeyNotAlphanumeric);
+}
+
+struct EntryCase {
+  const char* name;
+  EntryFields typed;  // UTF-8
+  EntryFields kept;   // UTF-8, as the book keeps it
+  std::string refusal;
+};
+
+class PageEntryTest : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(PageEntryTest, TakesTheEntryInTheBooksFormOrSaysWhyNot) {
+  const EntryCase& c = GetParam();
+  const PreparedEntry prepared = PrepareEntry(c.typed);
+  EXPECT_EQ(prepared.refusal, c.refusal);
+  EXPECT_EQ(prepared.fields, c.kept);
+  EXPECT_EQ(SplitPageLine(prepared.line), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, PageEntryTest,
+                         ::testing::Values(EntryCase{"Plain",
+                                                     {"Ana", "6210889350", "C1VhE", "Madrid"},
+                                                     {"Ana", "6210889350", "C1VhE", "Madrid"},
+                                                     ""},
+                                           EntryCase{
+                                               "SpanishLettersBecomePlain",
+                                               {"Ñandú", "1234567890", "Ab3dÉ", "Mañana, señal"},
+                                               {"Nandu", "1234567890", "Ab3dE", "Manana, senal"},
+                                               ""},
+                                           EntryCase{"EuroSignRefused",
+                                                     {"Ana", "", "", "5 €"},
+                                                     {"Ana", "", "", "5 €"},
+                                                     std::string(msg::kCannotKeepStart) + "€" +
+                                                         std::string(msg::kCannotKeepEnd)},
+                                           EntryCase{"InvertedQuestionRefused",
+                                                     {"¿Ana?", "", "", ""},
+                                                     {"¿Ana?", "", "", ""},
+                                                     std::string(msg::kCannotKeepStart) + "¿" +
+                                                         std::string(msg::kCannotKeepEnd)},
+                                           EntryCase{"NoName",
+                                                     {"", "1234567890", "Ab3dE", ""},
+                                                     {"", "1234567890", "Ab3dE", ""},
+                                                     std::string(msg::kCannotCarry)},
+                                           EntryCase{"BarInRemark",
+                                                     {"Ana", "", "", "a|b"},
+                                                     {"Ana", "", "", "a|b"},
+                                                     std::string(msg::kCannotCarry)},
+                                           EntryCase{"Tab",
+                                                     {"Ana\tB", "", "", ""},
+                                                     {"Ana\tB", "", "", ""},
+                                                     std::string(msg::kCannotHoldControls)}),
+                         testing::CaseName<EntryCase>);
+
+TEST(PageBookTest, TheSealedFileIsTheWindowsAndOpensAgain) {
+  // The page's lists, as the window's would hold them after two adds.
+  PageLines pages;
+  pages[0] = {PrepareEntry({"Zoe", "0123456789", "47213", "x"}).line,
+              PrepareEntry({"Ñico", "6038172945", "zzzzz", "ágil"}).line};
+  pages[4] = {PrepareEntry({"Beto", "1", "", ""}).line};
+  const SealedPageBook sealed = SealPageBook(kAccessKey, kBookClone, pages);
+  ASSERT_TRUE(sealed.saved) << sealed.message;
+
+  BookPages window;
+  window[0] = {BuildEntryLine("Zoe", "0123456789", "47213", "x"),
+               BuildEntryLine("Nico", "6038172945", "zzzzz", "agil")};
+  window[4] = {BuildEntryLine("Beto", "1", "", "")};
+  EXPECT_EQ(sealed.bytes, SealBook(kAccessKey, kBookClone, window).bytes);
+
+  const OpenedPageBook book = OpenPageBook(sealed.bytes, kAccessKey, kBookClone);
+  ASSERT_STREQ(book.verdict, "open");
+  ASSERT_EQ(book.entries.size(), 3U);
+  EXPECT_EQ(book.entries[0].fields.name, "Nico");
+  EXPECT_EQ(book.entries[1].fields.name, "Zoe");
+  EXPECT_EQ(book.entries[2].page, 5);
+}
+
+TEST(PageBookTest, ASaveTheCipherRefusesSaysWhyAndGivesNoFile) {
+  const SealedPageBook sealed = SealPageBook("K3Y", kBookClone, {});
+  EXPECT_FALSE(sealed.saved);
+  EXPECT_EQ(sealed.message, "El libro no se ha salvado: Ponga una clave 5 caracteres !!!");
+  EXPECT_TRUE(sealed.bytes.empty());
+}
+
+struct PrintCase {
+  const char* name;
+  std::string text;
+  int columns;
+  std::vector<std::string> shown;
+};
+
+class PagePrintTest : public ::testing::TestWithParam<PrintCase> {};
+
+TEST_P(PagePrintTest, ShowsTheLinesAsTheTextAreaDoes) {
+  const PrintCase& c = GetParam();
+  EXPECT_EQ(DisplayLines(c.text, c.columns), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PagePrintTest,
+    ::testing::Values(
+        PrintCase{"CrLf", "Hola\r\nmañana\r\n", 40, {"Hola", "mañana"}},
+        PrintCase{
+            "LfAndMixed", "uno\ndos\r\n\r\ntres\rcuatro", 40, {"uno", "dos", "", "tres", "cuatro"}},
+        PrintCase{"TwoClosingBreaks", "uno\r\n\r\n", 40, {"uno", ""}},
+        // Characters, not bytes: "ñ" and "é" are one column each.
+        PrintCase{"BreaksAfterTheLastBlankThatFits",
+                  "Nos vemos mañana en la estación",
+                  12,
+                  {"Nos vemos ", "mañana en la ", "estación"}},
+        PrintCase{"HardBreakWithoutBlank", "abcdefghijkl", 5, {"abcde", "fghij", "kl"}},
+        PrintCase{"BlankRightAfterTheWidthHangs", "abcde fgh", 5, {"abcde ", "fgh"}},
+        PrintCase{"NoWidth", "una línea larga de verdad", 0, {"una línea larga de verdad"}},
+        PrintCase{"Tabs", "a\tb\r\n\tc", 40, {"a\tb", "\tc"}}),
+    testing::CaseName<PrintCase>);
+
+TEST(PagePrintTest, PrintsTheWindowsBufferOfTheShownLines) {
+  EXPECT_TRUE(PrintLines(" \r\n\t \n", 40).empty());
+
+  const std::vector<std::string> one = PrintLines("Querida Ñusta", 40);
+  ASSERT_EQ(one.size(), 10U);
+  for (size_t i = 0; i < 9; ++i) EXPECT_EQ(one[i], "") << i;
+  EXPECT_EQ(one[9], "            Querida Ñusta");
+
+  // Sixty shown lines, from thirty paragraphs that wrap into two each: the
+  // four empty lines come before the sixtieth shown line.
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "linea " + std::to_string(100 + i) + " parte dos\r\n";
+  const std::vector<std::string> printed = PrintLines(text, 10);
+  ASSERT_EQ(printed.size(), 9U + 60U + 4U);
+  EXPECT_EQ(printed[9 + 58], "            linea 129 ");
+  for (size_t i = 9 + 59; i < 9 + 63; ++i) EXPECT_EQ(printed[i], "") << i;
+  EXPECT_EQ(printed[9 + 63], "            parte dos");
+}
+
+TEST(PageFactsTest, EveryNameOnceAndEveryTextThere) {
+  std::vector<std::string> names;
+  for (const auto& [name, text] : PageTexts()) {
+    EXPECT_FALSE(text.empty()) << name;
+    names.push_back(name);
+  }
+  for (const auto& [name, number] : PageNumbers()) {
+    EXPECT_GT(number, 0) << name;
+    names.push_back(name);
+  }
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+}  // namespace
+}  // namespace sigilero::web
