@@ -192,9 +192,9 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
     case PrivateRead::Fault::kNone:
       break;
     case PrivateRead::Fault::kMissing:
-      return Complain(io,
-                      "sigilero-cli: " + std::string(msg::kNoBookFileYet) + Tr(N_(": '%s'\n"), path),
-                      kUnreadable);
+      return Complain(
+          io, "sigilero-cli: " + std::string(msg::kNoBookFileYet) + Tr(N_(": '%s'\n"), path),
+          kUnreadable);
     case PrivateRead::Fault::kForeignLink:
       return Complain(
           io,

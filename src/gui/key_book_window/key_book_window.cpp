@@ -35,7 +35,6 @@ namespace {
 // The access page, then one page for each page of the book.
 constexpr int kNotebookPages = sigilero::kBookPages + 1;
 
-
 // The caption of the window's questions and prompts.
 const QString kCaption = QStringLiteral("__Sigilero.");
 
