@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .text = "hola\r\n",
                  .status = " Leído como UTF-8 "},
         LoadCase{.name = "Replaced",
-                 .bytes = "\xE2\x86\x92 \xE6\x97\xA5\xE6\x9C\xAC \xC3\xB1\xE2\x82\xAC",
-                 .text = "? ?? ñ€",
+                 .bytes = "\xE2\x86\x92 \xE6\x97\xA5\xE6\x9C\xAC\n\xC3\xB1\xE2\x82\xAC",
+                 .text = "? ??\r\nñ€",
                  .status = " Leído como UTF-8: 3 caracteres cambiados por ? "},
         LoadCase{.name = "Windows1252",
                  .bytes = "Ma\xF1"
@@ -369,7 +369,7 @@ class DropTest : public DocumentsTest {
 TEST_F(DropTest, OneFileLoadsAsTraerLoadsWhereverItLands) {
   const QString file = InWork(QStringLiteral("carta.txt"));
   WriteFile(file, Bytes("Ma\xC3\xB1"
-                        "ana\n"));
+                        "ana\ntemprano\n"));
   const std::unique_ptr<QMimeData> mime = Files({file});
   for (QWidget* target :
        {main_window_->Memo1->viewport(), static_cast<QWidget*>(main_window_->Label5),
@@ -378,7 +378,7 @@ TEST_F(DropTest, OneFileLoadsAsTraerLoadsWhereverItLands) {
     Prepare(QStringLiteral("anterior"), TextState::kEnciphered);
     DragAndDrop(target, mime.get());
     const std::string where = target->objectName().toStdString();
-    EXPECT_EQ(Memo(), QStringLiteral("Mañana\r\n")) << where;
+    EXPECT_EQ(Memo(), QStringLiteral("Mañana\r\ntemprano\r\n")) << where;
     EXPECT_EQ(main_window_->text_state, TextState::kPlain) << where;
     EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?")) << where;
     EXPECT_EQ(main_window_->Clon_X->text(), settings_.default_clone) << where;
