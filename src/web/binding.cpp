@@ -18,6 +18,7 @@
 #include "cipher/text_rules.h"
 #include "documents/ascii_filter.h"
 #include "documents/document_format.h"
+#include "documents/document_messages.h"
 #include "keybook/entry_line.h"
 #include "web/book_opening.h"
 
@@ -146,6 +147,11 @@ val SaveDocument(const std::string& text) {
 // Windows-1252 lacks becomes "?".
 std::string Cp1252Only(const std::string& text) { return Cp1252ToUtf8(Utf8ToCp1252(text)); }
 
+// The message line after a paste in which `replaced` characters became "?".
+std::string PastedReplaced(int replaced) {
+  return msg::PastedReplaced(static_cast<size_t>(replaced));
+}
+
 const char* VerdictName(PageBook::Verdict verdict) {
   switch (verdict) {
     case PageBook::Verdict::kOpen:
@@ -209,6 +215,7 @@ EMSCRIPTEN_BINDINGS(sigilero) {
   emscripten::function("loadDocument", &LoadDocument);
   emscripten::function("saveDocument", &SaveDocument);
   emscripten::function("cp1252Only", &Cp1252Only);
+  emscripten::function("pastedReplaced", &PastedReplaced);
   emscripten::function("openKeyBook", &OpenKeyBook);
   emscripten::function("facts", &Facts);
 }

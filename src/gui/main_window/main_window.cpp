@@ -20,9 +20,11 @@
 #include "cipher/messages.h"
 #include "cipher/passes.h"
 #include "cipher/text_rules.h"
+#include "documents/document_messages.h"
 #include "gui/key_book_window/key_book_window.h"
 #include "gui/main_window/main_window_accessibility.h"
 #include "gui/platform/busy_cursor.h"
+#include "gui/platform/cp1252_text_edit.h"
 #include "gui/platform/dropped_files.h"
 #include "gui/platform/focus_keys.h"
 #include "gui/platform/guarded.h"
@@ -142,6 +144,9 @@ KeyBookWindow* MainWindow::KeyBook() {
 void MainWindow::ConnectHandlers() {
   const sigilero::HandlerConnector guard(this, platform_);
   guard(Memo1, &QPlainTextEdit::textChanged, &MainWindow::Memo1Change);
+  connect(Memo1, &sigilero::Cp1252TextEdit::PastedReplaced, this, [this](int replaced) {
+    ShowMessage(FromUtf8(sigilero::msg::PastedReplaced(size_t(replaced))));
+  });
   guard(Clon_X, &QLineEdit::textEdited, &MainWindow::Clon_XChange);
   guard(Borrar, &QToolButton::clicked, &MainWindow::BorrarClick);
   guard(ClonXButton, &QPushButton::clicked, &MainWindow::ClonXButtonClick);

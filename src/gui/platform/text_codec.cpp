@@ -33,6 +33,11 @@ QString Cp1252Only(const QString& text) {
   return out;
 }
 
+qsizetype ReplacedCount(const QString& original, const QString& kept) {
+  // Each replaced character became exactly one '?', and nothing else changed.
+  return kept.count(u'?') - original.count(u'?');
+}
+
 Cp1252Validator::Cp1252Validator(bool upper_case, int max_typed, QLineEdit* field)
     : QValidator(field), upper_case_(upper_case), max_typed_(max_typed), field_(field) {
   last_text_ = field->text();

@@ -21,6 +21,9 @@ std::string ToCp1252(const QString& text);
 // Every character that Windows-1252 lacks becomes '?'.
 QString Cp1252Only(const QString& text);
 
+// How many characters Cp1252Only(original), given as `kept`, made '?'.
+qsizetype ReplacedCount(const QString& original, const QString& kept);
+
 // A line-edit validator that replaces, in place, what Windows-1252 lacks,
 // and, when asked, turns letters to upper case as they are typed.
 //
