@@ -44,12 +44,15 @@ class DocumentsTest : public WindowsTest {
   QString Backup() const { return InProgram(QStringLiteral("Copy_S-y.txt")); }
 
   // A window in a known state, so that a test can see what a click left.
+  // Its text was never saved, so a load asks first: these tests let it go
+  // ("No salvar"); what the question does is tested on its own.
   void Prepare(const QString& text, TextState state = TextState::kPlain) {
     SetMemo(text);
     main_window_->text_state = state;
     main_window_->Clave->setText(QStringLiteral("Ab3dE"));
     main_window_->ShowMessage(QStringLiteral(" previo !!! "));
     platform_.Reset();
+    platform_.save_answers = {SaveAnswer::kDiscard};
   }
 
   // The window as Prepare left it: text, state, key and status line.
@@ -175,6 +178,7 @@ TEST_F(DocumentsTest, TheWindowAndSigileroCliEncipherAFileAlike) {
   for (const Case& c : cases) {
     WriteFile(file, c.file);
     platform_.files.push_back(file);
+    platform_.save_answers = {SaveAnswer::kDiscard};  // the last case's message goes
     Click(main_window_->Traer);
     main_window_->Clave->setText(c.key);
     main_window_->Clon_X->setText(c.clone);
@@ -471,6 +475,7 @@ TEST_F(BusyCursorTest, ShownWhileLoadingAndPassingNotOverDialogsOrErrors) {
   // A failure ends the busy cursor before its report.
   platform_.files = {InWork(QStringLiteral("no_existe.txt")),
                      InWork(QStringLiteral("falta/x.txt"))};
+  platform_.save_answers = {SaveAnswer::kDiscard};  // the cipher text was never saved
   Click(main_window_->Traer);
   Click(main_window_->Salvar);
   main_window_->text_state = TextState::kPlain;

@@ -350,6 +350,7 @@ void MainWindow::DropFiles(const QStringList& files) {
     throw std::runtime_error("Suelte un solo archivo de texto.");
   }
   platform_.PlayCue(Cue::BN);
+  if (!UnsavedTextMayGo()) return;
   LoadDocument(files.constFirst());
 }
 

@@ -103,6 +103,17 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   // The steps of a load once the file is chosen: the text area, text state,
   // key field and status line, and what the status line says of UTF-8.
   void LoadDocument(const QString& file);
+  // Whether the text area holds text that a load would lose: more than
+  // blanks, not the information text, and not what the last load or save
+  // left there.
+  bool HoldsUnsavedText() const;
+  // Before a load: asks whether to save such text first, and saves it when
+  // asked to. False when the load should not go on (cancelled, or the save
+  // dialog cancelled).
+  bool UnsavedTextMayGo();
+  // Salvar's steps after its cue: the dialog, the write and the message.
+  // False when the dialog was cancelled.
+  bool SaveDocument();
   // The close question: with unsaved key-book changes, save, close without
   // saving, or cancel; false keeps the window open.
   bool FormCloseQuery();
@@ -138,6 +149,8 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   QList<QKeySequence> shortcut_keys_;
   // The clone field's validator has just left out a character.
   bool clone_refused_ = false;
+  // The text area's text as the last load or save left it, or wrote it.
+  std::optional<std::string> document_text_;
   // The text area's text as INFO last left it.
   std::optional<std::string> info_text_shown_;
 };
