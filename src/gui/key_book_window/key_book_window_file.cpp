@@ -90,7 +90,7 @@ void KeyBookWindow::SalvDatClick() {
     host_.SetBookChanged(changed);  // still as unsaved as before
     throw std::runtime_error("El libro no se ha salvado: " + *not_saved);
   }
-  book_key_ = Clave1->text();
+  RememberStoredBook();
 }
 
 void KeyBookWindow::TraerDatClick() {
@@ -120,14 +120,13 @@ void KeyBookWindow::TraerDatClick() {
     }
   }
   if (book.verdict != sigilero::BookVerdict::kOpened) {
-    L4->setText(QStringLiteral("                   ") +
-                sigilero::FromUtf8(sigilero::kWrongAccessKey));
+    ShowBookMessage(QStringLiteral("                   ") +
+                    sigilero::FromUtf8(sigilero::kWrongAccessKey));
     return;
   }
   if (!UnopenedEditsMayBeReplaced()) return;
   unopened_edits_ = false;
-  book_key_ = Clave1->text();
-  L4->setText(QStringLiteral("                    _Clave Correcta !!!"));
+  ShowBookMessage(QStringLiteral("                    _Clave Correcta !!!"));
   for (int page = 1; page <= sigilero::kBookPages; ++page) {
     QListWidget* list = PageList(page);
     const QSignalBlocker blocker(list);
@@ -137,6 +136,7 @@ void KeyBookWindow::TraerDatClick() {
       list->addItem(ToQString(line));
     }
   }
+  RememberStoredBook();
   host_.SetBookOpen(true);
   ShowPage(1);
   ButtEnabTrue();

@@ -436,7 +436,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::FormCloseQuery() {
-  if (book_changed == BookChanged::kUnsaved && book_open) {
+  // Asked only when the book differs from its file: typing the access key
+  // to open it, or an edit undone, changes nothing to save.
+  if (book_changed == BookChanged::kUnsaved && book_open &&
+      (key_book_window_ == nullptr || key_book_window_->DiffersFromStoredBook())) {
     switch (platform_.AskSaveDiscardCancel(this,
                                            QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"),
                                            QStringLiteral("__Texto Libro de Agentes."))) {
