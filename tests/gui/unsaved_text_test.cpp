@@ -183,5 +183,26 @@ TEST_F(UnsavedTextTest, ABroughtDocumentThatWasEditedIsAskedAbout) {
   EXPECT_TRUE(platform_.dialogs.empty());
 }
 
+// The message of a user's report, enciphered, saved with Salvar and brought
+// back with Traer: the same bytes, not read as UTF-8, and it deciphers.
+TEST_F(UnsavedTextTest, ASavedCipherTextComesBackByteForByte) {
+  SetMemo(QStringLiteral("rjyÉojmjoge"));
+  main_window_->Clave->setText(QStringLiteral("D4G82"));
+  Click(main_window_->Cifrar);
+  ASSERT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! "));
+  const QString cipher = Memo();
+  const QString file = QDir(WorkDir()).filePath(QStringLiteral("cifrado.txt"));
+  platform_.files = {file, file};
+  Click(main_window_->Salvar);
+  Click(main_window_->Traer);
+  EXPECT_TRUE(platform_.questions.empty());
+  EXPECT_EQ(Memo(), cipher);
+  EXPECT_EQ(Status(), QString());
+  main_window_->Clave->setText(QStringLiteral("D4G82"));
+  Click(main_window_->Descifrar);
+  EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_DESCIFRADO_  !!! "));
+  EXPECT_EQ(Memo(), QStringLiteral("rjyÉojmjoge\r\n"));
+}
+
 }  // namespace
 }  // namespace sigilero::testing
