@@ -30,6 +30,10 @@ LA CLAVE Y EL CLON
   cifrado. Al empezar está bloqueado; el botón pequeño que hay junto
   a su campo lo habilita para escribir otro. El clon por defecto es
   6038172945.
+- En el campo del clon solo se escriben dígitos, también los del
+  teclado numérico. Las flechas, Inicio, Fin, Supr y Retroceso
+  hacen lo de siempre y no quitan nada; cualquier otro carácter,
+  escrito o pegado, se quita y el aviso lo dice.
 - Quien cifra y quien descifra deben usar la MISMA clave, el MISMO
   clon y la MISMA versión del programa. Si algo de eso no coincide,
   el mensaje no saldrá bien.
@@ -40,8 +44,12 @@ LA CLAVE Y EL CLON
 
 LOS BOTONES
 -----------
-Traer      Abre un documento de texto y lo pone en pantalla.
-Salvar     Guarda en un documento el texto de la pantalla.
+Traer      Abre un documento de texto y lo pone en pantalla. Si
+           hay texto escrito que no ha guardado, antes pregunta:
+           "Salvar" lo guarda primero, "No salvar" lo deja ir y
+           "Cancelar" (o Escape) no cambia nada.
+Salvar     Guarda en un documento el texto de la pantalla. Si el
+           archivo ya existe, pregunta antes de reemplazarlo.
 Borrar     Deja la pantalla en blanco para empezar de nuevo.
 INFO.      Muestra esta información. Antes guarda una copia del
            texto de la pantalla en "Copy_S-y.txt", en la carpeta
@@ -50,7 +58,7 @@ Imprimir   Imprime el texto de la pantalla en la impresora
            predeterminada. Si no hay ninguna, ofrece guardar la
            página como PDF ("Guardar PDF"): el archivo que elija,
            Sigilero.pdf si no cambia el nombre, solo lo podrá
-           leer usted.
+           leer usted. También pregunta antes de reemplazar uno.
 Filtrar    Pasa el texto por el filtro ASCII (vea más abajo).
 cifrar     Cifra el texto con la clave y el clon.
 descifrar  Descifra el texto con la clave y el clon.
@@ -89,13 +97,21 @@ al campo del nombre para escribir enseguida.
 DOCUMENTOS
 ----------
 - También puede traer un documento arrastrándolo sobre la ventana:
-  se carga igual que con Traer. Suelte un solo archivo cada vez.
+  se carga igual que con Traer, con la misma pregunta si hay texto
+  sin guardar. Suelte un solo archivo cada vez.
 - Sigilero guarda los documentos en Windows-1252, la codificación
   que leen los programas de sus corresponsales. Un documento en
   UTF-8, como los que guardan muchos programas de Linux, se lee
   como tal y la línea de avisos lo dice: "Leído como UTF-8". Si
   traía caracteres que Windows-1252 no tiene, cada uno se cambia
   por "?" y el aviso dice cuántos.
+- Un texto cifrado guardado con Salvar vuelve siempre igual con
+  Traer. Por eso un documento de una sola línea, como un texto
+  cifrado, solo se lee como UTF-8 si así muestra al menos dos
+  letras o signos del español (á, ñ, ¿...) junto a otras letras.
+- Al pegar un texto con caracteres que Windows-1252 no tiene, cada
+  uno se cambia por "?" y el aviso dice cuántos: "Pegado: 3
+  caracteres cambiados por ?".
 
 EL FILTRO ASCII ("Filtrar")
 ---------------------------
@@ -126,10 +142,17 @@ guardar a sus corresponsales junto con sus claves.
   admiten, y el aviso dice cuál.
 - En el clon de una entrada solo se escriben dígitos, y en su clave
   solo letras y dígitos, como en la ventana principal.
+- Si un texto pegado o escrito no cabe en un campo, se corta y el
+  aviso lo dice: "Cortado: el campo admite 10 caracteres".
+- Los avisos del libro salen bajo los campos de la entrada mientras
+  ve una página de entradas, y bajo la clave de acceso en su página.
+- Insert prepara "Añadir Datos" en cualquier página del libro; si
+  no puede, el aviso dice por qué.
 - "_Salvar !" guarda el libro.
-- Si cierra el programa con cambios del libro sin salvar, se le
-  pregunta: "Salvar" lo guarda y cierra, "No salvar" cierra sin
-  guardarlo y "Cancelar" (o Escape) deja el programa abierto.
+- Si cierra el programa con cambios del libro sin salvar (entradas
+  o clave de acceso distintas de las del archivo), se le pregunta:
+  "Salvar" lo guarda y cierra, "No salvar" cierra sin guardarlo y
+  "Cancelar" (o Escape) deja el programa abierto.
 - El libro se guarda en el archivo "Safety_Copy.txt", dentro de la
   carpeta Sigilo_R, cifrado con la clave de acceso. Sin esa clave
   no se puede leer; si la olvida, no hay manera de recuperarlo.

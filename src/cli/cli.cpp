@@ -16,7 +16,9 @@
 #include "base/book_check.h"
 #include "base/private_file.h"
 #include "cipher/cp1252.h"
+#include "cipher/key_schedule.h"
 #include "cipher/passes.h"
+#include "cipher/text_rules.h"
 #include "cli/cli_io.h"
 #include "cli/cli_messages.h"
 #include "documents/document_format.h"
@@ -75,33 +77,45 @@ struct PassOptions {
 
 // The value of the option `name` at args[i], written "--name=value" or
 // "--name value" (then `i` moves on to the value); nullopt when args[i] is
-// not that option or its value is missing.
+// not that option. An option without its value is bad usage, said in
+// `error`.
 std::optional<std::string> OptionValue(const std::vector<std::string>& args, size_t& i,
-                                       std::string_view name) {
+                                       std::string_view name, std::string& error) {
   const std::string& arg = args[i];
   if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
     return arg.substr(name.size() + 1);
   }
-  if (arg == name && i + 1 < args.size()) return args[++i];
+  if (arg != name) return std::nullopt;
+  if (i + 1 < args.size()) return args[++i];
+  error = Tr(N_("sigilero-cli: option '%s' needs a value\n"), name);
   return std::nullopt;
 }
 
-// Parses the options of a pass; nullopt on bad usage.
-std::optional<PassOptions> ParsePass(const std::vector<std::string>& args) {
+// The message for an argument that is no option of the command: it names it.
+std::string UnknownOption(std::string_view arg) {
+  return Tr(N_("sigilero-cli: unknown option '%s'\n"), arg);
+}
+
+// Parses the options of a pass; nullopt on bad usage, with its reason in
+// `error` when there is more to say than the usage.
+std::optional<PassOptions> ParsePass(const std::vector<std::string>& args, std::string& error) {
   PassOptions options;
   options.command = args[0];
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--utf8") {
       options.utf8 = true;
-    } else if (std::optional<std::string> key = OptionValue(args, i, "--key")) {
+    } else if (std::optional<std::string> key = OptionValue(args, i, "--key", error)) {
       options.key = std::move(key);
-    } else if (std::optional<std::string> clone = OptionValue(args, i, "--clone")) {
+    } else if (std::optional<std::string> clone = OptionValue(args, i, "--clone", error)) {
       options.clone = std::move(clone);
+    } else if (!error.empty()) {
+      return std::nullopt;
     } else if (arg == "-" || arg.empty() || arg[0] != '-') {
       if (options.file) return std::nullopt;
       options.file = arg;
     } else {
+      error = UnknownOption(arg);
       return std::nullopt;
     }
   }
@@ -115,23 +129,45 @@ struct BookOptions {
 };
 
 // Parses the options of "book list" (args[0] and args[1]); nullopt on bad
-// usage.
-std::optional<BookOptions> ParseBookList(const std::vector<std::string>& args) {
+// usage, with its reason in `error` when there is more to say.
+std::optional<BookOptions> ParseBookList(const std::vector<std::string>& args, std::string& error) {
   BookOptions options;
   for (size_t i = 2; i < args.size(); ++i) {
     bool matched = false;
     for (auto [name, slot] :
          {std::pair{"--access-key", &options.access_key},
           std::pair{"--book-clone", &options.book_clone}, std::pair{"--file", &options.file}}) {
-      if (std::optional<std::string> value = OptionValue(args, i, name)) {
+      if (std::optional<std::string> value = OptionValue(args, i, name, error)) {
         *slot = std::move(value);
         matched = true;
         break;
       }
+      if (!error.empty()) return std::nullopt;
     }
-    if (!matched) return std::nullopt;
+    if (!matched) {
+      error = UnknownOption(args[i]);
+      return std::nullopt;
+    }
   }
   return options;
+}
+
+// The longest key and clone that the cipher reads whole: it uses only the
+// first five characters of a key and the first ten of a clone, so a longer
+// one would give a cipher text that the correspondent's program, given the
+// same text, reads otherwise.
+constexpr size_t kLongestKey = kKeyLength;
+constexpr size_t kLongestClone = kCloneLength;
+
+// The reason to refuse a key or clone (Windows-1252, as the pass takes it)
+// that came from `source`, an option or an environment variable; empty when
+// it is not too long once trimmed as the passes trim it. Shorter ones are
+// the pass's to refuse.
+std::string TooLong(const std::string& value, size_t longest, std::string_view source) {
+  if (Trim(value).size() <= longest) return {};  // the passes trim it first
+  return longest == kLongestKey
+             ? Tr(N_("sigilero-cli: %s takes a key of five letters or digits\n"), source)
+             : Tr(N_("sigilero-cli: %s takes a clone of ten digits\n"), source);
 }
 
 // Where a command reads standard input and writes its output and messages.
@@ -236,12 +272,18 @@ std::span<char> LoadDocument(PageBuffer& bytes, std::string& loaded) {
   return loaded;
 }
 
+// A key or clone as the pass takes it, and where it came from.
+struct Material {
+  std::string value;   // Windows-1252
+  std::string source;  // the option or the environment variable; empty for the fallback
+};
+
 // The option, else the environment variable, read as UTF-8 and converted.
-std::string KeyMaterial(const std::optional<std::string>& option, const char* variable,
-                        std::string_view fallback, EnvLookup env) {
-  if (option) return Utf8ToCp1252(*option);
-  if (const char* value = env ? env(variable) : nullptr) return Utf8ToCp1252(value);
-  return std::string(fallback);
+Material KeyMaterial(const std::optional<std::string>& option, std::string_view option_name,
+                     const char* variable, std::string_view fallback, EnvLookup env) {
+  if (option) return {Utf8ToCp1252(*option), std::string(option_name)};
+  if (const char* value = env ? env(variable) : nullptr) return {Utf8ToCp1252(value), variable};
+  return {std::string(fallback), {}};
 }
 
 // Writes a pass's result with the text area's closing CR LF, as UTF-8 when
@@ -260,6 +302,16 @@ bool WriteResult(Output& out, std::string_view result, bool line_marks, bool utf
 }
 
 int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
+  const Material key_material = KeyMaterial(options.key, "--key", "SIGILERO_KEY", "", env);
+  const Material clone_material =
+      KeyMaterial(options.clone, "--clone", "SIGILERO_CLONE", defaults.clone, env);
+  for (const auto& [material, longest] :
+       {std::pair{&key_material, kLongestKey}, std::pair{&clone_material, kLongestClone}}) {
+    const std::string refusal = TooLong(material->value, longest, material->source);
+    if (!refusal.empty()) return Complain(io, refusal, kUsage);
+  }
+  const std::string& key = key_material.value;
+  const std::string& clone = clone_material.value;
   PageBuffer text;
   if (const int failed = ReadText(options.file, io, text)) return failed;
   // Read as the window reads a UTF-8 document, so that both give the same
@@ -275,8 +327,6 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
     }
   }
 
-  const std::string key = KeyMaterial(options.key, "SIGILERO_KEY", "", env);
-  const std::string clone = KeyMaterial(options.clone, "SIGILERO_CLONE", defaults.clone, env);
   const bool encipher = options.command == "encipher";
   // The encipher pass reads the file's line breaks as loading would make
   // them; the decipher pass needs the loaded text, which is the file's own
@@ -310,9 +360,10 @@ std::optional<std::string> BookFile(const BookOptions& options, const Defaults& 
 
 // The access key as the window's access field holds it: letters turned to
 // upper case as they are typed.
-std::string AccessKey(const BookOptions& options, EnvLookup env) {
-  std::string access_key = KeyMaterial(options.access_key, "SIGILERO_ACCESS_KEY", "", env);
-  for (char& c : access_key) {
+Material AccessKey(const BookOptions& options, EnvLookup env) {
+  Material access_key =
+      KeyMaterial(options.access_key, "--access-key", "SIGILERO_ACCESS_KEY", "", env);
+  for (char& c : access_key.value) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return access_key;
@@ -360,7 +411,7 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
     return Complain(io, "sigilero-cli: " + std::string(msg::kBookChangedOrDamaged) + "\n",
                     kDamaged);
   }
-  const OpenedBook book = OpenBook(bytes, AccessKey(options, env), book_clone);
+  const OpenedBook book = OpenBook(bytes, AccessKey(options, env).value, book_clone);
   switch (book.verdict) {
     case BookVerdict::kConversionError:
       return Complain(io, book.message + "\n", kConversionError);
@@ -383,17 +434,18 @@ int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,
   if (args.size() == 1 && args[0] == "--version") {
     return io.out.Write("sigilero-cli " SIGILERO_VERSION "\n") ? kOk : CannotWrite(io);
   }
+  std::string error;
   if (!args.empty() && (args[0] == "encipher" || args[0] == "decipher")) {
-    if (const std::optional<PassOptions> options = ParsePass(args)) {
+    if (const std::optional<PassOptions> options = ParsePass(args, error)) {
       return RunPass(*options, io, env, defaults);
     }
   }
   if (args.size() >= 2 && args[0] == "book" && args[1] == "list") {
-    if (const std::optional<BookOptions> options = ParseBookList(args)) {
+    if (const std::optional<BookOptions> options = ParseBookList(args, error)) {
       return RunBookList(*options, io, env, defaults);
     }
   }
-  return Complain(io, Tr(kUsageText), kUsage);
+  return Complain(io, error + Tr(kUsageText), kUsage);
 }
 
 // Runs a command line with every failure turned into its exit code: running

@@ -9,17 +9,16 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "base/message_language.h"
+
 namespace sigilero::cli {
 namespace {
 
 constexpr const char* kDomain = "sigilero-cli";
 
 bool WantsSpanish(EnvLookup env) {
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = env ? env(variable) : nullptr;
-    if (value && *value) return std::string_view(value).substr(0, 2) == "es";
-  }
-  return false;
+  return LocaleWantsSpanish(
+      [&env](const char* variable) -> const char* { return env ? env(variable) : nullptr; });
 }
 
 // The folder of the catalogues beside the program's own folder.

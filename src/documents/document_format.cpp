@@ -111,11 +111,91 @@ Utf8Walk WalkUtf8(std::string_view bytes, char* out, bool stop_at_malformed) {
 
 }  // namespace
 
+namespace {
+
+// Whether the bytes are one line of codes 32 to 255 with nothing around it
+// but blanks, line breaks and other codes up to 32: the shape of a cipher
+// text as the text area, a saved document or a mail leaves it.
+bool IsLoneLine(std::string_view bytes) {
+  const auto at_most_blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  size_t begin = 0;
+  size_t end = bytes.size();
+  while (begin < end && at_most_blank(bytes[begin])) ++begin;
+  while (end > begin && at_most_blank(bytes[end - 1])) --end;
+  for (size_t i = begin; i < end; ++i) {
+    if (static_cast<unsigned char>(bytes[i]) < 32) return false;
+  }
+  return true;
+}
+
+bool IsAsciiLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The letters and signs of Spanish text beyond ASCII.
+bool IsSpanishMark(char32_t c) {
+  switch (c) {
+    case U'á':
+    case U'é':
+    case U'í':
+    case U'ó':
+    case U'ú':
+    case U'ü':
+    case U'ñ':
+    case U'Á':
+    case U'É':
+    case U'Í':
+    case U'Ó':
+    case U'Ú':
+    case U'Ü':
+    case U'Ñ':
+    case U'¿':
+    case U'¡':
+    case U'«':
+    case U'»':
+    case U'\u201C':
+    case U'\u201D':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the UTF-8 reading of well-formed `bytes` shows at least two
+// Spanish letters or signs beside an ASCII letter, and no more characters
+// that Windows-1252 lacks than those.
+bool ReadsAsSpanish(std::string_view bytes) {
+  size_t spanish = 0;
+  size_t missing = 0;
+  char32_t before = 0;   // the character before the current one
+  bool pending = false;  // the character before is Spanish, without a letter before it
+  for (size_t i = 0; i < bytes.size();) {
+    char32_t c = 0;
+    const size_t length = DecodeSequence(bytes.substr(i), c);
+    if (length == 0) return false;
+    if (pending && IsAsciiLetter(c)) ++spanish;
+    pending = false;
+    if (IsSpanishMark(c)) {
+      if (IsAsciiLetter(before)) {
+        ++spanish;
+      } else {
+        pending = true;
+      }
+    } else if (length > 1 && EncodeCp1252(c) == '?') {
+      ++missing;
+    }
+    before = c;
+    i += length;
+  }
+  return spanish >= 2 && missing <= spanish;
+}
+
+}  // namespace
+
 DecodedDocument DecodeDocument(std::string_view bytes) {
   const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
   DecodedDocument utf8{std::string(bytes.size(), '\0'), true, 0};
   const Utf8Walk walk = WalkUtf8(bytes, utf8.text.data(), !marked);
   if (!marked && (walk.malformed || !walk.multi_byte)) return {std::string(bytes), false, 0};
+  if (!marked && IsLoneLine(bytes) && !ReadsAsSpanish(bytes)) return {std::string(bytes), false, 0};
   utf8.text.resize(walk.written);
   utf8.replaced_count = walk.replaced_count;
   return utf8;

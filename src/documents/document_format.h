@@ -25,14 +25,24 @@ struct DecodedDocument {
 
 // Reads a document as UTF-8 when it starts with the UTF-8 byte-order mark
 // (which is dropped), or when it is well-formed UTF-8 holding at least one
-// multi-byte sequence; otherwise as Windows-1252, byte for byte. Read as
-// UTF-8, every character that Windows-1252 lacks, and every byte that is no
-// part of a well-formed sequence (possible only after a byte-order mark),
-// becomes '?' and is counted.
+// multi-byte sequence and is not a lone line that reads better as
+// Windows-1252; otherwise as Windows-1252, byte for byte. Read as UTF-8,
+// every character that Windows-1252 lacks, and every byte that is no part of
+// a well-formed sequence (possible only after a byte-order mark), becomes
+// '?' and is counted.
 //
 // Text in Windows-1252 with letters above 127 is practically never
 // well-formed UTF-8 (an accented letter would have to be followed by one or
-// more of the codes 128 to 191), and neither is a cipher text of any length.
+// more of the codes 128 to 191). A cipher text is: the pass shifts letters
+// by at most 9, so a capital with an accent can become a lead byte and a "¡"
+// or "¿" beside it a continuation byte, in about one of a thousand cipher
+// texts of such messages. A cipher text is always one line of codes 32 to
+// 255; such a line, with nothing around it but blanks and line breaks, is
+// read as UTF-8 only when the UTF-8 reading shows at least two Spanish
+// letters or signs (áéíóúüñ, their capitals, ¿ ¡ « » “ ”) standing beside an
+// ASCII letter, and no more characters that Windows-1252 lacks than those.
+// A cipher text practically never does (none in many millions), while
+// Spanish text of a line or more does as soon as it has two such letters.
 DecodedDocument DecodeDocument(std::string_view bytes);
 
 // Reads a document as UTF-8 whatever it holds, exactly as DecodeDocument

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -23,9 +24,10 @@
 
 int main(int argc, char** argv) {
   // Answered before Qt starts, so that they need no display.
-  if (const std::optional<std::string> answer = sigilero::StartOptionAnswer(argc, argv)) {
-    std::fputs(answer->c_str(), stdout);
-    return 0;
+  if (const std::optional<sigilero::StartAnswer> answer = sigilero::StartOptionAnswer(
+          argc, argv, [](const char* name) -> const char* { return std::getenv(name); })) {
+    std::fputs(answer->text.c_str(), answer->to_standard_error ? stderr : stdout);
+    return answer->exit_code;
   }
   QApplication app(argc, argv);
   SigileroInitResources();

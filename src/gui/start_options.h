@@ -1,17 +1,31 @@
 // SPDX-FileCopyrightText: 2026 Sigilero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The two options the program answers without opening a window: --help and
-// --version. Plain C++, so that they need neither Qt nor a display.
+// The command line of the window program: --help and --version answered
+// without opening a window, Qt's own options left to Qt, anything else
+// refused. Plain C++, so that it needs neither Qt nor a display.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace sigilero {
 
-// What to print for the command line (argv[1] on), or nullopt to start the
-// window. Anything else on the command line is left to Qt.
-std::optional<std::string> StartOptionAnswer(int argc, const char* const* argv);
+// The exit code of a command line that the program does not take.
+inline constexpr int kStartUsage = 64;
+
+// What to print instead of opening the window, and where.
+struct StartAnswer {
+  std::string text;
+  int exit_code = 0;
+  bool to_standard_error = false;
+};
+
+// The answer for the command line (argv[1] on), in the language of the
+// locale that `env` gives (a variable's value, or nullptr); nullopt to
+// start the window.
+std::optional<StartAnswer> StartOptionAnswer(int argc, const char* const* argv,
+                                             const std::function<const char*(const char*)>& env);
 
 }  // namespace sigilero

@@ -147,6 +147,11 @@ val SaveDocument(const std::string& text) {
 // Windows-1252 lacks becomes "?".
 std::string Cp1252Only(const std::string& text) { return Cp1252ToUtf8(Utf8ToCp1252(text)); }
 
+// The message line after a paste in which `replaced` characters became "?".
+std::string PastedReplaced(int replaced) {
+  return msg::PastedReplaced(static_cast<size_t>(replaced));
+}
+
 val FieldsObject(const EntryFields& fields) {
   val object = val::object();
   object.set("name", val(fields.name));
@@ -242,6 +247,7 @@ EMSCRIPTEN_BINDINGS(sigilero) {
   emscripten::function("loadDocument", &LoadDocument);
   emscripten::function("saveDocument", &SaveDocument);
   emscripten::function("cp1252Only", &Cp1252Only);
+  emscripten::function("pastedReplaced", &PastedReplaced);
   emscripten::function("openKeyBook", &OpenKeyBook);
   emscripten::function("facts", &Facts);
   emscripten::function("accessKeyMessage", &AccessKeyMessage);

@@ -83,14 +83,18 @@
 
   // The text controls hold only what Windows-1252 has: anything else typed
   // or pasted becomes "?" at once, so that what is seen is what is enciphered.
-  // Plain ASCII typed needs no look.
+  // Plain ASCII typed needs no look. Gives how many characters became "?".
   function keepCp1252(field, event) {
-    if (typeof event.data === 'string' && /^[\x20-\x7e]*$/.test(event.data)) return;
+    if (typeof event.data === 'string' && /^[\x20-\x7e]*$/.test(event.data)) return 0;
     const fixed = core.cp1252Only(field.value);
-    if (fixed === field.value) return;
+    if (fixed === field.value) return 0;
     const caret = core.cp1252Only(field.value.slice(0, field.selectionEnd)).length;
+    // Each replaced character became one "?", and nothing else changed.
+    const marks = (text) => text.split('?').length - 1;
+    const replaced = marks(fixed) - marks(field.value);
     field.value = fixed;
     field.setSelectionRange(caret, caret);
+    return replaced;
   }
 
   async function runPass(encipher, button) {
@@ -598,8 +602,9 @@
     buildTabs();
 
     memo.addEventListener('input', (event) => {
-      keepCp1252(memo, event);
-      show('');
+      const replaced = keepCp1252(memo, event);
+      const pasted = event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop';
+      show(pasted && replaced > 0 ? core.pastedReplaced(replaced) : '');
     });
     memo.addEventListener('input', () => {
       heldState = TEXT_PLAIN;

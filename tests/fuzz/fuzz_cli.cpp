@@ -14,7 +14,8 @@
 // Whatever the arguments: an exit code that the program documents; on
 // success nothing on standard error but, with --utf8, the count of
 // characters that became '?'; otherwise nothing on standard output
-// and a reason on standard error; one line of cipher text from encipher;
+// and a reason on standard error (the usage for bad usage, but for a key or
+// clone too long for the cipher, which is named); one line of cipher text from encipher;
 // from book list, the entries of the one key book that opens, or the wrong
 // access key's message.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -225,8 +226,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (args[0] == "book" && code == sigilero::cli::kRefused) {
       Check(reported == std::string(sigilero::kWrongAccessKey) + "\n");
     }
-    if (code == sigilero::cli::kUsage)
-      Check(reported.find("usage: sigilero-cli") != std::string::npos);
+    // Bad usage shows the usage, but for a key or clone longer than the
+    // cipher reads, which is named with what it takes.
+    if (code == sigilero::cli::kUsage) {
+      Check(reported.find("usage: sigilero-cli") != std::string::npos ||
+            reported == "sigilero-cli: --key takes a key of five letters or digits\n" ||
+            reported == "sigilero-cli: --clone takes a clone of ten digits\n");
+    }
     return 0;
   }
   Check(!printed.empty());

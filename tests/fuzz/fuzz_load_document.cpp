@@ -4,7 +4,8 @@
 // LoadDocumentText against a reference that works line by line: the input is
 // cut at every CR LF pair, lone CR and lone LF, and joined again with CR LF.
 // DecodeDocument against the plain converters: bytes not read as UTF-8 stay
-// as they are, and every '?' it adds is counted.
+// as they are, and every '?' it adds is counted; and line breaks after a
+// text (the one the text area adds after a pass) never change how it reads.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,13 @@ void CheckDecode(std::string_view bytes) {
   }
 }
 
+void CheckLineBreaksAfter(std::string_view bytes) {
+  const bool utf8 = sigilero::DecodeDocument(bytes).read_as_utf8;
+  for (const char* after : {"\r\n", "\n", "\r\n\r\n"}) {
+    if (sigilero::DecodeDocument(std::string(bytes) + after).read_as_utf8 != utf8) abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A loaded text loads again unchanged.
   if (sigilero::LoadDocumentText(text) != text) abort();
   CheckDecode(bytes);
+  CheckLineBreaksAfter(bytes);
   return 0;
 }

@@ -173,6 +173,9 @@ class KeyBookTest : public WindowsTest {
     const PassOutcome out = Encipher({text, ToCp1252(key), "5172093846", TextState::kDeciphered});
     ASSERT_EQ(out.kind, PassOutcome::Kind::kDone) << out.message;
     WriteFile(BookFile(), QByteArray::fromStdString(out.text));
+    // Made by hand, as another program makes one: no check file of an
+    // earlier save stays beside it.
+    QFile::remove(BookFile() + QStringLiteral(".sha256"));
   }
   // The file's book text, deciphered with the access key and book clone by
   // the decipher pass alone.
@@ -694,6 +697,69 @@ TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
   }
 }
 
+// The close question asks only when the entries or the access key differ
+// from what the book file holds: typing the access key to open the book,
+// or an edit undone, is no change.
+TEST_F(KeyBookTest, CloseAsksOnlyWhenTheBookReallyChanged) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    bool asks;
+  };
+  const std::vector<Case> cases = {
+      {"opened only", [] {}, false},
+      {"access key typed over with itself", [this] { TypeAccessKey(kDefaultKey); }, false},
+      {"access key changed and changed back",
+       [this] {
+         TypeAccessKey(QStringLiteral("99999"));
+         TypeAccessKey(kDefaultKey);
+       },
+       false},
+      {"entry added and deleted again",
+       [this] {
+         Add(2, {QStringLiteral("Ana"), {}, {}, {}});
+         PickPage(2);
+         Choose(0);
+         Confirm(key_book_->BorrarDat);
+       },
+       false},
+      {"entry added and saved",
+       [this] {
+         Add(2, {QStringLiteral("Ana"), {}, {}, {}});
+         Click(key_book_->SalvDat);
+       },
+       false},
+      {"entry added",
+       [this] {
+         Add(2, {QStringLiteral("Ana"), {}, {}, {}});
+       },
+       true},
+      {"entry deleted",
+       [this] {
+         PickPage(1);
+         Choose(0);
+         Confirm(key_book_->BorrarDat);
+       },
+       true},
+      {"access key changed", [this] { TypeAccessKey(QStringLiteral("99999")); }, true},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    WriteBook(kStoredBook);
+    OpenKeyBook();
+    TypeAccessKey(kDefaultKey);
+    Click(key_book_->PistolaButton);
+    ASSERT_EQ(key_book_->L4->text(), kCorrect) << c.name;
+    c.act();
+    const QByteArray stored = FileBytes();
+    platform_.Reset();
+    platform_.save_answers.push_back(SaveAnswer::kDiscard);
+    EXPECT_TRUE(main_window_->close()) << c.name;
+    EXPECT_EQ(platform_.questions.size(), c.asks ? 1u : 0u) << c.name;
+    EXPECT_EQ(FileBytes(), stored) << c.name;
+  }
+}
+
 // The close question as the desktop shows it: what each button and key
 // answers.
 TEST_F(KeyBookTest, TheSaveQuestionOffersSaveDiscardAndCancel) {
@@ -1097,7 +1163,12 @@ TEST_F(KeyBookTest, ControlsSitAtTheirPlaces) {
   EXPECT_EQ(key_book_->Panel16->geometry().x(), 204);
   EXPECT_EQ(key_book_->Panel16->size(), QSize(1, 166));
   EXPECT_EQ(key_book_->Edit4->text().size(), 65);
-  EXPECT_EQ(key_book_->Observ->maxLength(), 22);
+  // The remark takes 22 characters (its validator keeps them, so that a cut
+  // can be said).
+  key_book_->Observ->setFocus();
+  QTest::keyClicks(key_book_->Observ, QString(30, u'x'));
+  EXPECT_EQ(key_book_->Observ->text().size(), 22);
+  key_book_->Observ->clear();
   for (const QToolButton* button :
        {key_book_->Entrar, key_book_->PistolaButton, key_book_->SalvDat, key_book_->aSigilo}) {
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
@@ -1787,6 +1858,142 @@ TEST_F(KeyBookTest, FindChoosesEntriesByNameOnEveryPage) {
   EXPECT_EQ(platform_.prompts.size(), 3u);
   EXPECT_EQ(chosen(), QStringLiteral("Nico"));
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+}
+
+// Every message of the key book shows where the user looks: in the message
+// line under the entry editor while a page of entries is shown, in the
+// access page's label while that page is shown.
+TEST_F(KeyBookTest, MessagesShowOnThePageInView) {
+  OpenNewBook();
+  Add(3, {QStringLiteral("Beto"), {}, {}, {}});
+  PickPage(3);
+  platform_.texts.push_back(QStringLiteral("Zapata"));
+  QTest::keyClick(key_book_.get(), Qt::Key_F, Qt::ControlModifier);
+  const QString not_found = QStringLiteral("No se ha encontrado «Zapata».");
+  EXPECT_TRUE(key_book_->AvisosLibro->isVisible());
+  EXPECT_EQ(key_book_->AvisosLibro->text(), not_found);
+  EXPECT_EQ(key_book_->L4->text(), not_found);
+  EXPECT_EQ(key_book_->AvisosLibro->accessibleDescription(), QStringLiteral("Mensajes del libro"));
+
+  // The access page has its own label for them, and the line under the
+  // editor gives way to it.
+  PickPage(0);
+  EXPECT_FALSE(key_book_->AvisosLibro->isVisible());
+  EXPECT_TRUE(key_book_->L4->isVisible());
+  TypeAccessKey(QStringLiteral("ab"));
+  Click(key_book_->PistolaButton);
+  EXPECT_EQ(key_book_->L4->text(), kTooShort);
+  PickPage(5);
+  EXPECT_TRUE(key_book_->AvisosLibro->isVisible());
+  EXPECT_EQ(key_book_->AvisosLibro->text(), kTooShort);
+}
+
+// Insert arms "Añadir Datos" wherever adding makes sense, and says in one
+// line why not where it does not.
+TEST_F(KeyBookTest, InsertAlwaysAnswers) {
+  const QString on_access_page =
+      QStringLiteral("Para añadir datos, elija antes una página del libro.");
+  const QString pending =
+      QStringLiteral("Hay una operación pendiente: confírmela con Intro o cancélela con Esc.");
+  struct Case {
+    const char* name;
+    std::function<void()> state;
+    bool arms;
+    QString message;  // when it does not
+  };
+  const std::vector<Case> cases = {
+      {"an entry clicked",
+       [this] {
+         PickPage(1);
+         Choose(0);
+       },
+       true,
+       {}},
+      {"an entry found with Ctrl+F",
+       [this] {
+         platform_.texts.push_back(QStringLiteral("ana"));
+         QTest::keyClick(key_book_.get(), Qt::Key_F, Qt::ControlModifier);
+       },
+       true,
+       {}},
+      {"a page picked", [this] { PickPage(4); }, true, {}},
+      {"after a confirmed edit",
+       [this] {
+         Add(2, {QStringLiteral("Zoe"), {}, {}, {}});
+       },
+       true,
+       {}},
+      {"the access page", [this] { PickPage(0); }, false, on_access_page},
+      {"a change armed",
+       [this] {
+         PickPage(1);
+         Choose(0);
+         Click(key_book_->Cambiar);
+       },
+       false, pending},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    OpenNewBook();
+    Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("k9zZ1"), {}});
+    c.state();
+    const KeyBookWindow::Operation before = key_book_->pending_operation();
+    key_book_->AvisosLibro->clear();
+    key_book_->L4->clear();
+    QTest::keyClick(key_book_.get(), Qt::Key_Insert);
+    if (c.arms) {
+      EXPECT_EQ(key_book_->pending_operation(), KeyBookWindow::Operation::kAdd) << c.name;
+      EXPECT_TRUE(key_book_->Entrar->isEnabled()) << c.name;
+      EXPECT_EQ(key_book_->Entrar->text(), QStringLiteral("Añadir Datos")) << c.name;
+    } else {
+      EXPECT_EQ(key_book_->pending_operation(), before) << c.name;
+      EXPECT_EQ(key_book_->L4->text(), c.message) << c.name;
+      EXPECT_EQ(key_book_->AvisosLibro->text(), c.message) << c.name;
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << c.name;
+  }
+}
+
+// A paste or typed text that a field cuts to its length says so.
+TEST_F(KeyBookTest, AFieldThatCutsATextSaysSo) {
+  OpenNewBook();
+  PickPage(1);
+  struct Case {
+    const char* name;
+    QLineEdit* field;
+    QString pasted;
+    QString kept;
+    int length;  // 0: nothing was cut
+  };
+  const std::vector<Case> cases = {
+      {"name", key_book_->NombreA, QStringLiteral("Álvaro Núñez"), QStringLiteral("Álvaro Núñ"),
+       10},
+      {"remark", key_book_->Observ, QStringLiteral("Vive en la calle de Alcalá, número 7"),
+       QStringLiteral("Vive en la calle de Al"), 22},
+      {"clone", key_book_->Clon, QStringLiteral("60381729451"), QStringLiteral("6038172945"), 10},
+      {"key", key_book_->Clave, QStringLiteral("Ab3dEf"), QStringLiteral("Ab3dE"), 5},
+      {"a name that fits", key_book_->NombreA, QStringLiteral("Ñico"), QStringLiteral("Ñico"), 0},
+  };
+  for (const Case& c : cases) {
+    c.field->clear();
+    key_book_->AvisosLibro->setText(QStringLiteral("previo"));
+    c.field->setFocus();
+    QApplication::clipboard()->setText(c.pasted);
+    QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(c.field->text(), c.kept) << c.name;
+    EXPECT_EQ(key_book_->AvisosLibro->text(),
+              c.length == 0
+                  ? QStringLiteral("previo")
+                  : QStringLiteral(" Cortado: el campo admite %1 caracteres ").arg(c.length))
+        << c.name;
+  }
+  // Typing into a full field.
+  key_book_->AvisosLibro->clear();
+  key_book_->Clave->setText(QString());
+  Type(key_book_->Clave, QStringLiteral("Ab3dEx"));
+  EXPECT_EQ(key_book_->Clave->text(), QStringLiteral("Ab3dE"));
+  EXPECT_EQ(key_book_->AvisosLibro->text(),
+            QStringLiteral(" Cortado: el campo admite 5 caracteres "));
 }
 
 TEST_F(KeyBookTest, RightClickCopiesTheCloneOrTheKeyForAWhile) {

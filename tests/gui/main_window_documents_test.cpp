@@ -44,12 +44,15 @@ class DocumentsTest : public WindowsTest {
   QString Backup() const { return InProgram(QStringLiteral("Copy_S-y.txt")); }
 
   // A window in a known state, so that a test can see what a click left.
+  // Its text was never saved, so a load asks first: these tests let it go
+  // ("No salvar"); what the question does is tested on its own.
   void Prepare(const QString& text, TextState state = TextState::kPlain) {
     SetMemo(text);
     main_window_->text_state = state;
     main_window_->Clave->setText(QStringLiteral("Ab3dE"));
     main_window_->ShowMessage(QStringLiteral(" previo !!! "));
     platform_.Reset();
+    platform_.save_answers = {SaveAnswer::kDiscard};
   }
 
   // The window as Prepare left it: text, state, key and status line.
@@ -119,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .text = "hola\r\n",
                  .status = " Leído como UTF-8 "},
         LoadCase{.name = "Replaced",
-                 .bytes = "\xE2\x86\x92 \xE6\x97\xA5\xE6\x9C\xAC \xC3\xB1\xE2\x82\xAC",
-                 .text = "? ?? ñ€",
+                 .bytes = "\xE2\x86\x92 \xE6\x97\xA5\xE6\x9C\xAC\n\xC3\xB1\xE2\x82\xAC",
+                 .text = "? ??\r\nñ€",
                  .status = " Leído como UTF-8: 3 caracteres cambiados por ? "},
         LoadCase{.name = "Windows1252",
                  .bytes = "Ma\xF1"
@@ -175,6 +178,7 @@ TEST_F(DocumentsTest, TheWindowAndSigileroCliEncipherAFileAlike) {
   for (const Case& c : cases) {
     WriteFile(file, c.file);
     platform_.files.push_back(file);
+    platform_.save_answers = {SaveAnswer::kDiscard};  // the last case's message goes
     Click(main_window_->Traer);
     main_window_->Clave->setText(c.key);
     main_window_->Clon_X->setText(c.clone);
@@ -369,7 +373,7 @@ class DropTest : public DocumentsTest {
 TEST_F(DropTest, OneFileLoadsAsTraerLoadsWhereverItLands) {
   const QString file = InWork(QStringLiteral("carta.txt"));
   WriteFile(file, Bytes("Ma\xC3\xB1"
-                        "ana\n"));
+                        "ana\ntemprano\n"));
   const std::unique_ptr<QMimeData> mime = Files({file});
   for (QWidget* target :
        {main_window_->Memo1->viewport(), static_cast<QWidget*>(main_window_->Label5),
@@ -378,7 +382,7 @@ TEST_F(DropTest, OneFileLoadsAsTraerLoadsWhereverItLands) {
     Prepare(QStringLiteral("anterior"), TextState::kEnciphered);
     DragAndDrop(target, mime.get());
     const std::string where = target->objectName().toStdString();
-    EXPECT_EQ(Memo(), QStringLiteral("Mañana\r\n")) << where;
+    EXPECT_EQ(Memo(), QStringLiteral("Mañana\r\ntemprano\r\n")) << where;
     EXPECT_EQ(main_window_->text_state, TextState::kPlain) << where;
     EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?")) << where;
     EXPECT_EQ(main_window_->Clon_X->text(), settings_.default_clone) << where;
@@ -471,6 +475,7 @@ TEST_F(BusyCursorTest, ShownWhileLoadingAndPassingNotOverDialogsOrErrors) {
   // A failure ends the busy cursor before its report.
   platform_.files = {InWork(QStringLiteral("no_existe.txt")),
                      InWork(QStringLiteral("falta/x.txt"))};
+  platform_.save_answers = {SaveAnswer::kDiscard};  // the cipher text was never saved
   Click(main_window_->Traer);
   Click(main_window_->Salvar);
   main_window_->text_state = TextState::kPlain;

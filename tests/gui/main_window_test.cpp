@@ -190,43 +190,76 @@ TEST_F(MainWindowTest, CloneButtonTogglesTheField) {
   EXPECT_EQ(CueCount(Cue::TC), 2u);
 }
 
-TEST_F(MainWindowTest, CloneFilterActsOnKeyReleases) {
+// Keys that edit or move do their usual job in the clone field and remove
+// nothing; digits of either block are digits; a character that is not a
+// digit, typed or pasted, is removed wherever it stands, with the message.
+TEST_F(MainWindowTest, CloneFieldRemovesOnlyWhatIsNotADigit) {
   QLineEdit* clone = main_window_->Clon_X;
   main_window_->ClonXButtonClick();
   main_window_->show();
   clone->setFocus();
-  const QString message = QStringLiteral(" Solo caracteres numéricos !!! ");
-
-  clone->setText(QString());
-  QTest::keyClick(clone, Qt::Key_7);  // main block digit: stays
-  EXPECT_EQ(clone->text(), QStringLiteral("7"));
-  EXPECT_EQ(Status(), QString());
-
-  QTest::keyClick(clone, Qt::Key_8, Qt::KeypadModifier);  // keypad digit: removed
-  EXPECT_EQ(clone->text(), QStringLiteral("7"));
-  EXPECT_EQ(Status(), message);
-
-  clone->setText(QStringLiteral("12345"));
-  clone->end(false);
-  QTest::keyClick(clone, Qt::Key_Backspace);  // one by the field, one by the filter
-  EXPECT_EQ(clone->text(), QStringLiteral("123"));
-
-  QTest::keyClick(clone, Qt::Key_A);  // typed upper case, then removed
-  EXPECT_EQ(clone->text(), QStringLiteral("123"));
-
-  // Shift+digit: passes at the digit's release, removed at Shift's.
-  QTest::keyPress(clone, Qt::Key_Shift);
-  SendKey(clone, QEvent::KeyPress, Qt::Key_4, QStringLiteral("$"), Qt::ShiftModifier);
-  SendKey(clone, QEvent::KeyRelease, Qt::Key_4, QStringLiteral("$"), Qt::ShiftModifier);
-  EXPECT_EQ(clone->text(), QStringLiteral("123$"));
-  QTest::keyRelease(clone, Qt::Key_Shift);
-  EXPECT_EQ(clone->text(), QStringLiteral("123"));
-  EXPECT_EQ(Status(), message);
-
-  clone->setText(QString());
-  QTest::keyClick(clone, Qt::Key_Left);  // an empty field stays empty, message still shown
-  EXPECT_EQ(clone->text(), QString());
-  EXPECT_EQ(Status(), message);
+  const QString refused = QStringLiteral(" Solo caracteres numéricos !!! ");
+  struct Case {
+    const char* name;
+    QString before;
+    int cursor;  // where the caret stands first
+    std::function<void(QLineEdit*)> keys;
+    QString after;
+    int cursor_after;
+    bool message;
+  };
+  const auto click = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return [=](QLineEdit* field) { QTest::keyClick(field, key, modifiers); };
+  };
+  const std::vector<Case> cases = {
+      {"End", "6038172945", 3, click(Qt::Key_End), "6038172945", 10, false},
+      {"Home", "6038172945", 10, click(Qt::Key_Home), "6038172945", 0, false},
+      {"Left", "6038172945", 10, click(Qt::Key_Left), "6038172945", 9, false},
+      {"Right", "6038172945", 0, click(Qt::Key_Right), "6038172945", 1, false},
+      {"Shift", "6038172945", 10, click(Qt::Key_Shift), "6038172945", 10, false},
+      {"Ctrl", "6038172945", 10, click(Qt::Key_Control), "6038172945", 10, false},
+      {"Ctrl+A", "6038172945", 4, click(Qt::Key_A, Qt::ControlModifier), "6038172945", 10, false},
+      {"Delete at the start", "6038172945", 0, click(Qt::Key_Delete), "038172945", 0, false},
+      {"Backspace at the end", "6038172945", 10, click(Qt::Key_Backspace), "603817294", 9, false},
+      {"Backspace in the middle", "6038172945", 4, click(Qt::Key_Backspace), "603172945", 3, false},
+      {"main-block digit", "60381", 5, click(Qt::Key_7), "603817", 6, false},
+      {"keypad digit", "60381", 5, click(Qt::Key_7, Qt::KeypadModifier), "603817", 6, false},
+      {"letter in the middle", "6038172945", 3, click(Qt::Key_A), "6038172945", 3, true},
+      {"letter at the end", "60381", 5, click(Qt::Key_Z), "60381", 5, true},
+      {"Shift+4 gives $", "60381", 2,
+       [](QLineEdit* field) {
+         QTest::keyPress(field, Qt::Key_Shift);
+         SendKey(field, QEvent::KeyPress, Qt::Key_4, QStringLiteral("$"), Qt::ShiftModifier);
+         SendKey(field, QEvent::KeyRelease, Qt::Key_4, QStringLiteral("$"), Qt::ShiftModifier);
+         QTest::keyRelease(field, Qt::Key_Shift);
+       },
+       "60381", 2, true},
+      {"paste with letters and blanks", "603", 3,
+       [](QLineEdit* field) {
+         QGuiApplication::clipboard()->setText(QStringLiteral("81 72-94x5"));
+         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+       },
+       "6038172945", 10, true},
+      {"paste of digits", "603", 3,
+       [](QLineEdit* field) {
+         QGuiApplication::clipboard()->setText(QStringLiteral("8172945"));
+         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+       },
+       "6038172945", 10, false},
+  };
+  for (const Case& c : cases) {
+    clone->setText(c.before);
+    clone->setCursorPosition(c.cursor);
+    main_window_->ShowMessage(QStringLiteral(" previo !!! "));
+    c.keys(clone);
+    EXPECT_EQ(clone->text(), c.after) << c.name;
+    EXPECT_EQ(clone->cursorPosition(), c.cursor_after) << c.name;
+    if (c.message) {
+      EXPECT_EQ(Status(), refused) << c.name;
+    } else {
+      EXPECT_NE(Status(), refused) << c.name;
+    }
+  }
   EXPECT_TRUE(platform_.cues.size() == 1u);  // only the clone button's cue
 }
 
@@ -361,7 +394,7 @@ TEST_F(ShortcutTest, EachRunsItsButtonFromTheTextAreaAndTheFields) {
   }
 }
 
-TEST_F(ActiveWindowTest, CloneFilterActsOnlyOnReleasesOfKeysPressedInIt) {
+TEST_F(ActiveWindowTest, StrayKeyReleasesInTheCloneFieldRemoveNothing) {
   QLineEdit* clone = main_window_->Clon_X;
   clone->setFocus();
   clone->setText(QStringLiteral("6038172945"));
@@ -383,12 +416,12 @@ TEST_F(ActiveWindowTest, CloneFilterActsOnlyOnReleasesOfKeysPressedInIt) {
   SendKey(clone, QEvent::KeyRelease, Qt::Key_Left, QString());
   EXPECT_EQ(clone->text(), QStringLiteral("6038172945"));
 
-  // A key pressed and released in the field acts once.
+  // Return pressed and released in the field removes nothing either.
   SendKey(clone, QEvent::KeyPress, Qt::Key_Return, QStringLiteral("\r"));
   SendKey(clone, QEvent::KeyRelease, Qt::Key_Return, QStringLiteral("\r"));
   SendKey(clone, QEvent::KeyRelease, Qt::Key_Return, QStringLiteral("\r"));
-  EXPECT_EQ(clone->text(), QStringLiteral("603817294"));
-  EXPECT_EQ(Status(), QStringLiteral(" Solo caracteres numéricos !!! "));
+  EXPECT_EQ(clone->text(), QStringLiteral("6038172945"));
+  EXPECT_EQ(Status(), QStringLiteral(" previo !!! "));
 }
 
 struct PasteCase {
@@ -465,13 +498,13 @@ const PasteCase kPastes[] = {
      .selected = 10,
      .pasted = "11112222333344",
      .after = "1111222233"},
-    {.name = "CloneUpperCase",
+    {.name = "CloneDigitsOnly",
      .clone = true,
      .before = "12",
      .cursor = 2,
      .selected = 0,
      .pasted = "ab345678901",
-     .after = "12AB345678"},
+     .after = "1234567890"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fields, PasteTest, ::testing::ValuesIn(kPastes), CaseName<PasteCase>);

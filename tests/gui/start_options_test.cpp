@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "case_name.h"
@@ -59,6 +60,87 @@ INSTANTIATE_TEST_SUITE_P(
                                               "Sigilo_R", "~/.config/Sigilero/Sigilero.conf",
                                               "defaultClone", "sigilero-cli --help"}}),
     CaseName<OptionCase>);
+
+struct RunResult {
+  int code = -1;
+  QString out;
+  QString err;
+};
+
+// The program run with `args` and no display, its locale variables unset
+// but for `locale`.
+RunResult RunProgram(const QStringList& args, const QStringList& locale = {}) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name :
+       {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    environment.remove(QString::fromLatin1(name));
+  }
+  for (const QString& setting : locale) {
+    environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+  }
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(SIGILERO_PROGRAM), args);
+  RunResult result;
+  if (!program.waitForFinished(30000)) {
+    program.kill();
+    program.waitForFinished();
+    return result;
+  }
+  result.code = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+  result.out = QString::fromUtf8(program.readAllStandardOutput());
+  result.err = QString::fromUtf8(program.readAllStandardError());
+  return result;
+}
+
+// An option the program does not know is named on standard error, in the
+// locale's language, and no window opens (there is no display to open one
+// on: the program would fail otherwise).
+TEST(StartOptionsErrorTest, AnUnknownOptionIsNamedAndExits64) {
+  struct Case {
+    QStringList args;
+    QStringList locale;
+    QString first_line;
+  };
+  const std::vector<Case> cases = {
+      {{QStringLiteral("--bogus")}, {}, QStringLiteral("sigilero: unknown option '--bogus'")},
+      {{QStringLiteral("-x")},
+       {QStringLiteral("LANG=C.UTF-8")},
+       QStringLiteral("sigilero: unknown option '-x'")},
+      {{QStringLiteral("--help"), QStringLiteral("--nada")},
+       {},
+       QStringLiteral("sigilero: unknown option '--nada'")},
+      {{QStringLiteral("carta.txt")},
+       {QStringLiteral("LANG=es_ES.UTF-8")},
+       QStringLiteral("sigilero: opción desconocida «carta.txt»")},
+      {{QStringLiteral("--verbose")},
+       {QStringLiteral("LC_MESSAGES=es_MX.UTF-8"), QStringLiteral("LANG=C")},
+       QStringLiteral("sigilero: opción desconocida «--verbose»")},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = RunProgram(c.args, c.locale);
+    const std::string name = c.args.join(u' ').toStdString();
+    EXPECT_EQ(run.code, 64) << name;
+    EXPECT_EQ(run.out, QString()) << name;
+    EXPECT_EQ(run.err.section(u'\n', 0, 0), c.first_line) << name << ": " << run.err.toStdString();
+  }
+}
+
+// --help follows the locale as sigilero-cli's does; --version is the same
+// in every language.
+TEST(StartOptionsErrorTest, HelpFollowsTheLocale) {
+  const RunResult spanish =
+      RunProgram({QStringLiteral("--help")}, {QStringLiteral("LANG=es_ES.UTF-8")});
+  EXPECT_EQ(spanish.code, 0);
+  EXPECT_TRUE(spanish.out.contains(QStringLiteral("uso: sigilero"))) << spanish.out.toStdString();
+  EXPECT_TRUE(spanish.out.contains(QStringLiteral("Carpeta de trabajo")))
+      << spanish.out.toStdString();
+  EXPECT_TRUE(spanish.out.contains(QStringLiteral("sigilero-cli --help")));
+  const RunResult english = RunProgram({QStringLiteral("--help")}, {QStringLiteral("LANG=C")});
+  EXPECT_TRUE(english.out.contains(QStringLiteral("usage: sigilero"))) << english.out.toStdString();
+  EXPECT_EQ(RunProgram({QStringLiteral("--version")}, {QStringLiteral("LANG=es_ES.UTF-8")}).out,
+            QStringLiteral("sigilero " SIGILERO_VERSION "\n"));
+}
 
 }  // namespace
 }  // namespace sigilero::testing

@@ -122,20 +122,25 @@ TEST(KeyMaterialBoundaryTest, FiveKeyAndTenCloneCharacters) {
     // For a pass that is done: the key material that gives the same result.
     const char* same_as_key = "Ab3dE";
     const char* same_as_clone = "6038172945";
+    // sigilero-cli's verdict where it differs: it refuses a key or clone that
+    // is longer, after trimming, than what the cipher reads.
+    const std::string* cli = nullptr;
   };
+  const std::string key_too_long = "sigilero-cli: --key takes a key of five letters or digits";
+  const std::string clone_too_long = "sigilero-cli: --clone takes a clone of ten digits";
   const Case cases[] = {
       {.key = "Ab3d", .clone = "6038172945", .verdict = kShortKey},
       {.key = "Ab3dE", .clone = "6038172945", .verdict = kDone},
-      {.key = "Ab3dEx", .clone = "6038172945", .verdict = kDone},
-      {.key = "Ab3dE-", .clone = "6038172945", .verdict = kDone},
-      {.key = "Ab3dE\xf1", .clone = "6038172945", .verdict = kDone},
+      {.key = "Ab3dEx", .clone = "6038172945", .verdict = kDone, .cli = &key_too_long},
+      {.key = "Ab3dE-", .clone = "6038172945", .verdict = kDone, .cli = &key_too_long},
+      {.key = "Ab3dE\xf1", .clone = "6038172945", .verdict = kDone, .cli = &key_too_long},
       {.key = " Ab3d\t", .clone = "6038172945", .verdict = kShortKey},
       {.key = "\tAb3dE \r\n", .clone = "6038172945", .verdict = kDone},
       {.key = "Ab d", .clone = "6038172945", .verdict = kShortKey},
       {.key = "Ab3dE", .clone = "603817294", .verdict = kShortClone},
-      {.key = "Ab3dE", .clone = "60381729451", .verdict = kDone},
-      {.key = "Ab3dE", .clone = "6038172945x", .verdict = kDone},
-      {.key = "Ab3dE", .clone = "6038172945 1", .verdict = kDone},
+      {.key = "Ab3dE", .clone = "60381729451", .verdict = kDone, .cli = &clone_too_long},
+      {.key = "Ab3dE", .clone = "6038172945x", .verdict = kDone, .cli = &clone_too_long},
+      {.key = "Ab3dE", .clone = "6038172945 1", .verdict = kDone, .cli = &clone_too_long},
       {.key = "Ab3dE", .clone = " 603817294\t", .verdict = kShortClone},
       {.key = "Ab3dE", .clone = "\t6038172945 ", .verdict = kDone},
       {.key = "Ab3dE", .clone = "603 172945", .verdict = kDone, .same_as_clone = "6030172945"},
@@ -156,7 +161,7 @@ TEST(KeyMaterialBoundaryTest, FiveKeyAndTenCloneCharacters) {
       EXPECT_EQ(out.text, (encipher ? Encipher(same) : Decipher(same)).text) << name;
     }
     const CliResult cli = RunCli({"encipher", "--key", c.key, "--clone", c.clone}, message);
-    EXPECT_EQ(Verdict(cli), c.verdict) << name << " in sigilero-cli";
+    EXPECT_EQ(Verdict(cli), c.cli ? *c.cli : c.verdict) << name << " in sigilero-cli";
   }
 }
 
@@ -171,23 +176,50 @@ TEST(KeyMaterialBoundaryTest, EachKindOfCharacterAtEachPositionOfTheKey) {
     // alphanumeric.
     const char* in_five;
     const char* in_six;
+    // sigilero-cli's verdicts in six: 'k' where six characters are left
+    // after trimming, which it refuses.
+    const char* cli_in_six;
   };
   const Case cases[] = {
-      {.kind = "letter", .c = 'q', .in_five = "ooooo", .in_six = "oooooo"},
-      {.kind = "digit", .c = '7', .in_five = "ooooo", .in_six = "oooooo"},
-      {.kind = "symbol", .c = '-', .in_five = "aaaaa", .in_six = "aaaaao"},
-      {.kind = "symbol after 9", .c = ':', .in_five = "aaaaa", .in_six = "aaaaao"},
-      {.kind = "symbol before A", .c = '@', .in_five = "aaaaa", .in_six = "aaaaao"},
-      {.kind = "symbol after z", .c = '{', .in_five = "aaaaa", .in_six = "aaaaao"},
-      {.kind = "blank", .c = ' ', .in_five = "saaas", .in_six = "oaaaao"},
-      {.kind = "accented", .c = '\xf1', .in_five = "aaaaa", .in_six = "aaaaao"},
-      {.kind = "control", .c = '\t', .in_five = "saaas", .in_six = "oaaaao"},
+      {.kind = "letter", .c = 'q', .in_five = "ooooo", .in_six = "oooooo", .cli_in_six = "kkkkkk"},
+      {.kind = "digit", .c = '7', .in_five = "ooooo", .in_six = "oooooo", .cli_in_six = "kkkkkk"},
+      {.kind = "symbol", .c = '-', .in_five = "aaaaa", .in_six = "aaaaao", .cli_in_six = "kkkkkk"},
+      {.kind = "symbol after 9",
+       .c = ':',
+       .in_five = "aaaaa",
+       .in_six = "aaaaao",
+       .cli_in_six = "kkkkkk"},
+      {.kind = "symbol before A",
+       .c = '@',
+       .in_five = "aaaaa",
+       .in_six = "aaaaao",
+       .cli_in_six = "kkkkkk"},
+      {.kind = "symbol after z",
+       .c = '{',
+       .in_five = "aaaaa",
+       .in_six = "aaaaao",
+       .cli_in_six = "kkkkkk"},
+      {.kind = "blank", .c = ' ', .in_five = "saaas", .in_six = "oaaaao", .cli_in_six = "okkkko"},
+      {.kind = "accented",
+       .c = '\xf1',
+       .in_five = "aaaaa",
+       .in_six = "aaaaao",
+       .cli_in_six = "kkkkkk"},
+      {.kind = "control",
+       .c = '\t',
+       .in_five = "saaas",
+       .in_six = "oaaaao",
+       .cli_in_six = "okkkko"},
   };
   const std::map<char, std::string> verdicts = {
-      {'o', kDone}, {'s', kShortKey}, {'a', kNotAlphanumeric}};
+      {'o', kDone},
+      {'s', kShortKey},
+      {'a', kNotAlphanumeric},
+      {'k', "sigilero-cli: --key takes a key of five letters or digits"}};
   for (const Case& c : cases) {
     for (const std::string base : {"Ab3dE", "Ab3dEx"}) {
       const std::string& expected = base.size() == 5 ? c.in_five : c.in_six;
+      const std::string& cli_expected = base.size() == 5 ? c.in_five : c.cli_in_six;
       for (size_t position = 0; position < base.size(); ++position) {
         std::string key = base;
         key[position] = c.c;
@@ -196,7 +228,8 @@ TEST(KeyMaterialBoundaryTest, EachKindOfCharacterAtEachPositionOfTheKey) {
         const std::string& verdict = verdicts.at(expected[position]);
         EXPECT_EQ(Verdict(Encipher({kText, key, kClone, TextState::kPlain})), verdict) << name;
         EXPECT_EQ(Verdict(Decipher({kText, key, kClone, TextState::kPlain})), verdict) << name;
-        EXPECT_EQ(Verdict(RunCli({"decipher", "--key", key}, std::string(kText))), verdict)
+        EXPECT_EQ(Verdict(RunCli({"decipher", "--key", key}, std::string(kText))),
+                  verdicts.at(cli_expected[position]))
             << name << " in sigilero-cli";
       }
     }

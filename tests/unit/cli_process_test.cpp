@@ -396,4 +396,71 @@ TEST_F(CliProcessTest, OwnTextsInTheLocalesLanguage) {
   }
 }
 
+// Options that the program would misread are refused with exit 64 and a
+// message that names the option and what it takes, in the locale's
+// language: a key is cut to five characters and a clone to ten by the
+// cipher, so a longer one would give a cipher text that the correspondent
+// cannot read. What the option holds is counted in characters, not bytes.
+TEST_F(CliProcessTest, OptionsItWouldMisreadAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string english;  // the first line of standard error
+    std::string spanish;
+  };
+  const Case cases[] = {
+      {{"encipher", "--key", "Lobo77"},
+       "sigilero-cli: --key takes a key of five letters or digits",
+       "sigilero-cli: --key lleva una clave de cinco letras o cifras"},
+      {{"decipher", "--key=Lobo77"},
+       "sigilero-cli: --key takes a key of five letters or digits",
+       "sigilero-cli: --key lleva una clave de cinco letras o cifras"},
+      {{"encipher", "--key", "Ab3dE", "--clone", "99999999999"},
+       "sigilero-cli: --clone takes a clone of ten digits",
+       "sigilero-cli: --clone lleva un clon de diez cifras"},
+      {{"encipher", "--kye", "Ab3dE"},
+       "sigilero-cli: unknown option '--kye'",
+       "sigilero-cli: opción desconocida «--kye»"},
+      {{"book", "list", "--acces-key", "47213"},
+       "sigilero-cli: unknown option '--acces-key'",
+       "sigilero-cli: opción desconocida «--acces-key»"},
+      {{"encipher", "--key"},
+       "sigilero-cli: option '--key' needs a value",
+       "sigilero-cli: la opción «--key» necesita un valor"},
+  };
+  for (const bool spanish : {false, true}) {
+    const std::vector<std::string> locale = {spanish ? "LANG=es_ES.UTF-8" : "LANG=C.UTF-8"};
+    for (const Case& c : cases) {
+      std::string name;
+      for (const std::string& arg : c.args) name += arg + " ";
+      const Outcome outcome =
+          Run(c.args, Fd::kFile, Fd::kFile, Fd::kFile, "Hola, nos vemos mañana.", 0, locale);
+      EXPECT_EQ(outcome.code, 64) << name;
+      EXPECT_EQ(outcome.out, "") << name;
+      EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), spanish ? c.spanish : c.english)
+          << name << outcome.err;
+    }
+  }
+}
+
+// The same rule for the key and clone that come from the environment; five
+// characters of which one is a Spanish letter are five, not six.
+TEST_F(CliProcessTest, KeyAndCloneFromTheEnvironmentAreCheckedToo) {
+  const Outcome key = Run({"encipher"}, Fd::kFile, Fd::kFile, Fd::kFile, "Hola, nos vemos.", 0,
+                          {"SIGILERO_KEY=Lobo77"});
+  EXPECT_EQ(key.code, 64);
+  EXPECT_EQ(key.err, "sigilero-cli: SIGILERO_KEY takes a key of five letters or digits\n");
+  const Outcome clone = Run({"encipher", "--key", "Ab3dE"}, Fd::kFile, Fd::kFile, Fd::kFile,
+                            "Hola, nos vemos.", 0, {"SIGILERO_CLONE=603817294500"});
+  EXPECT_EQ(clone.code, 64);
+  EXPECT_EQ(clone.err, "sigilero-cli: SIGILERO_CLONE takes a clone of ten digits\n");
+  // Five characters, six bytes in UTF-8: the pass itself refuses the "ñ".
+  const Outcome letters = Run({"encipher", "--key", "Leñ12"}, Fd::kFile, Fd::kFile, Fd::kFile,
+                              "Hola, nos vemos.", 0, {});
+  EXPECT_EQ(letters.code, 1);
+  EXPECT_EQ(letters.err, " Clave solo con caracteres Alfanuméricos !!! \n");
+  const Outcome fits = Run({"encipher", "--key", "Lobo7", "--clone", "6038172945"}, Fd::kFile,
+                           Fd::kFile, Fd::kFile, "Hola, nos vemos.", 0, {});
+  EXPECT_EQ(fits.code, 0) << fits.err;
+}
+
 }  // namespace

@@ -273,15 +273,19 @@ TEST(CliTest, RefusalsAndErrorsGoToStandardErrorWithTheirCodes) {
 }
 
 TEST(CliTest, UsageAndUnreadableFile) {
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{},
-                                             {"cipher"},
-                                             {"encipher", "--key"},
-                                             {"encipher", "--bogus"},
-                                             {"decipher", "a", "b"}}) {
+  // The usage, after a line that names what was wrong where there is more
+  // to say.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, ""},
+      {{"cipher"}, ""},
+      {{"encipher", "--key"}, "sigilero-cli: option '--key' needs a value\n"},
+      {{"encipher", "--bogus"}, "sigilero-cli: unknown option '--bogus'\n"},
+      {{"book", "list", "--bogus"}, "sigilero-cli: unknown option '--bogus'\n"},
+      {{"decipher", "a", "b"}, ""}};
+  for (const auto& [args, reason] : cases) {
     const Result r = RunCli(args, "");
     EXPECT_EQ(r.code, kUsage);
-    EXPECT_EQ(r.err.rfind("usage: sigilero-cli", 0), 0u);
+    EXPECT_EQ(r.err.rfind(reason + "usage: sigilero-cli", 0), 0u) << r.err;
   }
   const Result missing = RunCli({"decipher", "--key", "Ab3dE", "/nonexistent/sigilero.txt"}, "");
   EXPECT_EQ(missing.code, kUnreadable);

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "case_name.h"
+#include "cipher/cp1252.h"
 #include "cipher/passes.h"
 #include "documents/document_format.h"
 
@@ -76,14 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
                    .utf8 = true,
                    .replaced = 0},
         DecodeCase{.name = "UndefinedCodesSurvive",
-                   .bytes = "\xC2\x81\xC2\x8D\xC3\xA9",
-                   .text = "\x81\x8D\xE9",
+                   .bytes = "\xC2\x81\xC2\x8D\r\n\xC3\xA9",
+                   .text = "\x81\x8D\r\n\xE9",
                    .utf8 = true,
                    .replaced = 0},
         DecodeCase{
             .name = "MissingCharactersCounted",
-            .bytes = "\xC2\xBFQu\xC3\xA9? \xE2\x86\x92 \xE6\x97\xA5\xF0\x9F\x98\x80 \xC2\x80",
-            .text = "\xBFQu\xE9? ? ?? ?",
+            .bytes = "\xC2\xBFQu\xC3\xA9?\n\xE2\x86\x92 \xE6\x97\xA5\xF0\x9F\x98\x80 \xC2\x80",
+            .text = "\xBFQu\xE9?\n? ?? ?",
             .utf8 = true,
             .replaced = 4},
         // Plain ASCII stays Windows-1252 (the same bytes either way).
@@ -97,7 +102,43 @@ INSTANTIATE_TEST_SUITE_P(
              "abc"),
         Kept("WellFormedThenTruncated", "\xC3\xA9 \xC3"), Kept("Overlong", "\xC0\xAF \xE0\x80\xAF"),
         Kept("Surrogate", "\xED\xA0\x80"), Kept("BeyondUnicode", "\xF4\x90\x80\x80"),
-        Kept("LoneContinuation", "\xC3\xA9\xA9")),
+        Kept("LoneContinuation", "\xC3\xA9\xA9"),
+        // One line of characters 32 to 255 is what a saved cipher text looks
+        // like: it is UTF-8 only when the UTF-8 reading shows Spanish letters
+        // or signs standing beside letters, two at least, and no more
+        // characters that Windows-1252 lacks than those.
+        DecodeCase{.name = "OneLineWithSpanishLetters",
+                   .bytes = "Reunión mañana, ¿vale?\r\n",
+                   .text = Utf8ToCp1252("Reunión mañana, ¿vale?\r\n"),
+                   .utf8 = true,
+                   .replaced = 0},
+        DecodeCase{.name = "OneLineLfWithTwoLetters",
+                   .bytes = "Niño y niña\n",
+                   .text = Utf8ToCp1252("Niño y niña\n"),
+                   .utf8 = true,
+                   .replaced = 0},
+        DecodeCase{.name = "OneLineWithAFewMissingCharacters",
+                   .bytes = "Hola Łukasz 😀, ¿qué tal María?",
+                   .text = Utf8ToCp1252("Hola ?ukasz ?, ¿qué tal María?"),
+                   .utf8 = true,
+                   .replaced = 2},
+        DecodeCase{.name = "OneLineMarkedWithOneLetter",
+                   .bytes = "\xEF\xBB\xBF"
+                            "Canción",
+                   .text = Utf8ToCp1252("Canción"),
+                   .utf8 = true,
+                   .replaced = 0},
+        DecodeCase{.name = "TwoLinesWithOneLetter",
+                   .bytes = "Canción\r\nde cuna\r\n",
+                   .text = Utf8ToCp1252("Canción\r\nde cuna\r\n"),
+                   .utf8 = true,
+                   .replaced = 0},
+        // Cipher texts that happen to be well-formed UTF-8 (made by the
+        // encipher pass from Spanish messages).
+        Kept("CipherLikeOneSign", "Y\xC3\xA9\\]Hc%Q,ZLVCKUZJ\r\n"),
+        Kept("CipherLikeTwoSigns", "\\TN\\EVC\xC3\xBFJa #\xC3\xA3QPZ.^RZK2NTPQ\r\n"),
+        Kept("CipherLikeMissingCharacter", "S^\xC3\x80I[ \xC9\xA1W_Z4QOVT\r\n"),
+        Kept("OneLineOneLetterWithoutMark", "Canción\r\n")),
     testing::CaseName<DecodeCase>);
 
 // Cipher texts of Spanish messages are read back as they were written.
@@ -125,6 +166,60 @@ TEST(DecodeDocumentTest, CipherTextsStayWindows1252) {
       EXPECT_EQ(decoded.text, out.text);
     }
   }
+}
+
+// The message of a user's report: its cipher text is well-formed UTF-8 with
+// a character that Windows-1252 lacks, and it came back from a save and a
+// load read as UTF-8, so the decipher pass gave another text.
+TEST(DecodeDocumentTest, ReportedCipherTextReadsBackAsSaved) {
+  const std::string message = Utf8ToCp1252("rjyÉojmjoge");
+  const PassOutcome out = Encipher({message, "D4G82", "6038172945", TextState::kPlain});
+  ASSERT_EQ(out.kind, PassOutcome::Kind::kDone);
+  const DecodedDocument decoded = DecodeDocument(out.text);
+  EXPECT_FALSE(decoded.read_as_utf8);
+  EXPECT_EQ(LoadDocumentText(decoded.text), out.text);
+}
+
+// Random messages as correspondents write them, from the letters that make
+// cipher texts well-formed UTF-8 most often (capitals with accents, "¿" and
+// "¡", whose shifted codes are UTF-8 lead and continuation bytes), and from
+// lower-case Spanish. Each cipher text goes as the text area holds it after
+// the pass (what Salvar writes) through the load that Traer does, and then
+// deciphers to its message.
+TEST(DecodeDocumentTest, RandomCipherTextsComeBackFromSaveAndLoad) {
+  const std::string pools[] = {Utf8ToCp1252("ABCDEFGHIJKLMNOPQRSTUVWXYZ    ÁÉÍÓÚÑ¿¡!?,."),
+                               Utf8ToCp1252("abcdefghijklmnopqrstuvwxyz     ÁÉÍÓÚÑ¿¡!?,."),
+                               Utf8ToCp1252("abcdefghijklmnopqrstuvwxyz      áéíóúñÁÉÍÓÚÑü¿¡,."),
+                               Utf8ToCp1252("Hola mañana estación Señor ¿Qué? ¡Sí! Ñandú ÉXITO")};
+  const std::string alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  std::mt19937 rng(29);
+  size_t well_formed = 0;
+  for (size_t round = 0, made = 0; made < 100000; ++round) {
+    const std::string& pool = pools[round % 4];
+    std::string key;
+    std::string clone;
+    std::string message;
+    for (int i = 0; i < 5; ++i) key += alphabet[rng() % alphabet.size()];
+    for (int i = 0; i < 10; ++i) clone += char('1' + rng() % 9);
+    const size_t length = 10 + rng() % 40;
+    for (size_t i = 0; i < length; ++i) message += pool[rng() % pool.size()];
+    message.front() = 'x';  // no blank at either end: the pass trims them
+    message.back() = 'y';
+    const PassOutcome out = Encipher({message, key, clone, TextState::kPlain});
+    // The pass refuses messages that would not come back (a blank at the end
+    // of the cipher text, a letter shifted onto an unshifted code).
+    if (out.kind != PassOutcome::Kind::kDone) continue;
+    ++made;
+    // Read as the lines of a longer document would be.
+    if (DecodeDocument(out.text + "\tx").read_as_utf8) ++well_formed;
+    const DecodedDocument decoded = DecodeDocument(out.text);
+    const std::string loaded = LoadDocumentText(decoded.text);
+    ASSERT_EQ(loaded, out.text) << Cp1252ToUtf8(message) << " / " << key << " / " << clone;
+    const PassOutcome back = Decipher({loaded, key, clone, TextState::kPlain});
+    ASSERT_EQ(back.kind, PassOutcome::Kind::kDone);
+  }
+  // Enough of them were well-formed UTF-8 to have tested the rule.
+  EXPECT_GT(well_formed, 10u);
 }
 
 }  // namespace

@@ -267,6 +267,14 @@ describe('module against sigilero-cli', () => {
 
       const enc = core.encipher(asLoaded(bytes), key, moduleClone, 0);
       const run = await cli(['encipher'], env, bytes);
+      // sigilero-cli refuses a key or clone longer, once trimmed, than what
+      // the cipher reads; the page's fields cannot hold one.
+      const trimmed = (text) => [...text.replace(/^[\x00-\x20]+|[\x00-\x20]+$/g, '')].length;
+      if (trimmed(key) > 5 || (clone !== null && trimmed(clone) > 10)) {
+        assert.equal(run.code, 64, `${what}: exit ${run.code} (${run.err})`);
+        assert.match(run.err, /^sigilero-cli: SIGILERO_(KEY|CLONE) takes a/, what);
+        return;
+      }
       expectSame(run, enc, what);
       if (enc.kind !== 'done') return;
 

@@ -567,3 +567,33 @@ test('a long text shows the processing message while it is enciphered', async ()
   assert.deepEqual(shown, [' Procesando bits con el Polarizandor Cuántico++!!! ', ' _MENSAJE_CIFRADO_  !!! ']);
   await context.close();
 });
+
+test('a paste that changed characters says how many in the message line', async () => {
+  const { context, page, errors } = await openPage();
+  const status = (p) => p.$eval('#avisos', (avisos) => avisos.value);
+  // As the browser pastes: the text goes in at the caret, then the input
+  // event that names it a paste.
+  const paste = (text) =>
+    page.$eval(
+      '#memo',
+      (memo, pasted) => {
+        memo.focus();
+        memo.setRangeText(pasted, memo.selectionStart, memo.selectionEnd, 'end');
+        memo.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', bubbles: true }));
+      },
+      text,
+    );
+  await paste('Hola Łukasz 😀 → fin');
+  assert.equal(await page.inputValue('#memo'), 'Hola ?ukasz ? ? fin');
+  assert.equal(await status(page), ' Pegado: 3 caracteres cambiados por ? ');
+  await paste(' ¿Qué? ✓');
+  assert.equal(await page.inputValue('#memo'), 'Hola ?ukasz ? ? fin ¿Qué? ?');
+  assert.equal(await status(page), ' Pegado: 1 caracteres cambiados por ? ');
+  // A paste the cipher carries whole, and typing, say nothing.
+  await paste(' mañana');
+  assert.equal(await status(page), '');
+  await page.type('#memo', ' ok');
+  assert.equal(await status(page), '');
+  assert.deepEqual(errors, []);
+  await context.close();
+});

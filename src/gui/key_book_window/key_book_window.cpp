@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "base/utf8_view.h"
 #include "cipher/cp1252.h"
@@ -130,11 +131,22 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
     list->viewport()->installEventFilter(this);
   }
   Clave1->setValidator(new sigilero::Cp1252Validator(true, Clave1));
+  std::vector<sigilero::Cp1252Validator*> entry_validators;
   for (QLineEdit* field : {NombreA, Observ}) {
-    field->setValidator(new EntryFieldValidator(false, field));
+    entry_validators.push_back(new EntryFieldValidator(false, field->maxLength(), field));
+    field->setMaxLength(32767);  // the validator keeps what fits
+    field->setValidator(entry_validators.back());
   }
-  Clon->setValidator(new EntryCodeValidator(Clon, IsDigit));
-  Clave->setValidator(new EntryCodeValidator(Clave, IsKeyCharacter));
+  entry_validators.push_back(new EntryCodeValidator(Clon, IsDigit));
+  Clon->setValidator(entry_validators.back());
+  entry_validators.push_back(new EntryCodeValidator(Clave, IsKeyCharacter));
+  Clave->setValidator(entry_validators.back());
+  // What a field cuts to its length is said, not lost in silence.
+  for (sigilero::Cp1252Validator* validator : entry_validators) {
+    validator->SetCutNotice([this](int length) {
+      ShowBookMessage(QStringLiteral(" Cortado: el campo admite %1 caracteres ").arg(length));
+    });
+  }
   entry_menu_ = new QMenu(this);
   entry_menu_->addAction(QStringLiteral("Copiar clon"));
   entry_menu_->addAction(QStringLiteral("Copiar clave"));
@@ -145,6 +157,7 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   Clave1->installEventFilter(this);
   TabbedNotebook1->tabBar()->installEventFilter(this);
   ConnectHandlers();
+  ShowMessageWhereSeen();
   sigilero::InstallKeyBookKeys(*this);
   sigilero::DescribeKeyBookWindow(*this);
   activation_ =
@@ -225,28 +238,28 @@ void KeyBookWindow::FormActivate() {
 void KeyBookWindow::PistolaButtonClick() {
   const int presses = press_count_++;
   if (presses == 3 || presses == 5 || presses == 8) {
-    L4->setText(sigilero::FromUtf8(sigilero::msg::kViolence));
+    ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kViolence));
     return;
   }
   L4->repaint();
   platform_.PlayCue(Cue::DISP);
   switch (sigilero::FindKeyFault(ToCp1252(Clave1->text()), ToCp1252(host_.KeyAlphabet()))) {
     case sigilero::KeyFault::kTooShort:
-      L4->setText(sigilero::FromUtf8(sigilero::msg::kAccessKeyTooShort));
+      ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kAccessKeyTooShort));
       return;
     case sigilero::KeyFault::kNotInAlphabet:
-      L4->setText(sigilero::FromUtf8(sigilero::msg::kAccessKeyNotAlphanumeric));
+      ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kAccessKeyNotAlphanumeric));
       return;
     case sigilero::KeyFault::kNone:
       break;
   }
   if (host_.IsBookOpen()) {
-    L4->setText(sigilero::FromUtf8(sigilero::msg::kAccessKeyChange));
+    ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kAccessKeyChange));
     return;
   }
   // A first book: nothing to open, and nothing wrong.
   if (!QFileInfo::exists(host_.BookFilePath())) {
-    L4->setText(sigilero::FromUtf8(sigilero::msg::kNoBookYet));
+    ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kNoBookYet));
     return;
   }
   Index->setText(QStringLiteral("1"));
@@ -278,6 +291,15 @@ bool KeyBookWindow::UnopenedEditsMayBeReplaced() {
                                kCaption);
 }
 
+void KeyBookWindow::RememberStoredBook() {
+  book_key_ = Clave1->text();
+  stored_pages_ = ListedPages();
+}
+
+bool KeyBookWindow::DiffersFromStoredBook() const {
+  return !stored_pages_ || Clave1->text() != book_key_ || ListedPages() != *stored_pages_;
+}
+
 bool KeyBookWindow::UnopenedEditsMayGo() {
   return !unopened_edits_ ||
          platform_.AskOkCancel(host_.HostWindow(),
@@ -290,8 +312,23 @@ bool KeyBookWindow::UnopenedEditsMayGo() {
 // ---- Pages and entries -----------------------------------------------------
 
 void KeyBookWindow::ShowPage(int page) {
-  const QSignalBlocker blocker(TabbedNotebook1);
-  TabbedNotebook1->setCurrentIndex(page);
+  {
+    const QSignalBlocker blocker(TabbedNotebook1);
+    TabbedNotebook1->setCurrentIndex(page);
+  }
+  ShowMessageWhereSeen();
+}
+
+// ---- Messages --------------------------------------------------------------
+
+void KeyBookWindow::ShowBookMessage(const QString& text) {
+  L4->setText(text);
+  AvisosLibro->setText(text);
+}
+
+void KeyBookWindow::ShowMessageWhereSeen() {
+  // The access page shows its own label; the pages of entries hide it.
+  AvisosLibro->setVisible(TabbedNotebook1->currentIndex() != 0);
 }
 
 int KeyBookWindow::ChosenRow(const QListWidget* list) {
@@ -302,6 +339,7 @@ int KeyBookWindow::ChosenRow(const QListWidget* list) {
 void KeyBookWindow::TabbedNotebook1Click() {
   const int page = TabbedNotebook1->currentIndex();
   Index->setText(QString::number(page));  // shown only; the notebook holds the page
+  ShowMessageWhereSeen();
   if (page == 0) {
     ButtEnabFalse();
   } else {
@@ -367,7 +405,7 @@ bool KeyBookWindow::FindFrom(int page, int row, const QString& text) {
       return true;
     }
   }
-  L4->setText(QStringLiteral("No se ha encontrado «%1».").arg(text));
+  ShowBookMessage(QStringLiteral("No se ha encontrado «%1».").arg(text));
   return false;
 }
 
@@ -479,6 +517,19 @@ void KeyBookWindow::AddDatClick() {
   Arm(Operation::kAdd, sigilero::FromUtf8(sigilero::msg::kAddCaption));
 }
 
+void KeyBookWindow::InsertPressed() {
+  if (TabbedNotebook1->currentIndex() == 0) {
+    ShowBookMessage(QStringLiteral("Para añadir datos, elija antes una página del libro."));
+  } else if (Entrar->isEnabled()) {
+    ShowBookMessage(
+        QStringLiteral("Hay una operación pendiente: confírmela con Intro o cancélela con Esc."));
+  } else {
+    // Also where the button itself waits for a confirm or a cancel of the
+    // entry chosen: a new entry can always be added to a page.
+    AddDatClick();
+  }
+}
+
 void KeyBookWindow::BorrarDatClick() {
   Arm(Operation::kDelete, sigilero::FromUtf8(sigilero::msg::kDeleteCaption));
 }
@@ -514,19 +565,29 @@ void KeyBookWindow::BringEntryToBookForm() {
 
 void KeyBookWindow::EntrarClick() {
   const int page = TabbedNotebook1->currentIndex();
-  if (const QListWidget* shown = PageList(page); shown != nullptr) {
-    // With no line chosen, nothing changes.
-    if (NeedsAChosenLine(pending_operation_) && ChosenRow(shown) < 0) {
-      throw std::runtime_error(std::string(sigilero::msg::kChooseFirst));
-    }
-    // An entry goes into a list in the form the book keeps, and only if it
-    // comes back the same from the file; otherwise nothing changes and the
-    // user can correct the fields.
-    if (WritesTheEditor(pending_operation_)) BringEntryToBookForm();
-  }
+  PrepareConfirm(page);
   current_page_ = page;
   QListWidget* list = PageList(current_page_);
-  switch (pending_operation_) {
+  CarryOut(pending_operation_, list);
+  UpdateBookChanged(pending_operation_, list);
+  EndEdit();
+}
+
+void KeyBookWindow::PrepareConfirm(int page) {
+  const QListWidget* shown = PageList(page);
+  if (shown == nullptr) return;  // the access page: no list changes
+  // With no line chosen, nothing changes.
+  if (NeedsAChosenLine(pending_operation_) && ChosenRow(shown) < 0) {
+    throw std::runtime_error(std::string(sigilero::msg::kChooseFirst));
+  }
+  // An entry goes into a list in the form the book keeps, and only if it
+  // comes back the same from the file; otherwise nothing changes and the
+  // user can correct the fields.
+  if (WritesTheEditor(pending_operation_)) BringEntryToBookForm();
+}
+
+void KeyBookWindow::CarryOut(Operation operation, QListWidget* list) {
+  switch (operation) {
     case Operation::kSend:
       host_.TakeCloneAndKey(Clon->text(), Clave->text());
       break;
@@ -542,13 +603,18 @@ void KeyBookWindow::EntrarClick() {
     case Operation::kNone:
       break;
   }
-  if (EditsTheBook(pending_operation_)) {
+}
+
+void KeyBookWindow::UpdateBookChanged(Operation operation, const QListWidget* list) {
+  if (EditsTheBook(operation)) {
     if (list != nullptr && !host_.IsBookOpen()) unopened_edits_ = true;
     host_.SetBookChanged(BookChanged::kUnsaved);
-  } else if (pending_operation_ == Operation::kSend &&
-             host_.BookChangedFlag() == BookChanged::kSendArmed) {
+  } else if (operation == Operation::kSend && host_.BookChangedFlag() == BookChanged::kSendArmed) {
     host_.SetBookChanged(BookChanged::kNo);
   }
+}
+
+void KeyBookWindow::EndEdit() {
   BorrarEntr();
   ButtEnabFalse();
   platform_.PlayCue(Cue::BN);
@@ -606,6 +672,7 @@ void KeyBookWindow::SpeedNuevaLisClick() {
     }
     book_key_ = Clave1->text();
     SetBookFile(host_.BookFilePath());
+    stored_pages_.reset();  // nothing of it is stored yet
   }
   host_.SetBookOpen(true);
   unopened_edits_ = false;  // the new book starts with them

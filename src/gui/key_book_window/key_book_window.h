@@ -52,6 +52,14 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   // ends; true when there are none or the user agrees.
   bool UnopenedEditsMayGo();
 
+  // Whether the entries or the access key differ from the book as it was
+  // last loaded or saved (always, for a new list not yet saved).
+  bool DiffersFromStoredBook() const;
+
+  // Writes a message of the key book where it is seen: the access page's
+  // label, and the message line under the entry editor.
+  void ShowBookMessage(const QString& text);
+
   // How long a copied clone or key stays on the clipboard.
   void SetClipboardClearDelay(std::chrono::milliseconds delay) { clipboard_clear_delay_ = delay; }
 
@@ -69,6 +77,9 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   void ButtEnabTrue();
   void ButtEnabFalse();
   void AddDatClick();
+  // The Insert key: arms an add wherever adding makes sense, else says why
+  // not.
+  void InsertPressed();
   void CambiarClick();
   // Saves the book to its file: the handler of the save button SalvDat.
   void SalvDatClick();
@@ -91,6 +102,18 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
  private:
   void ConnectHandlers();
   void Arm(Operation operation, const QString& caption);
+  // The confirm button's steps: checks that the pending operation can be
+  // carried out on `page` and brings the editor's entry to the book's form
+  // (throws, changing nothing, when it cannot); carries it out on `list`;
+  // updates the book-changed flag; and ends the edit.
+  void PrepareConfirm(int page);
+  void CarryOut(Operation operation, QListWidget* list);
+  void UpdateBookChanged(Operation operation, const QListWidget* list);
+  void EndEdit();
+  // The message line under the editor shows while a page of entries does.
+  void ShowMessageWhereSeen();
+  // The book as loaded or saved just now: its access key and entries.
+  void RememberStoredBook();
   // The confirm button's edits of `list` (nullptr on the access page).
   void AddEntry(QListWidget* list);
   void DeleteEntry(QListWidget* list);
@@ -176,6 +199,8 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   QString book_file_;    // empty until a book is opened or begun
   QString folder_told_;  // the working folder last said to differ from the book's
   QString book_key_;     // the access key the book was opened, started or last saved with
+  // The entries as the book file holds them, once it was loaded or saved.
+  std::optional<sigilero::BookPages> stored_pages_;
   bool unopened_edits_ = false;
 
   QString find_text_;

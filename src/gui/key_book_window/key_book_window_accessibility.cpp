@@ -64,6 +64,7 @@ void DescribeKeyBookWindow(KeyBookWindow& w) {
   }
   w.Label2->setBuddy(w.Clave1);
   MakeStatusLine(w.L4, QStringLiteral("Mensajes del libro"));
+  MakeStatusLine(w.AvisosLibro, QStringLiteral("Mensajes del libro"));
   // The pictures, the hidden print buffer and the divider lines over the
   // lists.
   MarkAsDecoration({w.Image1,  w.Image2,  w.Panel2,  w.Panel3,  w.Panel4,  w.Panel6,

@@ -116,7 +116,7 @@ void KeyBookWindow::SalvDatClick() {
     host_.SetBookChanged(changed);  // still as unsaved as before
     throw std::runtime_error(std::string(sigilero::msg::kBookNotSaved) + *not_saved);
   }
-  book_key_ = Clave1->text();
+  RememberStoredBook();
 }
 
 KeyBookWindow::BookFromFile KeyBookWindow::ReadBookFile(const QString& book_file) {
@@ -189,19 +189,19 @@ bool KeyBookWindow::ChooseOnDamage(const QString& book_file, const QString& sent
   buttons << QStringLiteral("Abrir igual") << QStringLiteral("Cancelar");
   const int chosen = platform_.AskAmong(this, question, kCaption, buttons);
   if (chosen < 0 || chosen == buttons.size() - 1) {
-    L4->setText(sentence);
+    ShowBookMessage(sentence);
     return false;
   }
   if (version && chosen == 0) {
     read.book.verdict = sigilero::BookVerdict::kOpened;
     read.book.pages = std::move(version->pages);
     read.book.whole = true;
-    L4->setText(QStringLiteral("Abierta la copia anterior del %1.").arg(when));
+    ShowBookMessage(QStringLiteral("Abierta la copia anterior del %1.").arg(when));
     // The book on the disk is not this one: the close question asks.
     host_.SetBookChanged(BookChanged::kUnsaved);
     return true;
   }
-  L4->setText(sentence);
+  ShowBookMessage(sentence);
   return true;  // the book as it is
 }
 
@@ -221,19 +221,21 @@ void KeyBookWindow::TraerDatClick() {
     if (!ChooseOnDamage(file, sigilero::FromUtf8(sigilero::msg::kBookDamaged), read)) return;
   }
   if (read.book.verdict != sigilero::BookVerdict::kOpened) {
-    L4->setText(sigilero::FromUtf8(sigilero::msg::kWrongAccessKeyLabel));
+    ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kWrongAccessKeyLabel));
     return;
   }
   if (!UnopenedEditsMayBeReplaced()) return;
   const bool sound = !read.check_differs && read.book.whole;
-  if (sound) L4->setText(sigilero::FromUtf8(sigilero::msg::kRightAccessKey));
+  if (sound) ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kRightAccessKey));
   SetBookFile(file);
   ShowOpenedBook(read.book.pages);
+  // What the disk holds is damaged or another version: the close question
+  // asks until the book is saved.
+  if (!sound) stored_pages_.reset();
 }
 
 void KeyBookWindow::ShowOpenedBook(const sigilero::BookPages& pages) {
   unopened_edits_ = false;
-  book_key_ = Clave1->text();
   for (int page = 1; page <= sigilero::kBookPages; ++page) {
     QListWidget* list = PageList(page);
     const QSignalBlocker blocker(list);
@@ -243,6 +245,7 @@ void KeyBookWindow::ShowOpenedBook(const sigilero::BookPages& pages) {
       list->addItem(ToQString(line));
     }
   }
+  RememberStoredBook();
   host_.SetBookOpen(true);
   ShowPage(1);
   ButtEnabTrue();
@@ -294,5 +297,6 @@ void KeyBookWindow::NoteBookFolder() {
   const QString own = FolderOf(book_file_);
   if (found == own || found == folder_told_) return;
   folder_told_ = found;
-  L4->setText(QStringLiteral("El libro abierto sigue en «%1».").arg(QDir::toNativeSeparators(own)));
+  ShowBookMessage(
+      QStringLiteral("El libro abierto sigue en «%1».").arg(QDir::toNativeSeparators(own)));
 }

@@ -51,7 +51,6 @@ class EntryKeys : public QObject {
 void InstallKeyBookKeys(KeyBookWindow& w) {
   const std::pair<QKeySequence, QAbstractButton*> buttons[] = {
       {QKeySequence(Qt::CTRL | Qt::Key_N), w.SpeedNuevaLis},
-      {QKeySequence(Qt::Key_Insert), w.AddDat},
       {QKeySequence(Qt::Key_F2), w.Cambiar},
       {QKeySequence(Qt::CTRL | Qt::Key_Return), w.aSigilo},
       {QKeySequence(Qt::CTRL | Qt::Key_Enter), w.aSigilo},
@@ -62,6 +61,9 @@ void InstallKeyBookKeys(KeyBookWindow& w) {
     // A disabled button ignores the click, as it ignores the mouse.
     QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
   }
+  // Insert always answers, also where the add button is disabled.
+  auto* insert = new QShortcut(QKeySequence(Qt::Key_Insert), &w);
+  QObject::connect(insert, &QShortcut::activated, &w, [&w] { w.InsertPressed(); });
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &w);
   QObject::connect(escape, &QShortcut::activated, &w, [&w] {
     if (w.Entrar->isEnabled()) w.Reset->click();

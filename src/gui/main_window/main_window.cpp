@@ -20,10 +20,12 @@
 #include "cipher/messages.h"
 #include "cipher/passes.h"
 #include "cipher/text_rules.h"
+#include "documents/document_messages.h"
 #include "documents/filter_messages.h"
 #include "gui/key_book_window/key_book_window.h"
 #include "gui/main_window/main_window_accessibility.h"
 #include "gui/platform/busy_cursor.h"
+#include "gui/platform/cp1252_text_edit.h"
 #include "gui/platform/dropped_files.h"
 #include "gui/platform/focus_keys.h"
 #include "gui/platform/guarded.h"
@@ -51,13 +53,39 @@ QString ForDisplay(std::string_view cp1252) {
   return text;
 }
 
-// A key as the clone field's filter pairs its press with its release: by
-// its scan code where the platform gives one (Shift may change the key code
-// between press and release), else by its key code.
-quint64 KeyIdentity(const QKeyEvent* event) {
-  const quint32 scan_code = event->nativeScanCode();
-  return scan_code != 0 ? (quint64{1} << 32) | scan_code : quint64(quint32(event->key()));
-}
+// The clone field takes, of what the user types, pastes or drops, digits
+// only, from either block of the keyboard; every other character is left
+// out, wherever it stands, and `refused` is told. What the program sets
+// there (a key-book entry's clone, unchecked) stays as it is.
+class CloneFieldValidator : public sigilero::Cp1252Validator {
+ public:
+  CloneFieldValidator(QLineEdit* field, std::function<void()> refused)
+      : Cp1252Validator(true, field->maxLength(), field), refused_(std::move(refused)) {
+    field->setMaxLength(32767);  // the validator keeps what fits
+  }
+
+  State validate(QString& input, int& pos) const override {
+    if (IsUsersEdit()) {
+      QString digits;
+      digits.reserve(input.size());
+      int digits_before_pos = 0;
+      for (qsizetype i = 0; i < input.size(); ++i) {
+        if (input.at(i) < u'0' || input.at(i) > u'9') continue;
+        digits.append(input.at(i));
+        if (i < pos) ++digits_before_pos;
+      }
+      if (digits.size() != input.size()) {
+        input = digits;
+        pos = digits_before_pos;
+        refused_();
+      }
+    }
+    return Cp1252Validator::validate(input, pos);
+  }
+
+ private:
+  std::function<void()> refused_;
+};
 
 }  // namespace
 
@@ -75,7 +103,10 @@ MainWindow::MainWindow(sigilero::Platform& platform, sigilero::Settings settings
   for (QLabel* label : {Label2, Label5, Label6, Label7, Label9}) label->adjustSize();
 
   sigilero::Cp1252Validator::Install(Clave, false, Clave->maxLength());
-  sigilero::Cp1252Validator::Install(Clon_X, true, Clon_X->maxLength());
+  Clon_X->setValidator(new CloneFieldValidator(Clon_X, [this] {
+    ShowMessage(sigilero::FromUtf8(sigilero::msg::kDigitsOnly));
+    clone_refused_ = true;
+  }));
   Clon_X->setText(settings_.default_clone);
   Clave->installEventFilter(this);
   Clon_X->installEventFilter(this);
@@ -114,6 +145,10 @@ KeyBookWindow* MainWindow::KeyBook() {
 void MainWindow::ConnectHandlers() {
   const sigilero::HandlerConnector guard(this, platform_);
   guard(Memo1, &QPlainTextEdit::textChanged, &MainWindow::Memo1Change);
+  connect(Memo1, &sigilero::Cp1252TextEdit::PastedReplaced, this, [this](int replaced) {
+    ShowMessage(FromUtf8(sigilero::msg::PastedReplaced(size_t(replaced))));
+  });
+  guard(Clon_X, &QLineEdit::textEdited, &MainWindow::Clon_XChange);
   guard(Borrar, &QToolButton::clicked, &MainWindow::BorrarClick);
   guard(ClonXButton, &QPushButton::clicked, &MainWindow::ClonXButtonClick);
   guard(T_O, &QPushButton::clicked, &MainWindow::T_OClick);
@@ -142,11 +177,7 @@ void MainWindow::InstallShortcuts() {
   for (const auto& [keys, button] : shortcuts) {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, button, [this, button = button] {
-      // The keys held for the shortcut belong to it, not to the clone field.
-      clone_keys_down_.clear();
-      button->click();
-    });
+    connect(shortcut, &QShortcut::activated, button, [button = button] { button->click(); });
     shortcut_keys_.append(keys);
   }
 }
@@ -254,19 +285,11 @@ void MainWindow::ClonXButtonClick() {
   }
 }
 
-void MainWindow::Clon_XKeyUp(int key, Qt::KeyboardModifiers modifiers, quint32 native_scan_code) {
-  ShowMessage(QString());
-  // The digit keys of the main block pass; the keypad's digits do not. The
-  // key is what counts, not the character it typed (Shift+2 passes at the
-  // 2), so a real keyboard's digit row is also known by its scan code.
-  const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
-  const bool digit_key =
-      (key >= Qt::Key_0 && key <= Qt::Key_9) || (native_scan_code >= 10 && native_scan_code <= 19);
-  if (digit_key && !keypad) return;
-  QString text = Clon_X->text();
-  text.chop(1);
-  Clon_X->setText(text);
-  ShowMessage(sigilero::FromUtf8(sigilero::msg::kDigitsOnly));
+void MainWindow::Clon_XChange() {
+  // An edit that the field's validator cut short of a character that is
+  // not a digit keeps its message; any other edit empties the status line.
+  if (!clone_refused_) ShowMessage(QString());
+  clone_refused_ = false;
 }
 
 void MainWindow::T_OClick() {
@@ -292,27 +315,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       break;
+    case QEvent::KeyPress:
+      // A key that refuses nothing leaves no refusal of an earlier key behind.
+      if (watched == Clon_X) clone_refused_ = false;
+      break;
     case QEvent::MouseButtonRelease:
       if (watched == Clave) ClaveClick();
       if (watched == Clon_X && Clon_X->isEnabled()) Clon_XClick();
-      break;
-    case QEvent::KeyPress:
-      if (watched == Clon_X) clone_keys_down_.insert(KeyIdentity(static_cast<QKeyEvent*>(event)));
-      break;
-    case QEvent::KeyRelease:
-      if (watched == Clon_X) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // Only the release of a key the field itself saw pressed: not the
-        // release of the Return that closed a dialog over it, say.
-        if (!key->isAutoRepeat() && clone_keys_down_.remove(KeyIdentity(key))) {
-          sigilero::RunGuarded(platform_, this, [&] {
-            Clon_XKeyUp(key->key(), key->modifiers(), key->nativeScanCode());
-          });
-        }
-      }
-      break;
-    case QEvent::FocusOut:
-      if (watched == Clon_X) clone_keys_down_.clear();
       break;
     default:
       break;
@@ -342,6 +351,7 @@ void MainWindow::DropFiles(const QStringList& files) {
     throw std::runtime_error("Suelte un solo archivo de texto.");
   }
   platform_.PlayCue(Cue::BN);
+  if (!UnsavedTextMayGo()) return;
   LoadDocument(files.constFirst());
 }
 
@@ -427,7 +437,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::FormCloseQuery() {
-  if (book_changed == BookChanged::kUnsaved && book_open) {
+  // Asked only when the book differs from its file: typing the access key
+  // to open it, or an edit undone, changes nothing to save.
+  if (book_changed == BookChanged::kUnsaved && book_open &&
+      (key_book_window_ == nullptr || key_book_window_->DiffersFromStoredBook())) {
     switch (platform_.AskSaveDiscardCancel(this,
                                            QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"),
                                            QStringLiteral("__Texto Libro de Agentes."))) {

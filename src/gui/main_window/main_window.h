@@ -9,7 +9,6 @@
 #include <QKeySequence>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -82,6 +81,9 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   void BorrarClick();
   void ClaveClick();
   void Clon_XClick();
+  // After each of the user's edits in the clone field, whose validator has
+  // already left out what is not a digit.
+  void Clon_XChange();
   void ClonXButtonClick();
   void T_OClick();
   void CifrarClick();
@@ -95,13 +97,23 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   void ImprimirClick();
 
  public:
-  void Clon_XKeyUp(int key, Qt::KeyboardModifiers modifiers, quint32 native_scan_code);
   // Files dropped on the window: one file loads as TraerClick loads the file
   // its dialog gives; several files, or a folder, are refused.
   void DropFiles(const QStringList& files);
   // The steps of a load once the file is chosen: the text area, text state,
   // key field and status line, and what the status line says of UTF-8.
   void LoadDocument(const QString& file);
+  // Whether the text area holds text that a load would lose: more than
+  // blanks, not the information text, and not what the last load or save
+  // left there.
+  bool HoldsUnsavedText() const;
+  // Before a load: asks whether to save such text first, and saves it when
+  // asked to. False when the load should not go on (cancelled, or the save
+  // dialog cancelled).
+  bool UnsavedTextMayGo();
+  // Salvar's steps after its cue: the dialog, the write and the message.
+  // False when the dialog was cancelled.
+  bool SaveDocument();
   // The close question: with unsaved key-book changes, save, close without
   // saving, or cancel; false keeps the window open.
   bool FormCloseQuery();
@@ -135,9 +147,10 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   std::function<KeyBookWindow*()> make_key_book_window_;
   std::unique_ptr<sigilero::ActivationWatcher> activation_;
   QList<QKeySequence> shortcut_keys_;
-  // The keys pressed in the clone field and not yet released there: its
-  // filter acts only on their releases.
-  QSet<quint64> clone_keys_down_;
+  // The clone field's validator has just left out a character.
+  bool clone_refused_ = false;
+  // The text area's text as the last load or save left it, or wrote it.
+  std::optional<std::string> document_text_;
   // The text area's text as INFO last left it.
   std::optional<std::string> info_text_shown_;
 };

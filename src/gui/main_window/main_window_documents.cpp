@@ -38,9 +38,34 @@ QString InCurrentDir(std::string_view name) {
 
 void MainWindow::TraerClick() {
   platform_.PlayCue(Cue::BN);
+  if (!UnsavedTextMayGo()) return;
   const std::optional<QString> file = platform_.OpenFileName(this, working_folder, kPattern);
   if (!file) return;
   LoadDocument(*file);
+}
+
+bool MainWindow::HoldsUnsavedText() const {
+  const std::string text = MemoText();
+  const std::string_view trimmed = sigilero::Trim(text);
+  if (trimmed.empty() || text == info_text_shown_) return false;
+  // Blanks and line breaks around it, as the key book's save and load leave
+  // them, are no change of the user's.
+  return !document_text_ || trimmed != sigilero::Trim(*document_text_);
+}
+
+bool MainWindow::UnsavedTextMayGo() {
+  if (!HoldsUnsavedText()) return true;
+  switch (platform_.AskSaveDiscardCancel(this,
+                                         sigilero::FromUtf8(sigilero::msg::kSaveBeforeLoading),
+                                         QStringLiteral("__Texto Libro de Agentes."))) {
+    case sigilero::SaveAnswer::kSave:
+      return SaveDocument();
+    case sigilero::SaveAnswer::kDiscard:
+      return true;
+    case sigilero::SaveAnswer::kCancel:
+      break;
+  }
+  return false;
 }
 
 void MainWindow::LoadDocument(const QString& file) {
@@ -53,17 +78,25 @@ void MainWindow::LoadDocument(const QString& file) {
   ShowMessage(QString());
   if (document.read_as_utf8)
     ShowMessage(sigilero::FromUtf8(sigilero::msg::ReadAsUtf8(document.replaced_count)));
+  document_text_ = MemoText();
 }
 
 void MainWindow::SalvarClick() {
   platform_.PlayCue(Cue::BN);
+  SaveDocument();
+}
+
+bool MainWindow::SaveDocument() {
   const std::optional<QString> file = platform_.SaveFileName(this, working_folder, kPattern);
-  if (!file) return;
+  if (!file) return false;
+  std::string text = MemoText();
   {
     const sigilero::BusyCursor busy;
-    sigilero::WriteWholeFile(*file, MemoText());
+    sigilero::WriteWholeFile(*file, text);
   }
+  document_text_ = std::move(text);
   ShowMessage(sigilero::FromUtf8(sigilero::msg::kRememberKey));
+  return true;
 }
 
 void MainWindow::INFOClick() {

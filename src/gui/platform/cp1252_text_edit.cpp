@@ -16,7 +16,14 @@ bool Cp1252TextEdit::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void Cp1252TextEdit::insertFromMimeData(const QMimeData* source) {
-  if (source->hasText()) insertPlainText(Cp1252Only(source->text()));
+  if (!source->hasText()) return;
+  const QString pasted = source->text();
+  const QString kept = Cp1252Only(pasted);
+  insertPlainText(kept);
+  // Counted after the insert, whose change empties the status line.
+  if (const qsizetype replaced = ReplacedCount(pasted, kept); replaced > 0) {
+    emit PastedReplaced(int(replaced));
+  }
 }
 
 void Cp1252TextEdit::keyPressEvent(QKeyEvent* event) {

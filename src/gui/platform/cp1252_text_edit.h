@@ -16,6 +16,11 @@ class Cp1252TextEdit : public QPlainTextEdit {
  public:
   using QPlainTextEdit::QPlainTextEdit;
 
+ signals:
+  // After a paste or a dropped text in which `replaced` characters that
+  // Windows-1252 lacks became '?'.
+  void PastedReplaced(int replaced);
+
  protected:
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;

@@ -36,7 +36,8 @@ class Platform {
   // "txt". nullopt when the user cancels.
   virtual std::optional<QString> OpenFileName(QWidget* parent, const QString& folder,
                                               const QString& pattern) = 0;
-  // The save dialog, likewise; an existing file is replaced without asking.
+  // The save dialog, likewise; a file that exists is replaced only after the
+  // dialog's own question, whose "No" goes back to the dialog.
   // `pattern` may also be a name to propose ("Sigilero.pdf"): its extension
   // is then the default one and the dialog lists the files that have it.
   virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& folder,

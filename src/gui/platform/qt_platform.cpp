@@ -28,7 +28,9 @@ std::optional<QString> RunDialog(QWidget* parent, QFileDialog::AcceptMode mode,
   QFileDialog dialog(parent);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist yet
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  // The save dialog asks before it replaces a file that exists ("No" goes
+  // back to the dialog), in Qt's own words, which Qt's translations give in
+  // Spanish.
   dialog.setDirectory(folder);
   if (pattern.contains(u'*')) {
     dialog.setDefaultSuffix(QStringLiteral("txt"));

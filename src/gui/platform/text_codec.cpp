@@ -33,6 +33,11 @@ QString Cp1252Only(const QString& text) {
   return out;
 }
 
+qsizetype ReplacedCount(const QString& original, const QString& kept) {
+  // Each replaced character became exactly one '?', and nothing else changed.
+  return kept.count(u'?') - original.count(u'?');
+}
+
 Cp1252Validator::Cp1252Validator(bool upper_case, int max_typed, QLineEdit* field)
     : QValidator(field), upper_case_(upper_case), max_typed_(max_typed), field_(field) {
   last_text_ = field->text();
@@ -67,14 +72,14 @@ bool Cp1252Validator::KeepWhatFits(QString& input, int& pos) const {
 }
 
 QValidator::State Cp1252Validator::validate(QString& input, int& pos) const {
-  // An edit that makes the text longer than the limit (and longer than it
-  // was, so that a long text set by the program can be shortened) keeps
-  // what fits. The program's own writes (QLineEdit::setText) start with an
-  // empty undo history; a user's edit has just added to it.
-  const bool users_edit = field_ != nullptr && field_->isUndoAvailable();
-  if (max_typed_ > 0 && users_edit && input.size() > max_typed_ &&
-      input.size() > last_text_.size() && !KeepWhatFits(input, pos)) {
-    return Invalid;
+  // An edit of the user's that makes the text longer than the limit (and
+  // longer than it was, so that a long text set by the program can be
+  // shortened) keeps what fits.
+  if (max_typed_ > 0 && IsUsersEdit() && input.size() > max_typed_ &&
+      input.size() > last_text_.size()) {
+    const bool kept = KeepWhatFits(input, pos);
+    if (cut_notice_) cut_notice_(max_typed_);
+    if (!kept) return Invalid;
   }
   const qsizetype before = input.size();
   input = Cp1252Only(input);

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QString>
 #include <QValidator>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace sigilero {
 
@@ -18,6 +20,9 @@ std::string ToCp1252(const QString& text);
 
 // Every character that Windows-1252 lacks becomes '?'.
 QString Cp1252Only(const QString& text);
+
+// How many characters Cp1252Only(original), given as `kept`, made '?'.
+qsizetype ReplacedCount(const QString& original, const QString& kept);
 
 // A line-edit validator that replaces, in place, what Windows-1252 lacks,
 // and, when asked, turns letters to upper case as they are typed.
@@ -35,6 +40,16 @@ class Cp1252Validator : public QValidator {
   static void Install(QLineEdit* field, bool upper_case, int max_typed);
   State validate(QString& input, int& pos) const override;
 
+  // Called, with the typing limit, each time an edit of the user's was cut
+  // to fit it or refused because nothing more fits.
+  void SetCutNotice(std::function<void(int)> notice) { cut_notice_ = std::move(notice); }
+
+ protected:
+  // Whether the edit being validated is the user's: the program's own writes
+  // (QLineEdit::setText) start with an empty undo history; a user's edit has
+  // just added to it.
+  bool IsUsersEdit() const { return field_ != nullptr && field_->isUndoAvailable(); }
+
  private:
   // Cuts what the user inserted down to what fits; false when nothing does.
   bool KeepWhatFits(QString& input, int& pos) const;
@@ -43,6 +58,7 @@ class Cp1252Validator : public QValidator {
   int max_typed_;
   QLineEdit* field_ = nullptr;
   QString last_text_;  // the field's text before the edit being validated
+  std::function<void(int)> cut_notice_;
 };
 
 }  // namespace sigilero

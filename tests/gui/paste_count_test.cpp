@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 Sigilero developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A paste into the text area that held characters the cipher cannot carry
+// says how many became "?", as a load does.
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <functional>
+
+#include "gui_fixture.h"
+
+namespace sigilero::testing {
+namespace {
+
+class PasteCountTest : public WindowsTest {
+ protected:
+  void SetUp() override {
+    WindowsTest::SetUp();
+    ShowMainWindow();
+  }
+};
+
+TEST_F(PasteCountTest, APasteThatChangedCharactersSaysHowMany) {
+  struct Case {
+    const char* name;
+    QString pasted;
+    QString text;    // the text area afterwards
+    QString status;  // the status line afterwards
+  };
+  const std::vector<Case> cases = {
+      {"letters, an emoji and an arrow", QStringLiteral("Hola Łukasz 😀 → fin"),
+       QStringLiteral("Hola ?ukasz ? ? fin"),
+       QStringLiteral(" Pegado: 3 caracteres cambiados por ? ")},
+      {"question marks of its own are not counted", QStringLiteral("¿Qué? ¿Vienes? ✓"),
+       QStringLiteral("¿Qué? ¿Vienes? ?"),
+       QStringLiteral(" Pegado: 1 caracteres cambiados por ? ")},
+      {"lines with CR LF", QStringLiteral("Línea uno 日本\r\nLínea dos 中"),
+       QStringLiteral("Línea uno ??\r\nLínea dos ?"),
+       QStringLiteral(" Pegado: 3 caracteres cambiados por ? ")},
+      {"Windows-1252 only", QStringLiteral("Mañana, ¿sí? «vale» €5"),
+       QStringLiteral("Mañana, ¿sí? «vale» €5"), QString()},
+  };
+  for (const Case& c : cases) {
+    SetMemo(QString());
+    main_window_->ShowMessage(QStringLiteral(" previo !!! "));
+    main_window_->Memo1->setFocus();
+    QGuiApplication::clipboard()->setText(c.pasted);
+    QTest::keyClick(main_window_->Memo1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Memo(), c.text) << c.name;
+    EXPECT_EQ(Status(), c.status) << c.name;
+  }
+}
+
+// Typing is not a paste: a typed character the cipher cannot carry becomes
+// "?" as before, and the status line is emptied as by any change.
+TEST_F(PasteCountTest, TypingSaysNothing) {
+  SetMemo(QString());
+  main_window_->ShowMessage(QStringLiteral(" previo !!! "));
+  main_window_->Memo1->setFocus();
+  QTest::keyClicks(main_window_->Memo1, QStringLiteral("ok"));
+  QKeyEvent arrow(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("→"));
+  QApplication::sendEvent(main_window_->Memo1, &arrow);
+  EXPECT_EQ(Memo(), QStringLiteral("ok?"));
+  EXPECT_EQ(Status(), QString());
+}
+
+}  // namespace
+}  // namespace sigilero::testing
