@@ -195,18 +195,6 @@ int ReadBookFile(const std::string& path, Io& io, PageBuffer& bytes) {
   return read ? 0 : Complain(io, cannot + "\n", kUnreadable);
 }
 
-// Whether LoadDocumentText would give `bytes` back unchanged: every CR is
-// followed by an LF and every LF follows a CR.
-bool IsLoadedText(std::string_view bytes) {
-  for (size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', lf + 1)) {
-    if (lf == 0 || bytes[lf - 1] != '\r') return false;
-  }
-  for (size_t cr = bytes.find('\r'); cr != std::string_view::npos; cr = bytes.find('\r', cr + 1)) {
-    if (cr + 1 == bytes.size() || bytes[cr + 1] != '\n') return false;
-  }
-  return true;
-}
-
 // The bytes as a document is loaded into the text area: where they are when
 // loading leaves them as they are (CR LF line breaks only), else in `loaded`.
 std::span<char> LoadDocument(PageBuffer& bytes, std::string& loaded) {
@@ -290,11 +278,7 @@ std::optional<std::string> BookFile(const BookOptions& options, const Defaults& 
 // The access key as the window's access field holds it: letters turned to
 // upper case as they are typed.
 std::string AccessKey(const BookOptions& options, EnvLookup env) {
-  std::string access_key = KeyMaterial(options.access_key, "SIGILERO_ACCESS_KEY", "", env);
-  for (char& c : access_key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return access_key;
+  return UpperCaseAccessKey(KeyMaterial(options.access_key, "SIGILERO_ACCESS_KEY", "", env));
 }
 
 // One line per entry: page, name, clone, key and remark, split by tabs.

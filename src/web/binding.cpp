@@ -18,6 +18,7 @@
 #include "cipher/text_rules.h"
 #include "documents/ascii_filter.h"
 #include "documents/document_format.h"
+#include "keybook/book_file.h"
 #include "keybook/entry_line.h"
 #include "web/book_opening.h"
 
@@ -146,6 +147,12 @@ val SaveDocument(const std::string& text) {
 // Windows-1252 lacks becomes "?".
 std::string Cp1252Only(const std::string& text) { return Cp1252ToUtf8(Utf8ToCp1252(text)); }
 
+// The access field's text as the window's access field holds it: every
+// letter in upper case.
+std::string UpperCaseAccessKeyText(const std::string& typed) {
+  return Cp1252ToUtf8(UpperCaseAccessKey(Utf8ToCp1252(typed)));
+}
+
 const char* VerdictName(PageBook::Verdict verdict) {
   switch (verdict) {
     case PageBook::Verdict::kOpen:
@@ -209,6 +216,7 @@ EMSCRIPTEN_BINDINGS(sigilero) {
   emscripten::function("loadDocument", &LoadDocument);
   emscripten::function("saveDocument", &SaveDocument);
   emscripten::function("cp1252Only", &Cp1252Only);
+  emscripten::function("upperCaseAccessKey", &UpperCaseAccessKeyText);
   emscripten::function("openKeyBook", &OpenKeyBook);
   emscripten::function("facts", &Facts);
 }

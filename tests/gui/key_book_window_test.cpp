@@ -21,6 +21,7 @@
 #include <chrono>
 #include <functional>
 
+#include "cipher/cp1252.h"
 #include "cipher/passes.h"
 #include "file_helpers.h"
 #include "gui/platform/qt_platform.h"
@@ -368,6 +369,22 @@ TEST_F(KeyBookTest, AccessFieldTakesFiveCharactersInUpperCase) {
   TypeAccessKey(QStringLiteral("ab3deX"));
   EXPECT_EQ(key_book_->Clave1->text(), QStringLiteral("AB3DE"));
   EXPECT_EQ(key_book_->Clave1->maxLength(), 5);
+}
+
+// Letters beyond ASCII turn to their capitals too. The field goes by the
+// core's rule, which is Qt's Unicode case for every letter whose capital the
+// code page holds.
+TEST_F(KeyBookTest, AccessFieldTurnsAccentedLettersToTheirCapitals) {
+  for (unsigned code = 0; code < 256; ++code) {
+    const char byte = static_cast<char>(code);
+    const QChar upper =
+        QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(code)))).toUpper();
+    const char in_code_page = EncodeCp1252(upper.unicode());
+    EXPECT_EQ(Cp1252UpperCase(byte), in_code_page == '?' ? byte : in_code_page) << code;
+  }
+  OpenKeyBook();
+  Type(key_book_->Clave1, QStringLiteral("ñé9šÿ"));
+  EXPECT_EQ(key_book_->Clave1->text(), QStringLiteral("ÑÉ9ŠŸ"));
 }
 
 TEST_F(KeyBookTest, PagesPickedByTheUserSetThePageLabel) {
