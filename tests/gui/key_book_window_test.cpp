@@ -702,6 +702,25 @@ TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
   }
 }
 
+// A key-book window already gone (as it goes first when the program ends)
+// cannot save: the main window stays open on "Salvar", keeping its text,
+// and closes on "No salvar".
+TEST_F(KeyBookTest, CloseQuestionWithTheKeyBookWindowGone) {
+  OpenNewBook();
+  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  SetMemo(QStringLiteral("Mensaje del usuario"));
+  key_book_.reset();
+  ASSERT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
+  platform_.save_answers.push_back(SaveAnswer::kSave);
+  EXPECT_FALSE(main_window_->close());
+  EXPECT_TRUE(main_window_->isVisible());
+  EXPECT_EQ(Memo(), QStringLiteral("Mensaje del usuario"));
+  EXPECT_FALSE(QFile::exists(BookFile()));
+  platform_.save_answers.push_back(SaveAnswer::kDiscard);
+  EXPECT_TRUE(main_window_->close());
+  EXPECT_EQ(platform_.questions.size(), 2u);
+}
+
 // The close question as the desktop shows it: what each button and key
 // answers.
 TEST_F(KeyBookTest, TheSaveQuestionOffersSaveDiscardAndCancel) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "cipher/build_config.h"
 #include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
 #include "gui/key_book_window/key_book_window_accessibility.h"
@@ -179,7 +180,11 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   sigilero::DescribeKeyBookWindow(*this);
   activation_ =
       std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
-  activation_->SetPartner(host_.HostWindow());
+}
+
+void KeyBookWindow::JoinMainWindow(QWidget* main_window) {
+  main_window_ = main_window;
+  activation_->SetPartner(main_window);
 }
 
 // The activation watcher goes first: closing the window moves the focus
@@ -259,7 +264,7 @@ void KeyBookWindow::PistolaButtonClick() {
   }
   L4->repaint();
   platform_.PlayCue(Cue::DISP);
-  switch (sigilero::FindKeyFault(ToCp1252(Clave1->text()), ToCp1252(host_.KeyAlphabet()))) {
+  switch (sigilero::FindKeyFault(ToCp1252(Clave1->text()), sigilero::kKeyAlphabet)) {
     case sigilero::KeyFault::kTooShort:
       L4->setText(QStringLiteral("        Clave inferior a cinco caracteres !!! "));
       return;
@@ -291,8 +296,8 @@ void KeyBookWindow::Clave1Change() { host_.SetBookChanged(BookChanged::kUnsaved)
 bool KeyBookWindow::NewAccessKeyAccepted() {
   const QString key = Clave1->text();
   // A key that the encipher pass refuses writes nothing anyway.
-  if (key == book_key_ || sigilero::FindKeyFault(ToCp1252(key), ToCp1252(host_.KeyAlphabet())) !=
-                              sigilero::KeyFault::kNone) {
+  if (key == book_key_ ||
+      sigilero::FindKeyFault(ToCp1252(key), sigilero::kKeyAlphabet) != sigilero::KeyFault::kNone) {
     return true;
   }
   return platform_.AskOkCancel(this,
@@ -339,7 +344,7 @@ bool KeyBookWindow::UnopenedEditsMayBeReplaced() {
 
 bool KeyBookWindow::UnopenedEditsMayGo() {
   return !unopened_edits_ ||
-         platform_.AskOkCancel(host_.HostWindow(),
+         platform_.AskOkCancel(main_window_,
                                QStringLiteral("Las entradas que ha añadido, cambiado o borrado sin "
                                               "abrir el libro de claves no se han salvado y se "
                                               "perderán. ¿Salir de todos modos?"),

@@ -5,6 +5,7 @@
 // two-step edits and the book file.
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -43,6 +44,11 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   // State of the window's own unit.
   Operation pending_operation() const { return pending_operation_; }
   int press_count() const { return press_count_; }
+
+  // The main window, which the key-book window answers to as the program's
+  // other window: its activation partner and the parent of the question
+  // asked as the program ends.
+  void JoinMainWindow(QWidget* main_window);
 
   // When the lists hold entries added, changed or deleted while no book was
   // open (no save can keep them), asks whether they may go as the program
@@ -128,6 +134,7 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   void ClearCopiedText();
 
   sigilero::BookHost& host_;
+  QPointer<QWidget> main_window_;
   sigilero::Platform& platform_;
   sigilero::Settings settings_;
 
