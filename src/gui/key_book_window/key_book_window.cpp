@@ -23,6 +23,7 @@
 #include "gui/platform/text_codec.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
+#include "ui_key_book_window.h"
 
 using sigilero::BookChanged;
 using sigilero::Cue;
@@ -149,7 +150,9 @@ sigilero::EntryFields EntryOf(const QListWidgetItem* item) {
 KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platform,
                              sigilero::Settings settings, QWidget* parent)
     : QWidget(parent), host_(host), platform_(platform), settings_(std::move(settings)) {
-  setupUi(this);
+  Ui::KeyBookWindow form;
+  form.setupUi(this);
+  SIGILERO_KEY_BOOK_WINDOW_WIDGETS(SIGILERO_TAKE_WIDGET)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);

@@ -26,6 +26,7 @@
 #include "gui/platform/focus_keys.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
+#include "ui_main_window.h"
 
 using sigilero::BookChanged;
 using sigilero::Cue;
@@ -65,7 +66,9 @@ MainWindow::MainWindow(sigilero::Platform& platform, sigilero::Settings settings
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setupUi(this);
+  Ui::MainWindow form;
+  form.setupUi(this);
+  SIGILERO_MAIN_WINDOW_WIDGETS(SIGILERO_TAKE_WIDGET)
   // Every control gets its style sheet's font and colours now, once, and
   // not only when the window is first shown.
   ensurePolished();

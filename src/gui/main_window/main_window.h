@@ -7,12 +7,20 @@
 // window to show and one question to ask at close.
 #pragma once
 
+#include <QApplication>
+#include <QIcon>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QToolButton>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -22,15 +30,58 @@
 #include "base/settings.h"
 #include "gui/key_book_window/book_host.h"
 #include "gui/platform/activation.h"
+#include "gui/platform/cp1252_text_edit.h"
+#include "gui/platform/form_widgets.h"
 #include "gui/platform/platform.h"
-#include "ui_main_window.h"
 
 class KeyBookWindow;
 
-class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookHost {
+// The widgets of main_window.ui, each public under the name and class that
+// the layout gives it.
+#define SIGILERO_MAIN_WINDOW_WIDGETS(WIDGET) \
+  WIDGET(QLabel, Image1)                     \
+  WIDGET(QLabel, Image2)                     \
+  WIDGET(QLabel, Image3)                     \
+  WIDGET(QLabel, Image4)                     \
+  WIDGET(QLabel, Image5)                     \
+  WIDGET(QLabel, Image6)                     \
+  WIDGET(QLabel, Image7)                     \
+  WIDGET(QLabel, Image8)                     \
+  WIDGET(QLabel, Image9)                     \
+  WIDGET(QLabel, Image10)                    \
+  WIDGET(QLabel, Image11)                    \
+  WIDGET(QLabel, Label1)                     \
+  WIDGET(QLabel, Label3)                     \
+  WIDGET(QLabel, Label4)                     \
+  WIDGET(QLabel, Label8)                     \
+  WIDGET(QLabel, Label2)                     \
+  WIDGET(QLabel, Label5)                     \
+  WIDGET(QLabel, Label6)                     \
+  WIDGET(QLabel, Label7)                     \
+  WIDGET(QLabel, Label9)                     \
+  WIDGET(QLabel, Avisos)                     \
+  WIDGET(QLineEdit, Clave)                   \
+  WIDGET(sigilero::Cp1252TextEdit, Memo1)    \
+  WIDGET(QLineEdit, Clon_X)                  \
+  WIDGET(QToolButton, Borrar)                \
+  WIDGET(QToolButton, Cifrar)                \
+  WIDGET(QToolButton, Descifrar)             \
+  WIDGET(QToolButton, INFO)                  \
+  WIDGET(QToolButton, LibroClaves)           \
+  WIDGET(QToolButton, Traer)                 \
+  WIDGET(QToolButton, Salvar)                \
+  WIDGET(QToolButton, Imprimir)              \
+  WIDGET(QPushButton, T_O)                   \
+  WIDGET(QPushButton, ClonXButton)           \
+  WIDGET(QToolButton, QuitarAcentos)         \
+  WIDGET(QPlainTextEdit, RichEdit1)
+
+class MainWindow : public QWidget, public sigilero::BookHost {
   Q_OBJECT
 
  public:
+  SIGILERO_MAIN_WINDOW_WIDGETS(SIGILERO_DECLARE_WIDGET)
+
   MainWindow(sigilero::Platform& platform, sigilero::Settings settings, QWidget* parent = nullptr);
   ~MainWindow() override;
 
