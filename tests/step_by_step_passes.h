@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "cipher/bit_stage.h"
+#include "bit_stage_by_slots.h"
 #include "cipher/build_config.h"
 #include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
@@ -38,17 +38,6 @@ class StreamReader {
   std::string_view stream_;
   size_t index_ = 0;
 };
-
-inline std::string BitStageBySlots(std::string_view text) {
-  std::vector<BitSlot> slots;
-  for (char c : text) slots.push_back(Binary(Code(c)));
-  Mirror(slots);
-  std::string out;
-  for (const BitSlot& slot : slots) {
-    out.push_back(FromCode(static_cast<unsigned>(Decimal(slot.Digits())) & 0xFFu));
-  }
-  return out;
-}
 
 inline bool IsAccentedVowel(unsigned c) {
   return c == 225 || c == 233 || c == 237 || c == 243 || c == 250;

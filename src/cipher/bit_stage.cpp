@@ -3,9 +3,6 @@
 
 #include "cipher/bit_stage.h"
 
-#include <cmath>
-#include <utility>
-
 #include "cipher/text_rules.h"
 
 namespace sigilero {
@@ -39,14 +36,6 @@ void Exchange(BitSlot& a, BitSlot& b) {
 
 }  // namespace
 
-std::string BitSlot::Digits() const {
-  std::string s(length, '0');
-  for (unsigned k = 0; k < length; ++k) {
-    if ((bits >> k) & 1u) s[length - 1 - k] = '1';
-  }
-  return s;
-}
-
 BitSlot Binary(unsigned value) {
   uint8_t length = 1;
   while ((value >> length) != 0) ++length;
@@ -55,26 +44,7 @@ BitSlot Binary(unsigned value) {
   return {static_cast<uint16_t>(value), length};
 }
 
-int32_t Decimal(std::string_view digits) {
-  double r = 0;
-  int k = 0;
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it, ++k) {
-    r = static_cast<double>(static_cast<int>(Code(*it)) - 48) * std::ldexp(1.0, k) + r;
-    r = std::trunc(r);
-  }
-  return static_cast<int32_t>(r);
-}
-
 int32_t Decimal(BitSlot slot) { return slot.bits; }
-
-void Mirror(std::span<BitSlot> slots) {
-  const size_t n = slots.size() + 1;
-  for (size_t i = 1; i < n; ++i) {
-    const size_t j = n - i;
-    if (i == j) break;
-    Exchange(slots[i - 1], slots[j - 1]);
-  }
-}
 
 void MirrorPair(char& lo, char& hi, bool odd_length) {
   // Codes of 32 and more have eight digits, and their pairs reduce to plain
@@ -96,16 +66,6 @@ void MirrorPair(char& lo, char& hi, bool odd_length) {
   if (!odd_length) Exchange(slot_hi, slot_lo);
   lo = FromCode(static_cast<unsigned>(Decimal(slot_lo)) & 0xFFu);
   hi = FromCode(static_cast<unsigned>(Decimal(slot_hi)) & 0xFFu);
-}
-
-void BitStage(std::string& text) {
-  // Mirror touches slots i and N - i only, so each mirrored pair is worked
-  // out on its own.
-  const size_t length = text.size();
-  const bool odd = length % 2 == 1;
-  for (size_t lo = 0, hi = length - 1; length > 1 && lo < hi; ++lo, --hi) {
-    MirrorPair(text[lo], text[hi], odd);
-  }
 }
 
 }  // namespace sigilero

@@ -3,14 +3,12 @@
 
 // The bit stage shared by both passes: each character is written as a binary
 // digit string, mirrored positions exchange their digits from the fifth on,
-// and the strings are read back as characters. On texts of codes 32 to 255
-// the stage is its own inverse.
+// and the strings are read back as characters. The passes work it pair by
+// pair of mirrored positions; on texts of codes 32 to 255 it is its own
+// inverse.
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <string>
-#include <string_view>
 
 namespace sigilero {
 
@@ -20,7 +18,6 @@ struct BitSlot {
   uint16_t bits = 0;
   uint8_t length = 0;
 
-  std::string Digits() const;
   bool operator==(const BitSlot&) const = default;
 };
 
@@ -28,23 +25,13 @@ struct BitSlot {
 // then "00" in front of six digits or "0" in front of seven.
 BitSlot Binary(unsigned value);
 
-// The integer a digit string stands for, formed as the original reads it.
-int32_t Decimal(std::string_view digits);
+// The integer a slot's digit string stands for.
 int32_t Decimal(BitSlot slot);
-
-// Exchanges the digits from the fifth on between slots i and N - i for every
-// i from the first while i < N, stopping where i meets its partner; slots[0]
-// is the first slot and N is slots.size() + 1.
-void Mirror(std::span<BitSlot> slots);
-
-// The whole stage on a text, in place: equal to Binary of every character,
-// Mirror, and the low 8 bits of Decimal of every slot.
-void BitStage(std::string& text);
 
 // The stage's effect on one mirrored pair of a text: `lo` at a position
 // before the middle and `hi` at its mirror, in a text of odd or even length.
-// BitStage is this for every pair, the middle character of an odd length
-// left alone.
+// The whole stage is this for every pair, the middle character of an odd
+// length left alone.
 void MirrorPair(char& lo, char& hi, bool odd_length);
 
 }  // namespace sigilero

@@ -45,53 +45,70 @@ char EncodeCp1252(char32_t code_point) {
   return '?';
 }
 
-namespace {
-
-// Calls `put` with the Windows-1252 byte of each character of `utf8`, after
-// reading all of that character's bytes.
-template <typename Put>
-void DecodeUtf8(std::string_view utf8, Put&& put) {
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    size_t extra = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      extra = 1, cp = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      extra = 2, cp = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      extra = 3, cp = lead & 0x07u;
-    } else {
-      put('?');
-      ++i;
-      continue;
-    }
-    size_t k = 1;
-    for (; k <= extra && i + k < utf8.size(); ++k) {
-      const auto cont = static_cast<unsigned char>(utf8[i + k]);
-      if ((cont & 0xC0) != 0x80) break;
-      cp = (cp << 6) | (cont & 0x3Fu);
-    }
-    if (k <= extra) {  // truncated or broken sequence: one '?' for the lead byte
-      put('?');
-      ++i;
-      continue;
-    }
-    const bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-    put(overlong ? '?' : EncodeCp1252(cp));
-    i += extra + 1;
+char Cp1252UpperCase(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  const auto byte = [](unsigned value) {
+    return static_cast<char>(static_cast<unsigned char>(value));
+  };
+  if (code >= 'a' && code <= 'z') return byte(code - 0x20u);
+  if (code >= 0xE0 && code <= 0xFE && code != 0xF7) return byte(code - 0x20u);  // à to þ, but not ÷
+  switch (code) {
+    case 0x9A:  // š
+    case 0x9C:  // œ
+    case 0x9E:  // ž
+      return byte(code - 0x10u);
+    case 0xFF:  // ÿ
+      return byte(0x9Fu);
+    default:
+      return c;
   }
 }
 
-}  // namespace
+size_t DecodeUtf8Sequence(std::string_view bytes, char32_t& code_point) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) {
+    code_point = lead;
+    return 1;
+  }
+  size_t length = 0;
+  unsigned char second_low = 0x80;  // the range of the second byte
+  unsigned char second_high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code_point = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code_point = lead & 0x0Fu;
+    if (lead == 0xE0) second_low = 0xA0;   // no overlong forms
+    if (lead == 0xED) second_high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code_point = lead & 0x07u;
+    if (lead == 0xF0) second_low = 0x90;   // no overlong forms
+    if (lead == 0xF4) second_high = 0x8F;  // nothing beyond U+10FFFF
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const unsigned char low = i == 1 ? second_low : 0x80;
+    const unsigned char high = i == 1 ? second_high : 0xBF;
+    if (byte(i) < low || byte(i) > high) return 0;
+    code_point = (code_point << 6) | (byte(i) & 0x3Fu);
+  }
+  return length;
+}
 
 std::string Utf8ToCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  DecodeUtf8(utf8, [&](char c) { out.push_back(c); });
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t code_point = 0;
+    const size_t length = DecodeUtf8Sequence(utf8.substr(i), code_point);
+    out.push_back(length == 0 ? '?' : EncodeCp1252(code_point));
+    i += length == 0 ? 1 : length;
+  }
   return out;
 }
 

@@ -19,8 +19,21 @@ char32_t Cp1252ToUnicode(unsigned char byte);
 // The Windows-1252 byte for a code point, or '?' when the code page lacks it.
 char EncodeCp1252(char32_t code_point);
 
-// UTF-8 to Windows-1252; characters the code page lacks, and malformed
-// UTF-8 bytes, become '?'.
+// A Windows-1252 letter's capital where the code page has one (a-z, the
+// accented small letters, š œ ž ÿ); every other byte as it is.
+char Cp1252UpperCase(char c);
+
+// The length of the well-formed UTF-8 sequence that `bytes` (not empty)
+// starts with, with its code point in `code_point`; 0 when it starts with
+// none. Only the shortest form of a code point counts, and neither
+// surrogates nor code points beyond U+10FFFF do. Every UTF-8 reader of the
+// program goes by this.
+size_t DecodeUtf8Sequence(std::string_view bytes, char32_t& code_point);
+
+// UTF-8 to Windows-1252: one byte for each well-formed sequence, '?' where
+// the code page lacks its character, and '?' for each byte that is no part
+// of a well-formed sequence (an overlong form, a surrogate, a cut sequence
+// or a stray continuation byte), as documents are read.
 std::string Utf8ToCp1252(std::string_view utf8);
 
 std::string Cp1252ToUtf8(std::string_view text);

@@ -252,18 +252,6 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
   return 0;
 }
 
-// Whether LoadDocumentText would give `bytes` back unchanged: every CR is
-// followed by an LF and every LF follows a CR.
-bool IsLoadedText(std::string_view bytes) {
-  for (size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', lf + 1)) {
-    if (lf == 0 || bytes[lf - 1] != '\r') return false;
-  }
-  for (size_t cr = bytes.find('\r'); cr != std::string_view::npos; cr = bytes.find('\r', cr + 1)) {
-    if (cr + 1 == bytes.size() || bytes[cr + 1] != '\n') return false;
-  }
-  return true;
-}
-
 // The bytes as a document is loaded into the text area: where they are when
 // loading leaves them as they are (CR LF line breaks only), else in `loaded`.
 std::span<char> LoadDocument(PageBuffer& bytes, std::string& loaded) {
@@ -363,9 +351,7 @@ std::optional<std::string> BookFile(const BookOptions& options, const Defaults& 
 Material AccessKey(const BookOptions& options, EnvLookup env) {
   Material access_key =
       KeyMaterial(options.access_key, "--access-key", "SIGILERO_ACCESS_KEY", "", env);
-  for (char& c : access_key.value) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  access_key.value = UpperCaseAccessKey(access_key.value);
   return access_key;
 }
 

@@ -10,64 +10,61 @@ namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// The length of the well-formed UTF-8 sequence that `bytes` starts with,
-// with its code point in `code_point`; 0 when it starts with none. Only the
-// shortest form of a code point counts, and neither surrogates nor code
-// points beyond U+10FFFF do.
-size_t DecodeSequence(std::string_view bytes, char32_t& code_point) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) {
-    code_point = lead;
-    return 1;
+}  // namespace
+
+namespace {
+
+// The line breaks of a text that are not CR LF pairs, in order: each CR
+// without an LF after it and each LF without a CR before it. The two
+// cursors only move forward, so a walk over the whole text reads each byte
+// a bounded number of times.
+class LoneBreaks {
+ public:
+  static constexpr size_t kNone = std::string_view::npos;
+
+  explicit LoneBreaks(std::string_view bytes)
+      : bytes_(bytes), cr_(bytes.find('\r')), lf_(bytes.find('\n')) {}
+
+  // The next lone break's position, or kNone.
+  size_t Next() {
+    while (cr_ != kNone || lf_ != kNone) {
+      if (lf_ < cr_) return Take(lf_, '\n');
+      if (lf_ != cr_ + 1) return Take(cr_, '\r');
+      cr_ = bytes_.find('\r', lf_ + 1);  // a CR LF pair: go on after it
+      lf_ = bytes_.find('\n', lf_ + 1);
+    }
+    return kNone;
   }
-  size_t length = 0;
-  unsigned char second_low = 0x80;  // the range of the second byte
-  unsigned char second_high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code_point = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code_point = lead & 0x0Fu;
-    if (lead == 0xE0) second_low = 0xA0;   // no overlong forms
-    if (lead == 0xED) second_high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code_point = lead & 0x07u;
-    if (lead == 0xF0) second_low = 0x90;   // no overlong forms
-    if (lead == 0xF4) second_high = 0x8F;  // nothing beyond U+10FFFF
-  } else {
-    return 0;
+
+ private:
+  size_t Take(size_t& cursor, char c) {
+    const size_t at = cursor;
+    cursor = bytes_.find(c, at + 1);
+    return at;
   }
-  if (bytes.size() < length) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    const unsigned char low = i == 1 ? second_low : 0x80;
-    const unsigned char high = i == 1 ? second_high : 0xBF;
-    if (byte(i) < low || byte(i) > high) return 0;
-    code_point = (code_point << 6) | (byte(i) & 0x3Fu);
-  }
-  return length;
-}
+
+  std::string_view bytes_;
+  size_t cr_;
+  size_t lf_;
+};
 
 }  // namespace
 
 std::string LoadDocumentText(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 32 + 2);
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r') {
-      text.append("\r\n");
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      text.append("\r\n");
-    } else {
-      text.push_back(c);
-    }
+  LoneBreaks breaks(bytes);
+  size_t start = 0;
+  for (size_t at = breaks.Next(); at != LoneBreaks::kNone; at = breaks.Next()) {
+    text.append(bytes.substr(start, at - start));
+    text.append("\r\n");
+    start = at + 1;
   }
+  text.append(bytes.substr(start));
   return text;
 }
+
+bool IsLoadedText(std::string_view bytes) { return LoneBreaks(bytes).Next() == LoneBreaks::kNone; }
 
 namespace {
 
@@ -91,7 +88,7 @@ Utf8Walk WalkUtf8(std::string_view bytes, char* out, bool stop_at_malformed) {
   size_t i = bytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
   while (i < bytes.size()) {
     char32_t code_point = 0;
-    const size_t length = DecodeSequence(bytes.substr(i), code_point);
+    const size_t length = DecodeUtf8Sequence(bytes.substr(i), code_point);
     char c = '?';
     if (length == 0) {
       walk.malformed = true;
@@ -169,7 +166,7 @@ bool ReadsAsSpanish(std::string_view bytes) {
   bool pending = false;  // the character before is Spanish, without a letter before it
   for (size_t i = 0; i < bytes.size();) {
     char32_t c = 0;
-    const size_t length = DecodeSequence(bytes.substr(i), c);
+    const size_t length = DecodeUtf8Sequence(bytes.substr(i), c);
     if (length == 0) return false;
     if (pending && IsAsciiLetter(c)) ++spanish;
     pending = false;

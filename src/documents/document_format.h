@@ -16,6 +16,11 @@ namespace sigilero {
 // break, and every other CR and every other LF becomes a CR LF pair.
 std::string LoadDocumentText(std::string_view bytes);
 
+// Whether LoadDocumentText gives `bytes` back unchanged: every CR is followed
+// by an LF and every LF follows a CR. A face that holds a file's bytes can
+// then use them where they are instead of a loaded copy.
+bool IsLoadedText(std::string_view bytes);
+
 // A document's bytes as Windows-1252 text, and how they were read.
 struct DecodedDocument {
   std::string text;           // Windows-1252 bytes, line breaks untouched

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "cipher/cp1252.h"
 #include "cipher/text_rules.h"
 #include "documents/ascii_filter.h"
 #include "documents/document_format.h"
@@ -29,6 +30,12 @@ SealedBook SealBook(std::string_view access_key, std::string_view book_clone,
     return {PassOutcome::Kind::kRefused, std::string(kWouldNotOpenAgain), {}};
   }
   return {PassOutcome::Kind::kDone, {}, std::move(sealed.text)};
+}
+
+std::string UpperCaseAccessKey(std::string_view typed) {
+  std::string key(typed);
+  for (char& c : key) c = Cp1252UpperCase(c);
+  return key;
 }
 
 OpenedBook OpenBook(std::string_view file_bytes, std::string_view access_key,

@@ -33,6 +33,12 @@ struct SealedBook {
 SealedBook SealBook(std::string_view access_key, std::string_view book_clone,
                     const BookPages& pages, const ProgressHook& on_progress = {});
 
+// The access key as the access field holds it: every letter typed is turned
+// to upper case (Cp1252UpperCase), so a book is sealed and opened under
+// this form. sigilero-cli and the web page take a key given to them through
+// it too.
+std::string UpperCaseAccessKey(std::string_view typed);
+
 enum class BookVerdict {
   kOpened,           // the first line was the access key: `pages` holds the book
   kWrongKey,         // another key, another book clone, or no key-book file

@@ -19,6 +19,7 @@
 #include "documents/ascii_filter.h"
 #include "documents/document_format.h"
 #include "documents/document_messages.h"
+#include "keybook/book_file.h"
 #include "keybook/book_messages.h"
 #include "web/page_book.h"
 #include "web/page_facts.h"
@@ -147,6 +148,12 @@ val SaveDocument(const std::string& text) {
 // Windows-1252 lacks becomes "?".
 std::string Cp1252Only(const std::string& text) { return Cp1252ToUtf8(Utf8ToCp1252(text)); }
 
+// The access field's text as the window's access field holds it: every
+// letter in upper case.
+std::string UpperCaseAccessKeyText(const std::string& typed) {
+  return Cp1252ToUtf8(UpperCaseAccessKey(Utf8ToCp1252(typed)));
+}
+
 // The message line after a paste in which `replaced` characters became "?".
 std::string PastedReplaced(int replaced) {
   return msg::PastedReplaced(static_cast<size_t>(replaced));
@@ -248,6 +255,7 @@ EMSCRIPTEN_BINDINGS(sigilero) {
   emscripten::function("saveDocument", &SaveDocument);
   emscripten::function("cp1252Only", &Cp1252Only);
   emscripten::function("pastedReplaced", &PastedReplaced);
+  emscripten::function("upperCaseAccessKey", &UpperCaseAccessKeyText);
   emscripten::function("openKeyBook", &OpenKeyBook);
   emscripten::function("facts", &Facts);
   emscripten::function("accessKeyMessage", &AccessKeyMessage);

@@ -618,7 +618,7 @@
     claveAcceso.addEventListener('input', (event) => {
       keepCp1252(claveAcceso, event);
       const caret = claveAcceso.selectionEnd;
-      claveAcceso.value = claveAcceso.value.replace(/[a-z]/g, (c) => c.toUpperCase());
+      claveAcceso.value = core.upperCaseAccessKey(claveAcceso.value);
       claveAcceso.setSelectionRange(caret, caret);
     });
     clonLibro.addEventListener('input', () =>

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "case_folded_order.h"
 #include "fuzz_checks.h"
 #include "keybook/book_text.h"
 
@@ -26,21 +27,6 @@ namespace {
 using sigilero::fuzz::Check;
 using sigilero::fuzz::IsBlank;
 using sigilero::fuzz::Trimmed;
-
-// Ascending, ASCII letters compared as lower case (std::string compares
-// its bytes as unsigned codes).
-bool FoldedLess(std::string a, std::string b) {
-  for (std::string* s : {&a, &b}) {
-    for (char& c : *s) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return a < b;
-}
-
-void InsertSorted(std::vector<std::string>& page, const std::string& line) {
-  page.insert(std::upper_bound(page.begin(), page.end(), line, FoldedLess), line);
-}
 
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
@@ -67,7 +53,7 @@ sigilero::BookRead Reference(std::string_view text, std::string_view key) {
     if (line[0] == '~') {
       ++page;
     } else if (page < read.pages.size()) {
-      InsertSorted(read.pages[page], line);
+      sigilero::oracle::InsertAfterEqualLines(read.pages[page], line);
     }
   }
   return read;
@@ -108,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t page = 0; page < read.pages.size(); ++page) {
     for (const std::string& line : read.pages[page]) {
       trimmed[page].push_back(Trimmed(line));
-      InsertSorted(sorted[page], trimmed[page].back());
+      sigilero::oracle::InsertAfterEqualLines(sorted[page], trimmed[page].back());
     }
   }
   if (!Representable(key, trimmed)) return 0;

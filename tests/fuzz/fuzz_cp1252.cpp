@@ -6,8 +6,9 @@
 // - every byte string survives Windows-1252 -> UTF-8 -> Windows-1252, and
 //   the UTF-8 in between is well formed;
 // - UTF-8 -> Windows-1252 keeps every ASCII character in its order, gives
-//   one byte per well-formed character, and gives well-formed UTF-8 of
-//   code-page characters back unchanged;
+//   one byte per well-formed character, gives well-formed UTF-8 of
+//   code-page characters back unchanged, and reads every byte as the
+//   document reader reads a file taken as UTF-8;
 // - the filter gives only codes below 128: the input's ASCII in its order
 //   and one plain letter for each of the nine accented ones.
 #include <cstddef>
@@ -17,6 +18,7 @@
 
 #include "cipher/cp1252.h"
 #include "documents/ascii_filter.h"
+#include "documents/document_format.h"
 #include "fuzz_checks.h"
 
 namespace {
@@ -90,6 +92,11 @@ void CheckUtf8Text(std::string_view utf8) {
   const std::string bytes = sigilero::Utf8ToCp1252(utf8);
   Check(bytes.size() <= utf8.size());
   Check(AsciiOf(bytes) == AsciiOf(utf8));
+  if (!utf8.starts_with("\xEF\xBB\xBF")) {
+    std::string document(utf8);
+    document.resize(sigilero::Utf8DocumentToCp1252InPlace(document));
+    Check(document == bytes);
+  }
   if (!IsWellFormedUtf8(utf8)) return;
 
   size_t characters = 0;

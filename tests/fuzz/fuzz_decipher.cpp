@@ -20,6 +20,7 @@
 #include "cipher/build_config.h"
 #include "cipher/passes.h"
 #include "fuzz_checks.h"
+#include "step_by_step_passes.h"
 
 namespace {
 
@@ -27,22 +28,6 @@ using sigilero::fuzz::Check;
 using sigilero::fuzz::Trimmed;
 
 using Kind = sigilero::PassOutcome::Kind;
-
-// The message as the decipher pass gives it back: trimmed, every CR (and
-// every "|", which stands for one in the cipher text) a CR LF pair, other
-// control codes gone, and CR LF at the end.
-std::string AsDeciphered(std::string_view message) {
-  std::string shown;
-  for (char c : Trimmed(message)) {
-    if (c == '\r' || c == '|') {
-      shown += "\r\n";
-    } else if (static_cast<unsigned char>(c) >= 32) {
-      shown += c;
-    }
-  }
-  shown += "\r\n";
-  return shown;
-}
 
 // Invariants of any outcome of either pass.
 void CheckOutcome(const sigilero::PassOutcome& out, const sigilero::PassInput& in,
@@ -96,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const sigilero::PassInput back{enciphered.text, key, clone, sigilero::TextState::kEnciphered};
   const sigilero::PassOutcome round_trip = sigilero::Decipher(back);
   Check(round_trip.kind == Kind::kDone);
-  Check(round_trip.text == AsDeciphered(text));
+  // The message as the decipher pass gives it back: trimmed, shown as a
+  // deciphered text, with CR LF at the end.
+  Check(round_trip.text == sigilero::step_by_step::AsDeciphered(Trimmed(text)) + "\r\n");
   return 0;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/program_facts.h"
 #include "fuzz_checks.h"
 #include "keybook/book_file.h"
 #include "keybook/entry_line.h"
@@ -44,12 +45,12 @@ void CheckSplit(std::string_view line) {
 // the book's form.
 void CheckBookFile(const EntryFields& entry, const std::string& line, size_t page) {
   constexpr std::string_view kAccessKey = "AB3DE";
-  constexpr std::string_view kBookClone = "5172093846";
   sigilero::BookPages pages;
   pages[page].push_back(line);
-  const sigilero::SealedBook sealed = sigilero::SealBook(kAccessKey, kBookClone, pages);
+  const sigilero::SealedBook sealed = sigilero::SealBook(kAccessKey, sigilero::kBookClone, pages);
   Check(sealed.kind == sigilero::PassOutcome::Kind::kDone);
-  const sigilero::OpenedBook read = sigilero::OpenBook(sealed.bytes, kAccessKey, kBookClone);
+  const sigilero::OpenedBook read =
+      sigilero::OpenBook(sealed.bytes, kAccessKey, sigilero::kBookClone);
   Check(read.verdict == sigilero::BookVerdict::kOpened);
   for (size_t other = 0; other < read.pages.size(); ++other) {
     Check(read.pages[other].size() == (other == page ? 1u : 0u));

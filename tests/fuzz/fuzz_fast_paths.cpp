@@ -32,6 +32,7 @@
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
 #include "cli/cli.h"
+#include "document_text.h"
 #include "documents/document_format.h"
 #include "fuzz_checks.h"
 #include "step_by_step_passes.h"
@@ -193,35 +194,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 namespace {
 
-const std::vector<std::string_view> kBreaks = {"\r\n", "\n", "\r", "\n\r", "\r\n\r\n", "\r\r\n"};
 const std::vector<std::string_view> kPieces = {
     "\r\n", "\n",      "\r", "\n\r", "\t", "|", "|||", " ", "\r\n\r\n", "\r\r\n", "\t\r\n", "|\r\n",
     "\xe1",               // á
     "\xf1",               // ñ
     "\xb9",               // the leading-blank marker's code
     "\x01", "\xc3\xa1"};  // á in UTF-8
-
-const std::vector<std::string_view> kWords = {"hola",
-                                              "que",
-                                              "tal",
-                                              "estas",
-                                              "hoy",
-                                              "amigo",
-                                              "mio",
-                                              "de",
-                                              "mi",
-                                              "vida",
-                                              "ma\xf1"
-                                              "ana",
-                                              "estaci\xf3n",
-                                              "\xbfqui\xe9n?",
-                                              "\xa1"
-                                              "ah\xed!",
-                                              "a",
-                                              "aaaaaaaaaa",
-                                              "9.30",
-                                              "|",
-                                              "\t"};
 
 // Where a block of the passes starts or ends, give or take two bytes,
 // counted from the text's start or from its end.
@@ -237,21 +215,7 @@ size_t NearBlockEdge(std::minstd_rand& rng, size_t text_size) {
 // A letter of words with line breaks every few characters, in one style or
 // mixed, with blank lines, tabs and "|"; now and then in UTF-8.
 std::string Document(std::minstd_rand& rng, size_t max_size) {
-  const size_t style = rng() % (kBreaks.size() + 1);  // the last: mixed
-  const size_t every = 1 + rng() % 24;
-  const size_t length = rng() % 400;
-  std::string text;
-  size_t since_break = 0;
-  while (text.size() < length) {
-    text += kWords[rng() % kWords.size()];
-    text += rng() % 8 == 0 ? "\t" : " ";
-    since_break += 6;
-    if (since_break >= every) {
-      text += kBreaks[style < kBreaks.size() ? style : rng() % kBreaks.size()];
-      if (rng() % 6 == 0) text += kBreaks[style < kBreaks.size() ? style : 0];  // blank line
-      since_break = 0;
-    }
-  }
+  std::string text = sigilero::test_inputs::DocumentText(rng, rng() % 400);
   if (rng() % 4 == 0) {
     text = sigilero::Cp1252ToUtf8(text);
     if (rng() % 2 == 0) text = "\xef\xbb\xbf" + text;

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // LoadDocumentText against a reference that works line by line: the input is
-// cut at every CR LF pair, lone CR and lone LF, and joined again with CR LF.
+// cut at every CR LF pair, lone CR and lone LF, and joined again with CR LF;
+// IsLoadedText says whether that changed anything.
 // DecodeDocument against the plain converters: bytes not read as UTF-8 stay
 // as they are, and every '?' it adds is counted; and line breaks after a
 // text (the one the text area adds after a pass) never change how it reads.
@@ -73,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string text = sigilero::LoadDocumentText(bytes);
   if (text != Reference(bytes)) abort();
+  if (sigilero::IsLoadedText(bytes) != (text == bytes)) abort();
+  if (!sigilero::IsLoadedText(text)) abort();
   // A loaded text loads again unchanged.
   if (sigilero::LoadDocumentText(text) != text) abort();
   CheckDecode(bytes);

@@ -132,8 +132,8 @@ TEST_F(KeyBookKeysTest, EachKeyDoesWhatItsButtonDoes) {
     std::function<void()> state;
     int key;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    QToolButton* Ui::KeyBookWindow::*button;  // nullptr: the key does nothing
-    const char* focus_after;                  // where the key leaves the focus
+    QToolButton* KeyBookWindow::*button;  // nullptr: the key does nothing
+    const char* focus_after;              // where the key leaves the focus
   };
   const std::vector<Case> cases = {
       {.what = "Return in the access field",

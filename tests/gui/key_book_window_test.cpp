@@ -25,6 +25,7 @@
 #include <chrono>
 #include <functional>
 
+#include "cipher/cp1252.h"
 #include "cipher/passes.h"
 #include "file_helpers.h"
 #include "gui/platform/qt_platform.h"
@@ -375,6 +376,22 @@ TEST_F(KeyBookTest, AccessFieldTakesFiveCharactersInUpperCase) {
   TypeAccessKey(QStringLiteral("ab3deX"));
   EXPECT_EQ(key_book_->Clave1->text(), QStringLiteral("AB3DE"));
   EXPECT_EQ(key_book_->Clave1->maxLength(), 5);
+}
+
+// Letters beyond ASCII turn to their capitals too. The field goes by the
+// core's rule, which is Qt's Unicode case for every letter whose capital the
+// code page holds.
+TEST_F(KeyBookTest, AccessFieldTurnsAccentedLettersToTheirCapitals) {
+  for (unsigned code = 0; code < 256; ++code) {
+    const char byte = static_cast<char>(code);
+    const QChar upper =
+        QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(code)))).toUpper();
+    const char in_code_page = EncodeCp1252(upper.unicode());
+    EXPECT_EQ(Cp1252UpperCase(byte), in_code_page == '?' ? byte : in_code_page) << code;
+  }
+  OpenKeyBook();
+  Type(key_book_->Clave1, QStringLiteral("ñé9šÿ"));
+  EXPECT_EQ(key_book_->Clave1->text(), QStringLiteral("ÑÉ9ŠŸ"));
 }
 
 TEST_F(KeyBookTest, PagesPickedByTheUserSetThePageLabel) {
@@ -758,6 +775,25 @@ TEST_F(KeyBookTest, CloseAsksOnlyWhenTheBookReallyChanged) {
     EXPECT_EQ(platform_.questions.size(), c.asks ? 1u : 0u) << c.name;
     EXPECT_EQ(FileBytes(), stored) << c.name;
   }
+}
+
+// A key-book window already gone (as it goes first when the program ends)
+// cannot save: the main window stays open on "Salvar", keeping its text,
+// and closes on "No salvar".
+TEST_F(KeyBookTest, CloseQuestionWithTheKeyBookWindowGone) {
+  OpenNewBook();
+  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  SetMemo(QStringLiteral("Mensaje del usuario"));
+  key_book_.reset();
+  ASSERT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
+  platform_.save_answers.push_back(SaveAnswer::kSave);
+  EXPECT_FALSE(main_window_->close());
+  EXPECT_TRUE(main_window_->isVisible());
+  EXPECT_EQ(Memo(), QStringLiteral("Mensaje del usuario"));
+  EXPECT_FALSE(QFile::exists(BookFile()));
+  platform_.save_answers.push_back(SaveAnswer::kDiscard);
+  EXPECT_TRUE(main_window_->close());
+  EXPECT_EQ(platform_.questions.size(), 2u);
 }
 
 // The close question as the desktop shows it: what each button and key

@@ -6,10 +6,15 @@
 #include <random>
 #include <vector>
 
+#include "bit_stage_by_slots.h"
 #include "cipher/bit_stage.h"
 
 namespace sigilero {
 namespace {
+
+using step_by_step::BinaryDigits;
+using step_by_step::BitStageBySlots;
+using step_by_step::DecimalOf;
 
 std::string Bytes(std::initializer_list<int> codes) {
   std::string s;
@@ -17,14 +22,29 @@ std::string Bytes(std::initializer_list<int> codes) {
   return s;
 }
 
+// The stage on a whole text as the passes work it: MirrorPair on every
+// mirrored pair, the middle character of an odd length left alone.
+void BitStage(std::string& text) {
+  const size_t length = text.size();
+  for (size_t lo = 0, hi = length - 1; length > 1 && lo < hi; ++lo, --hi) {
+    MirrorPair(text[lo], text[hi], length % 2 == 1);
+  }
+}
+
 TEST(BinaryTest, StoresTheDigitStrings) {
   const std::vector<std::pair<unsigned, std::string>> cases = {
       {0, "0"},         {1, "1"},          {2, "10"},         {31, "11111"},    {32, "00100000"},
       {33, "00100001"}, {127, "01111111"}, {185, "10111001"}, {255, "11111111"}};
   for (const auto& [value, digits] : cases) {
-    EXPECT_EQ(Binary(value).Digits(), digits) << value;
-    EXPECT_EQ(Decimal(digits), static_cast<int32_t>(value)) << digits;
-    EXPECT_EQ(Decimal(Binary(value)), static_cast<int32_t>(value));
+    EXPECT_EQ(BinaryDigits(value), digits) << value;
+    EXPECT_EQ(DecimalOf(digits), static_cast<int32_t>(value)) << digits;
+  }
+  // The core's packed slots hold the same strings: their length, and their
+  // value read as the original reads a digit string.
+  for (unsigned value = 0; value < 256; ++value) {
+    const BitSlot slot = Binary(value);
+    EXPECT_EQ(slot.length, BinaryDigits(value).size()) << value;
+    EXPECT_EQ(Decimal(slot), DecimalOf(BinaryDigits(value))) << value;
   }
 }
 
@@ -43,17 +63,6 @@ TEST(BitStageTest, KnownTexts) {
   EXPECT_EQ(blank, Bytes({0x20, 0x41, 0x5A}));
 }
 
-// The stage worked slot by slot as the digit strings are defined: Binary of
-// every code, Mirror, Decimal of every slot.
-std::string ByTheSlots(const std::string& text) {
-  std::vector<BitSlot> slots;
-  for (char c : text) slots.push_back(Binary(static_cast<unsigned char>(c)));
-  Mirror(slots);
-  std::string out;
-  for (const BitSlot& slot : slots) out.push_back(static_cast<char>(Decimal(slot.Digits()) & 0xFF));
-  return out;
-}
-
 TEST(BitStageTest, EqualsTheSlotBySlotStageForAnyCodes) {
   std::mt19937 rng(7);
   for (int round = 0; round < 2000; ++round) {
@@ -65,14 +74,14 @@ TEST(BitStageTest, EqualsTheSlotBySlotStageForAnyCodes) {
     }
     std::string staged = text;
     BitStage(staged);
-    ASSERT_EQ(staged, ByTheSlots(text)) << "round " << round;
+    ASSERT_EQ(staged, BitStageBySlots(text)) << "round " << round;
   }
 }
 
 TEST(BitStageTest, ShortStringsMakeEvenLengthsChangeToo) {
   std::string text = Bytes({3, 200});  // "11" against "11001000"
   BitStage(text);
-  EXPECT_EQ(text, ByTheSlots(Bytes({3, 200})));
+  EXPECT_EQ(text, BitStageBySlots(Bytes({3, 200})));
   EXPECT_NE(text, Bytes({3, 200}));
 }
 

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "case_folded_order.h"
 #include "cipher/cp1252.h"
 #include "keybook/book_text.h"
 
@@ -89,15 +89,6 @@ TEST(BookTextTest, EqualLinesKeepTheirFileOrder) {
 // A long book of lines that tie often, in every page, against the reading
 // that inserts each line after the lines it equals.
 TEST(BookTextTest, ManyTiesReadAsInsertionAfterEqualLines) {
-  // std::string compares its bytes as unsigned codes.
-  auto fold_less = [](std::string a, std::string b) {
-    for (std::string* s : {&a, &b}) {
-      for (char& c : *s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      }
-    }
-    return a < b;
-  };
   constexpr std::string_view kAlphabet = "aAbB_\xD1~^";  // '~' and '^' never first
   uint32_t state = 12345;
   auto next = [&state](uint32_t n) {
@@ -112,8 +103,7 @@ TEST(BookTextTest, ManyTiesReadAsInsertionAfterEqualLines) {
       std::string line(1, kAlphabet[next(6)]);
       for (uint32_t extra = next(3); extra > 0; --extra) line += kAlphabet[next(8)];
       text += "\r\n" + line;
-      std::vector<std::string>& entries = expected[page];
-      entries.insert(std::upper_bound(entries.begin(), entries.end(), line, fold_less), line);
+      oracle::InsertAfterEqualLines(expected[page], line);
     }
     if (page + 1 < expected.size()) text += "\r\n~~~";
   }

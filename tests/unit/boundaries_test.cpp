@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cipher/build_config.h"
+#include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
 #include "cipher/messages.h"
 #include "cipher/passes.h"
@@ -277,6 +278,26 @@ TEST(CaseRuleBoundaryTest, EveryLetterOfTheAccessKeyIsTakenInUpperCase) {
   ASSERT_NO_FATAL_FAILURE(WriteFile(path, lower_book.bytes));
   EXPECT_EQ(RunCli({"book", "list", "--access-key", "ab3de", "--file", path.string()}, "").code,
             cli::kRefused);
+}
+
+// Beyond ASCII the access key's letters turn as the access field turns
+// them: every small letter of the code page that has a capital there.
+TEST(CaseRuleBoundaryTest, TheAccessKeyTakesTheCodePagesCapitals) {
+  const auto w = [](const char* utf8) { return Utf8ToCp1252(utf8); };
+  struct UpperCase {
+    std::string typed;
+    std::string held;
+  };
+  const std::vector<UpperCase> cases = {
+      {.typed = "ab3de", .held = "AB3DE"},
+      {.typed = "Llave7", .held = "LLAVE7"},
+      {.typed = w("ñandú"), .held = w("ÑANDÚ")},
+      {.typed = w("àéîõüýþ"), .held = w("ÀÉÎÕÜÝÞ")},
+      {.typed = w("šœžÿ"), .held = w("ŠŒŽŸ")},
+      {.typed = w("ß÷µªºƒ"), .held = w("ß÷µªºƒ")},  // no capital in the code page
+      {.typed = w("ÑÉ09 ?!|\t"), .held = w("ÑÉ09 ?!|\t")},
+  };
+  for (const UpperCase& c : cases) EXPECT_EQ(UpperCaseAccessKey(c.typed), c.held) << c.typed;
 }
 
 // Each page of the book is ordered with letter case ignored: every letter

@@ -332,11 +332,8 @@ TEST(CliTest, ReadsAFileAsADocument) {
 // window's access field holds its letters in upper case.
 class BookFile {
  public:
-  BookFile(std::string access_key, const std::string& clone, const BookPages& pages) {
-    for (char& c : access_key) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    const SealedBook saved = SealBook(access_key, clone, pages);
+  BookFile(const std::string& access_key, const std::string& clone, const BookPages& pages) {
+    const SealedBook saved = SealBook(UpperCaseAccessKey(access_key), clone, pages);
     EXPECT_EQ(saved.kind, PassOutcome::Kind::kDone) << saved.message;
     Write(saved.bytes);
   }

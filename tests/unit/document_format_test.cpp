@@ -10,22 +10,56 @@
 #include "case_name.h"
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
+#include "document_text.h"
 #include "documents/document_format.h"
 
 namespace sigilero {
 namespace {
 
 TEST(LoadDocumentTextTest, EveryLoneBreakBecomesCrLf) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"a\nb\n", "a\r\nb\r\n"},      // LF only
-      {"a\rb\r", "a\r\nb\r\n"},      // CR only
-      {"a\r\nb", "a\r\nb"},          // CR LF kept
-      {"a\n\rb", "a\r\n\r\nb"},      // LF CR: two breaks
-      {"\r\r\n\n", "\r\n\r\n\r\n"},  // mixed
-      {std::string("x\0\xff", 3), std::string("x\0\xff", 3)},
-      {"", ""},
+  struct LoadCase {
+    std::string bytes;
+    std::string text;
+    bool loaded_already;  // IsLoadedText: the bytes load as they are
   };
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(LoadDocumentText(bytes), text) << bytes;
+  const std::vector<LoadCase> cases = {
+      {.bytes = "a\nb\n", .text = "a\r\nb\r\n", .loaded_already = false},      // LF only
+      {.bytes = "a\rb\r", .text = "a\r\nb\r\n", .loaded_already = false},      // CR only
+      {.bytes = "a\r\nb", .text = "a\r\nb", .loaded_already = true},           // CR LF kept
+      {.bytes = "a\n\rb", .text = "a\r\n\r\nb", .loaded_already = false},      // LF CR: two breaks
+      {.bytes = "\r\r\n\n", .text = "\r\n\r\n\r\n", .loaded_already = false},  // mixed
+      {.bytes = "Hola\r\n\r\nAdi\xf3s\r\n",
+       .text = "Hola\r\n\r\nAdi\xf3s\r\n",
+       .loaded_already = true},
+      {.bytes = "\nHola\r\n", .text = "\r\nHola\r\n", .loaded_already = false},  // LF first
+      {.bytes = "Hola\r\n\r", .text = "Hola\r\n\r\n", .loaded_already = false},  // CR last
+      {.bytes = "\r\n\n\r\n", .text = "\r\n\r\n\r\n", .loaded_already = false},
+      {.bytes = "\t|\r\n|\t", .text = "\t|\r\n|\t", .loaded_already = true},
+      {.bytes = std::string("x\0\xff", 3),
+       .text = std::string("x\0\xff", 3),
+       .loaded_already = true},
+      {.bytes = "", .text = "", .loaded_already = true},
+  };
+  for (const LoadCase& c : cases) {
+    EXPECT_EQ(LoadDocumentText(c.bytes), c.text) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(IsLoadedText(c.bytes), c.loaded_already) << ::testing::PrintToString(c.bytes);
+    EXPECT_TRUE(IsLoadedText(c.text)) << ::testing::PrintToString(c.text);
+  }
+}
+
+// On letters with every style of line break, IsLoadedText says exactly
+// whether loading would leave them as they are.
+TEST(LoadDocumentTextTest, IsLoadedTextTellsWhetherLoadingChangesAnything) {
+  std::mt19937 rng(29);
+  int unchanged = 0;
+  for (int round = 0; round < 2000; ++round) {
+    const std::string bytes = test_inputs::DocumentText(rng, rng() % 200);
+    const std::string text = LoadDocumentText(bytes);
+    ASSERT_EQ(IsLoadedText(bytes), text == bytes) << ::testing::PrintToString(bytes);
+    ASSERT_TRUE(IsLoadedText(text)) << ::testing::PrintToString(bytes);
+    unchanged += text == bytes ? 1 : 0;
+  }
+  EXPECT_GT(unchanged, 100);  // letters with CR LF breaks alone came up too
 }
 
 struct DecodeCase {

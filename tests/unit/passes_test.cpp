@@ -15,6 +15,7 @@
 #include "cipher/messages.h"
 #include "cipher/passes.h"
 #include "cipher/text_rules.h"
+#include "document_text.h"
 #include "documents/document_format.h"
 #include "step_by_step_passes.h"
 
@@ -332,31 +333,7 @@ std::string RandomText(std::mt19937& rng, size_t length) {
   return text;
 }
 
-// Texts as documents have them: words with a line break every few
-// characters (CR LF, LF only, CR only, or mixed with LF CR), blank lines,
-// tabs, "|" and accented letters.
-std::string DocumentText(std::mt19937& rng, size_t length) {
-  static const std::vector<std::string> kWords = {
-      "hola", "que", "tal", "a", "aaaaaaaaaa", W("mañana"), W("¿quién?"), W("¡sí!"), "9.30", "|"};
-  static const std::vector<std::string> kBreaks = {"\r\n", "\n", "\r", "\n\r"};
-  const size_t style = rng() % 5;  // one of kBreaks, or all of them mixed
-  const size_t every = 1 + rng() % 15;
-  std::string text;
-  size_t since_break = 0;
-  while (text.size() < length) {
-    text += kWords[rng() % kWords.size()];
-    text += rng() % 6 == 0 ? "\t" : " ";
-    since_break += 5;
-    if (since_break >= every) {
-      const std::string& line_break = kBreaks[style < kBreaks.size() ? style : rng() % 4];
-      text += line_break;
-      if (rng() % 5 == 0) text += line_break;  // a blank line
-      since_break = 0;
-    }
-  }
-  text.resize(length);
-  return text;
-}
+using test_inputs::DocumentText;
 
 // Lengths on both sides of the sixteen-byte blocks, odd and even.
 std::vector<size_t> Lengths() {
@@ -404,14 +381,7 @@ TEST(EncipherTest, RefusesExactlyWhatTheStepByStepDecipherWouldNotGiveBack) {
     const PassOutcome out = Enc(message, key, clone);
     if (out.kind == Kind::kConversionError) continue;
     const std::string stream = ShiftStream(key, clone);
-    std::string shown;  // the message as a deciphered text shows it
-    for (char c : Trim(message)) {
-      if (c == '\r' || c == '|') {
-        shown += "\r\n";
-      } else if (Code(c) >= 32) {
-        shown += c;
-      }
-    }
+    const std::string shown = reference::AsDeciphered(Trim(message));
     const std::string cipher = reference::EncipherText(Trim(message), stream);
     const bool gives_back = reference::DecipherText(Trim(cipher), stream) == shown;
     if (gives_back) {

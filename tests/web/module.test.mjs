@@ -133,6 +133,11 @@ describe('module', () => {
     assert.deepEqual(Buffer.from(core.saveDocument('Año €\r\nx')), toBytes('Año €\r\nx'));
     assert.equal(core.cp1252Only('a😀ą€\u0081'), 'a??€\u0081');
   });
+
+  test('takes the access key in upper case as the access field does', () => {
+    assert.equal(core.upperCaseAccessKey('ab3de'), 'AB3DE');
+    assert.equal(core.upperCaseAccessKey('ñandú šœžÿ ß÷µ 09?'), 'ÑANDÚ ŠŒŽŸ ß÷µ 09?');
+  });
 });
 
 // ---- The module against the core's plain calls --------------------------------

@@ -30,6 +30,7 @@
 #include "keybook/book_file.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
+#include "pass_kind_names.h"
 
 namespace {
 
@@ -62,25 +63,13 @@ void Write(const std::vector<std::string>& strings) {
   }
 }
 
-const char* KindName(sigilero::PassOutcome::Kind kind) {
-  switch (kind) {
-    case sigilero::PassOutcome::Kind::kRefused:
-      return "refused";
-    case sigilero::PassOutcome::Kind::kConversionError:
-      return "error";
-    case sigilero::PassOutcome::Kind::kDone:
-      break;
-  }
-  return "done";
-}
-
 std::vector<std::string> Pass(char op, int state, const std::string& text, const std::string& key,
                               const std::string& clone) {
   const sigilero::PassInput input{text, key, clone, static_cast<sigilero::TextState>(state)};
   const sigilero::PassOutcome out =
       op == 'E' ? sigilero::Encipher(input) : sigilero::Decipher(input);
-  return {KindName(out.kind), out.message, out.key ? "+" + *out.key : "-", out.text,
-          std::to_string(static_cast<int>(out.text_state))};
+  return {sigilero::oracle::KindName(out.kind), out.message, out.key ? "+" + *out.key : "-",
+          out.text, std::to_string(static_cast<int>(out.text_state))};
 }
 
 // The key-book file as the key-book window saves it, through the core's

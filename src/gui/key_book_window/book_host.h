@@ -6,13 +6,12 @@
 // write, the key-book file's path, and the fields that the key book writes
 // into: its status line, its text area and clone field after a save or
 // load of the book file, and its clone and key fields when an entry is sent.
+// Constants of the core (the key alphabet) are the core's to give.
 #pragma once
 
 #include <QString>
 
 #include "cipher/passes.h"
-
-class QWidget;
 
 namespace sigilero {
 
@@ -27,26 +26,22 @@ class BookHost {
  public:
   virtual ~BookHost() = default;
 
-  // The main window itself: the key-book window comes back to it.
-  virtual QWidget* HostWindow() = 0;
-
   // Program-wide state.
   virtual void SetTextState(TextState state) = 0;
   virtual bool IsBookOpen() const = 0;
   virtual void SetBookOpen(bool open) = 0;
   virtual BookChanged BookChangedFlag() const = 0;
   virtual void SetBookChanged(BookChanged changed) = 0;
-  virtual QString KeyAlphabet() const = 0;
   // The key-book file in the working folder.
   virtual QString BookFilePath() const = 0;
 
   // Writes a status-line message.
   virtual void ShowStatus(const QString& text) = 0;
-  // Trims the text area's text of blanks and control characters at both
-  // ends and ends it with CR LF, as adding it back as one block would.
-  virtual void TrimWorkspace() = 0;
-  // Disables the clone field, keeping its text.
-  virtual void DisableCloneField() = 0;
+  // What a save or load of the book file leaves in the main window: the
+  // text area's text trimmed of blanks and control characters at both ends
+  // and ended with CR LF, as adding it back as one block would, and the
+  // clone field disabled, keeping its text.
+  virtual void SettleAfterBookFile() = 0;
 
   // Puts an entry's clone and key into the main window's fields and brings
   // the main window to the front.

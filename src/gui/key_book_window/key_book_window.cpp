@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/utf8_view.h"
+#include "cipher/build_config.h"
 #include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
 #include "gui/key_book_window/key_book_window_accessibility.h"
@@ -25,6 +26,7 @@
 #include "keybook/book_messages.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
+#include "ui_key_book_window.h"
 
 using sigilero::BookChanged;
 using sigilero::Cue;
@@ -119,7 +121,9 @@ sigilero::EntryFields EntryOf(const QListWidgetItem* item) {
 KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platform,
                              sigilero::Settings settings, QWidget* parent)
     : QWidget(parent), host_(host), platform_(platform), settings_(std::move(settings)) {
-  setupUi(this);
+  Ui::KeyBookWindow form;
+  form.setupUi(this);
+  SIGILERO_KEY_BOOK_WINDOW_WIDGETS(SIGILERO_TAKE_WIDGET)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -162,7 +166,11 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   sigilero::DescribeKeyBookWindow(*this);
   activation_ =
       std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
-  activation_->SetPartner(host_.HostWindow());
+}
+
+void KeyBookWindow::JoinMainWindow(QWidget* main_window) {
+  main_window_ = main_window;
+  activation_->SetPartner(main_window);
 }
 
 // The activation watcher goes first: closing the window moves the focus
@@ -243,7 +251,7 @@ void KeyBookWindow::PistolaButtonClick() {
   }
   L4->repaint();
   platform_.PlayCue(Cue::DISP);
-  switch (sigilero::FindKeyFault(ToCp1252(Clave1->text()), ToCp1252(host_.KeyAlphabet()))) {
+  switch (sigilero::FindKeyFault(ToCp1252(Clave1->text()), sigilero::kKeyAlphabet)) {
     case sigilero::KeyFault::kTooShort:
       ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kAccessKeyTooShort));
       return;
@@ -274,8 +282,8 @@ void KeyBookWindow::Clave1Change() { host_.SetBookChanged(BookChanged::kUnsaved)
 bool KeyBookWindow::NewAccessKeyAccepted() {
   const QString key = Clave1->text();
   // A key that the encipher pass refuses writes nothing anyway.
-  if (key == book_key_ || sigilero::FindKeyFault(ToCp1252(key), ToCp1252(host_.KeyAlphabet())) !=
-                              sigilero::KeyFault::kNone) {
+  if (key == book_key_ ||
+      sigilero::FindKeyFault(ToCp1252(key), sigilero::kKeyAlphabet) != sigilero::KeyFault::kNone) {
     return true;
   }
   return platform_.AskOkCancel(
@@ -302,7 +310,7 @@ bool KeyBookWindow::DiffersFromStoredBook() const {
 
 bool KeyBookWindow::UnopenedEditsMayGo() {
   return !unopened_edits_ ||
-         platform_.AskOkCancel(host_.HostWindow(),
+         platform_.AskOkCancel(main_window_,
                                QStringLiteral("Las entradas que ha añadido, cambiado o borrado sin "
                                               "abrir el libro de claves no se han salvado y se "
                                               "perderán. ¿Salir de todos modos?"),

@@ -5,9 +5,19 @@
 // two-step edits and the book file.
 #pragma once
 
+#include <QApplication>
 #include <QDateTime>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QVariant>
 #include <QWidget>
 #include <array>
 #include <chrono>
@@ -19,20 +29,95 @@
 #include "base/settings.h"
 #include "gui/key_book_window/book_host.h"
 #include "gui/platform/activation.h"
+#include "gui/platform/form_widgets.h"
 #include "gui/platform/platform.h"
 #include "keybook/book_file.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
-#include "ui_key_book_window.h"
 
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
 
-class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
+// The widgets of key_book_window.ui, each public under the name and class that
+// the layout gives it.
+#define SIGILERO_KEY_BOOK_WINDOW_WIDGETS(WIDGET) \
+  WIDGET(QLabel, Image1)                         \
+  WIDGET(QLabel, Image2)                         \
+  WIDGET(QFrame, ToolBar1)                       \
+  WIDGET(QTabWidget, TabbedNotebook1)            \
+  WIDGET(QWidget, TabPage0)                      \
+  WIDGET(QFrame, Panel5)                         \
+  WIDGET(QLineEdit, Clave1)                      \
+  WIDGET(QToolButton, PistolaButton)             \
+  WIDGET(QLabel, Label2)                         \
+  WIDGET(QLabel, L4)                             \
+  WIDGET(QLabel, AvisosLibro)                    \
+  WIDGET(QLabel, Label1)                         \
+  WIDGET(QLabel, Label3)                         \
+  WIDGET(QWidget, TabPage1)                      \
+  WIDGET(QLineEdit, Edit1)                       \
+  WIDGET(QListWidget, ListBox1)                  \
+  WIDGET(QFrame, Panel2)                         \
+  WIDGET(QFrame, Panel3)                         \
+  WIDGET(QFrame, Panel4)                         \
+  WIDGET(QWidget, TabPage2)                      \
+  WIDGET(QLineEdit, Edit2)                       \
+  WIDGET(QListWidget, ListBox2)                  \
+  WIDGET(QFrame, Panel6)                         \
+  WIDGET(QFrame, Panel7)                         \
+  WIDGET(QFrame, Panel8)                         \
+  WIDGET(QWidget, TabPage3)                      \
+  WIDGET(QLineEdit, Edit3)                       \
+  WIDGET(QListWidget, ListBox3)                  \
+  WIDGET(QFrame, Panel9)                         \
+  WIDGET(QFrame, Panel10)                        \
+  WIDGET(QFrame, Panel11)                        \
+  WIDGET(QWidget, TabPage4)                      \
+  WIDGET(QLineEdit, Edit4)                       \
+  WIDGET(QListWidget, ListBox4)                  \
+  WIDGET(QFrame, Panel12)                        \
+  WIDGET(QFrame, Panel16)                        \
+  WIDGET(QFrame, Panel20)                        \
+  WIDGET(QWidget, TabPage5)                      \
+  WIDGET(QLineEdit, Edit5)                       \
+  WIDGET(QListWidget, ListBox5)                  \
+  WIDGET(QFrame, Panel13)                        \
+  WIDGET(QFrame, Panel17)                        \
+  WIDGET(QFrame, Panel21)                        \
+  WIDGET(QWidget, TabPage6)                      \
+  WIDGET(QLineEdit, Edit6)                       \
+  WIDGET(QListWidget, ListBox6)                  \
+  WIDGET(QFrame, Panel14)                        \
+  WIDGET(QFrame, Panel18)                        \
+  WIDGET(QFrame, Panel22)                        \
+  WIDGET(QWidget, TabPage7)                      \
+  WIDGET(QLineEdit, Edit7)                       \
+  WIDGET(QListWidget, ListBox7)                  \
+  WIDGET(QFrame, Panel15)                        \
+  WIDGET(QFrame, Panel19)                        \
+  WIDGET(QFrame, Panel23)                        \
+  WIDGET(QFrame, Panel1)                         \
+  WIDGET(QToolButton, Reset)                     \
+  WIDGET(QToolButton, Entrar)                    \
+  WIDGET(QLineEdit, NombreA)                     \
+  WIDGET(QLineEdit, Clon)                        \
+  WIDGET(QLineEdit, Clave)                       \
+  WIDGET(QLineEdit, Observ)                      \
+  WIDGET(QToolButton, SpeedNuevaLis)             \
+  WIDGET(QToolButton, SalvDat)                   \
+  WIDGET(QToolButton, aSigilo)                   \
+  WIDGET(QToolButton, AddDat)                    \
+  WIDGET(QToolButton, BorrarDat)                 \
+  WIDGET(QToolButton, Cambiar)                   \
+  WIDGET(QLabel, Index)
+
+class KeyBookWindow : public QWidget {
   Q_OBJECT
 
  public:
+  SIGILERO_KEY_BOOK_WINDOW_WIDGETS(SIGILERO_DECLARE_WIDGET)
+
   // Operations that the confirm button carries out.
   enum class Operation { kNone, kSend, kAdd, kDelete, kChange };
 
@@ -46,6 +131,11 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   // State of the window's own unit.
   Operation pending_operation() const { return pending_operation_; }
   int press_count() const { return press_count_; }
+
+  // The main window, which the key-book window answers to as the program's
+  // other window: its activation partner and the parent of the question
+  // asked as the program ends.
+  void JoinMainWindow(QWidget* main_window);
 
   // When the lists hold entries added, changed or deleted while no book was
   // open (no save can keep them), asks whether they may go as the program
@@ -184,6 +274,7 @@ class KeyBookWindow : public QWidget, public Ui::KeyBookWindow {
   void ClearCopiedText();
 
   sigilero::BookHost& host_;
+  QPointer<QWidget> main_window_;
   sigilero::Platform& platform_;
   sigilero::Settings settings_;
 

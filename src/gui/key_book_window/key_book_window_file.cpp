@@ -60,8 +60,7 @@ sigilero::BookPages KeyBookWindow::ListedPages() const {
 }
 
 void KeyBookWindow::SettleMainWindow() {
-  host_.TrimWorkspace();
-  host_.DisableCloneField();
+  host_.SettleAfterBookFile();
   host_.ShowStatus(QString());
 }
 

@@ -22,7 +22,6 @@
 #include "cipher/text_rules.h"
 #include "documents/document_messages.h"
 #include "documents/filter_messages.h"
-#include "gui/key_book_window/key_book_window.h"
 #include "gui/main_window/main_window_accessibility.h"
 #include "gui/platform/busy_cursor.h"
 #include "gui/platform/cp1252_text_edit.h"
@@ -30,6 +29,7 @@
 #include "gui/platform/focus_keys.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
+#include "ui_main_window.h"
 
 using sigilero::BookChanged;
 using sigilero::Cue;
@@ -95,7 +95,9 @@ MainWindow::MainWindow(sigilero::Platform& platform, sigilero::Settings settings
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setupUi(this);
+  Ui::MainWindow form;
+  form.setupUi(this);
+  SIGILERO_MAIN_WINDOW_WIDGETS(SIGILERO_TAKE_WIDGET)
   // Every control gets its style sheet's font and colours now, once, and
   // not only when the window is first shown.
   ensurePolished();
@@ -125,19 +127,12 @@ MainWindow::MainWindow(sigilero::Platform& platform, sigilero::Settings settings
 // widget is torn down run nothing of this window.
 MainWindow::~MainWindow() = default;
 
-void MainWindow::SetKeyBookWindow(KeyBookWindow* key_book) {
-  key_book_window_ = key_book;
-  activation_->SetPartner(key_book);
-}
-
-void MainWindow::SetKeyBookWindowMaker(std::function<KeyBookWindow*()> make_key_book_window) {
-  make_key_book_window_ = std::move(make_key_book_window);
-}
-
-KeyBookWindow* MainWindow::KeyBook() {
-  if (key_book_window_ == nullptr && make_key_book_window_) {
-    SetKeyBookWindow(make_key_book_window_());
-    make_key_book_window_ = nullptr;  // built once: once gone, it stays gone
+QWidget* MainWindow::KeyBook() {
+  if (key_book_window_ == nullptr && build_key_book_window_) {
+    // Built once: once gone, it stays gone.
+    const std::function<void()> build = std::move(build_key_book_window_);
+    build_key_book_window_ = nullptr;
+    build();
   }
   return key_book_window_;
 }
@@ -398,10 +393,11 @@ void MainWindow::RunPass(bool encipher, QWidget* button) {
 
 // ---- The key-book window's side --------------------------------------------
 
-void MainWindow::TrimWorkspace() {
+void MainWindow::SettleAfterBookFile() {
   const std::string trimmed(sigilero::Trim(MemoText()));
   MemoClear();
   MemoAdd(trimmed);
+  Clon_X->setEnabled(false);
 }
 
 void MainWindow::TakeCloneAndKey(const QString& clone, const QString& key) {
@@ -419,7 +415,7 @@ void MainWindow::LibroClavesClick() {
   // Only an armed send is forgotten here; unsaved edits stay counted so
   // that the close question still asks.
   if (book_changed == BookChanged::kSendArmed) book_changed = BookChanged::kNo;
-  KeyBookWindow* key_book = KeyBook();
+  QWidget* key_book = KeyBook();
   key_book->show();
   key_book->raise();
   key_book->activateWindow();
@@ -440,21 +436,21 @@ bool MainWindow::FormCloseQuery() {
   // Asked only when the book differs from its file: typing the access key
   // to open it, or an edit undone, changes nothing to save.
   if (book_changed == BookChanged::kUnsaved && book_open &&
-      (key_book_window_ == nullptr || key_book_window_->DiffersFromStoredBook())) {
+      (ask_key_book_ == nullptr || ask_key_book_(KeyBookAtClose::kBookDiffers))) {
     switch (platform_.AskSaveDiscardCancel(this,
                                            QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"),
                                            QStringLiteral("__Texto Libro de Agentes."))) {
       case sigilero::SaveAnswer::kSave:
-        KeyBook()->SalvDatClick();  // a failed save throws: the window stays open
-        // So does a save that the user stopped at its own question.
-        if (book_changed == BookChanged::kUnsaved) return false;
+        // A failed save throws: the window stays open. So does a save that
+        // the user stopped at its own question.
+        if (KeyBook() == nullptr || !ask_key_book_(KeyBookAtClose::kSaveBook)) return false;
         break;
       case sigilero::SaveAnswer::kDiscard:
         break;
       case sigilero::SaveAnswer::kCancel:
         return false;
     }
-  } else if (key_book_window_ != nullptr && !key_book_window_->UnopenedEditsMayGo()) {
+  } else if (key_book_window_ != nullptr && !ask_key_book_(KeyBookAtClose::kMayDropUnopened)) {
     return false;
   }
   WriteBackup();

@@ -3,14 +3,24 @@
 
 // The main window: the text area, key and clone fields, status line and the
 // program-wide state that both windows read and write. The key-book window
-// reaches it only through BookHost.
+// reaches it only through BookHost; it knows the key-book window only as a
+// window to show and one question to ask at close.
 #pragma once
 
+#include <QApplication>
+#include <QIcon>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QToolButton>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -20,24 +30,75 @@
 #include "base/settings.h"
 #include "gui/key_book_window/book_host.h"
 #include "gui/platform/activation.h"
+#include "gui/platform/cp1252_text_edit.h"
+#include "gui/platform/form_widgets.h"
 #include "gui/platform/platform.h"
-#include "ui_main_window.h"
 
 class KeyBookWindow;
 
-class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookHost {
+// The widgets of main_window.ui, each public under the name and class that
+// the layout gives it.
+#define SIGILERO_MAIN_WINDOW_WIDGETS(WIDGET) \
+  WIDGET(QLabel, Image1)                     \
+  WIDGET(QLabel, Image2)                     \
+  WIDGET(QLabel, Image3)                     \
+  WIDGET(QLabel, Image4)                     \
+  WIDGET(QLabel, Image5)                     \
+  WIDGET(QLabel, Image6)                     \
+  WIDGET(QLabel, Image7)                     \
+  WIDGET(QLabel, Image8)                     \
+  WIDGET(QLabel, Image9)                     \
+  WIDGET(QLabel, Image10)                    \
+  WIDGET(QLabel, Image11)                    \
+  WIDGET(QLabel, Label1)                     \
+  WIDGET(QLabel, Label3)                     \
+  WIDGET(QLabel, Label4)                     \
+  WIDGET(QLabel, Label8)                     \
+  WIDGET(QLabel, Label2)                     \
+  WIDGET(QLabel, Label5)                     \
+  WIDGET(QLabel, Label6)                     \
+  WIDGET(QLabel, Label7)                     \
+  WIDGET(QLabel, Label9)                     \
+  WIDGET(QLabel, Avisos)                     \
+  WIDGET(QLineEdit, Clave)                   \
+  WIDGET(sigilero::Cp1252TextEdit, Memo1)    \
+  WIDGET(QLineEdit, Clon_X)                  \
+  WIDGET(QToolButton, Borrar)                \
+  WIDGET(QToolButton, Cifrar)                \
+  WIDGET(QToolButton, Descifrar)             \
+  WIDGET(QToolButton, INFO)                  \
+  WIDGET(QToolButton, LibroClaves)           \
+  WIDGET(QToolButton, Traer)                 \
+  WIDGET(QToolButton, Salvar)                \
+  WIDGET(QToolButton, Imprimir)              \
+  WIDGET(QPushButton, T_O)                   \
+  WIDGET(QPushButton, ClonXButton)           \
+  WIDGET(QToolButton, QuitarAcentos)         \
+  WIDGET(QPlainTextEdit, RichEdit1)
+
+class MainWindow : public QWidget, public sigilero::BookHost {
   Q_OBJECT
 
  public:
+  SIGILERO_MAIN_WINDOW_WIDGETS(SIGILERO_DECLARE_WIDGET)
+
   MainWindow(sigilero::Platform& platform, sigilero::Settings settings, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The key-book window, which the key-book button shows; it may be
-  // destroyed before this window.
+  // The key-book window, which the key-book button shows and the close
+  // question asks; it may be destroyed before this window.
   void SetKeyBookWindow(KeyBookWindow* key_book);
   // Builds the key-book window when it is first needed instead: most runs
   // never open it, and building it costs as much as this window.
   void SetKeyBookWindowMaker(std::function<KeyBookWindow*()> make_key_book_window);
+
+  // What the close question asks of the key-book window.
+  enum class KeyBookAtClose {
+    kSaveBook,         // save the book; true when it is saved (a failed save throws)
+    kMayDropUnopened,  // true when no edits made while no book was open would be lost,
+                       // or the user lets them go
+    kBookDiffers,      // true when the entries or the access key differ from the book's file
+  };
 
   // Program-wide state, read and written by the handlers of both windows.
   bool book_open = false;  // once a key book was loaded or a new list started
@@ -62,18 +123,15 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   void ShowMessage(const QString& text);
 
   // BookHost.
-  QWidget* HostWindow() override { return this; }
   void SetTextState(sigilero::TextState state) override { text_state = state; }
   bool IsBookOpen() const override { return book_open; }
   void SetBookOpen(bool open) override { book_open = open; }
   sigilero::BookChanged BookChangedFlag() const override { return book_changed; }
   void SetBookChanged(sigilero::BookChanged changed) override { book_changed = changed; }
-  QString KeyAlphabet() const override { return key_alphabet; }
   QString BookFilePath() const override;
   void TakeCloneAndKey(const QString& clone, const QString& key) override;
   void ShowStatus(const QString& text) override { ShowMessage(text); }
-  void TrimWorkspace() override;
-  void DisableCloneField() override { Clon_X->setEnabled(false); }
+  void SettleAfterBookFile() override;
 
  public slots:
   void FormActivate();
@@ -136,15 +194,19 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   void InstallShortcuts();
   bool IsWindowShortcut(const QKeyEvent* event) const;
   // The key-book window, built now if it is not yet.
-  KeyBookWindow* KeyBook();
+  QWidget* KeyBook();
   void RepaintNow(QWidget* button);
   // Runs a pass with all of its effects; a conversion error throws.
   void RunPass(bool encipher, QWidget* button);
 
   sigilero::Platform& platform_;
   sigilero::Settings settings_;
-  QPointer<KeyBookWindow> key_book_window_;
-  std::function<KeyBookWindow*()> make_key_book_window_;
+  // The key-book window as far as this window knows it: a window to show,
+  // one call to ask it at close, and how to build it (main_window_key_book.cpp
+  // joins them).
+  QPointer<QWidget> key_book_window_;
+  std::function<bool(KeyBookAtClose)> ask_key_book_;
+  std::function<void()> build_key_book_window_;
   std::unique_ptr<sigilero::ActivationWatcher> activation_;
   QList<QKeySequence> shortcut_keys_;
   // The clone field's validator has just left out a character.

@@ -85,8 +85,8 @@ QValidator::State Cp1252Validator::validate(QString& input, int& pos) const {
   input = Cp1252Only(input);
   if (upper_case_) {
     for (QChar& c : input) {
-      const QChar upper = c.toUpper();
-      if (EncodeCp1252(upper.unicode()) != '?') c = upper;
+      const char upper = Cp1252UpperCase(EncodeCp1252(c.unicode()));
+      if (upper != '?') c = QChar(Cp1252ToUnicode(static_cast<unsigned char>(upper)));
     }
   }
   pos = int(qMax<qsizetype>(0, pos - (before - input.size())));
