@@ -90,7 +90,8 @@ if ! lintian --pedantic --display-info --fail-on error,warning,info,pedantic \
   grep -v 'running with root privileges' "$work/lintian.txt" >&2
   fail "lintian has remarks"
 fi
-grep -v 'running with root privileges' "$work/lintian.txt" || true
+grep -v 'running with root privileges' "$work/lintian.txt" ||
+  echo "lintian --pedantic --display-info: no remark on $(basename "$changes")"
 
 # ---- Control data ------------------------------------------------------------
 for entry in "$gui_deb sigilero $arch" "$cli_deb sigilero-cli $arch" "$web_deb sigilero-web all"; do

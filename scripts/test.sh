@@ -38,15 +38,17 @@ fi
 
 # The Debian packages, built by dpkg-buildpackage offline: source, sigilero,
 # sigilero-cli and sigilero-web. The unit and window tests of these same
-# sources ran above, so the package build leaves them out (nocheck); a build
-# without nocheck runs them under dh_auto_test. Then lintian and the checks
-# of the packages, a second build from the source package in another folder
-# that must give the same bytes, and the tests of the installed packages
-# (debian/tests) under autopkgtest, on this machine (its null runner
-# installs the packages, and this removes those that were not installed).
+# sources ran above, so the package build leaves them out (nocheck). Then
+# lintian and the checks of the packages; a second build from the source
+# package, in another folder and later, that must give the same bytes (it
+# runs the tests under dh_auto_test, as Debian's build does, so the tests
+# also pass in the package's build and change nothing in the packages); and
+# the tests of the installed packages (debian/tests) under autopkgtest, on
+# this machine (its null runner installs the packages, and this removes
+# those that were not installed).
 DEB_BUILD_OPTIONS="nocheck parallel=$jobs" packaging/build_debian.sh build-deb
 packaging/check_package.sh build-deb
-DEB_BUILD_OPTIONS="nocheck parallel=$jobs" packaging/check_reproducible.sh build-deb
+DEB_BUILD_OPTIONS="parallel=$jobs" packaging/check_reproducible.sh build-deb
 packaging/run_autopkgtest.sh build-deb
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSIGILERO_SANITIZE=ON "$werror"
