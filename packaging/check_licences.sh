@@ -20,3 +20,5 @@ cmp -s LICENSES/CC0-1.0.txt /usr/share/common-licenses/CC0-1.0 ||
   fail "LICENSES/CC0-1.0.txt is not the text of CC0 1.0"
 # Build folders and other untracked files are not part of the source.
 reuse lint
+# The Debian copyright file says what the REUSE data says.
+packaging/check_copyright.py

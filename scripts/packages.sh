@@ -14,24 +14,49 @@
 #   scripts/packages.sh web    what building the web page needs
 set -euo pipefail
 
-RUN_PACKAGES=(
-  build-essential cmake ninja-build pkg-config dpkg-dev gettext
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev qt6-translations-l10n
-  fonts-liberation fonts-liberation2 fonts-comic-neue fontconfig
-)
+cd "$(dirname "$0")/.."
+
+# The names in FIELD of the paragraph of debian/control that starts with
+# FIRST_LINE, one a line, without versions; PROFILE_FILTER picks those that
+# carry the <!nocheck> mark ("nocheck"), or those that do not ("plain").
+control_names() {
+  awk -v first="$1" -v field="$2" '
+    /^#/ { next }
+    /^$/ { in_paragraph = 0; in_field = 0; next }
+    $0 == first { in_paragraph = 1 }
+    /^[^ \t]/ { in_field = in_paragraph && index($0, field ":") == 1; sub(/^[^:]*:/, "") }
+    in_field { print }' debian/control |
+    tr ',' '\n' | awk -v filter="$3" '
+      NF == 0 || /\$\{/ { next }
+      { nocheck = /<!nocheck>/ }
+      (filter == "nocheck") != nocheck { next }
+      { print $1 }'
+}
+
+# Building the program and its Debian packages: debian/control's
+# Build-Depends (debhelper-compat is debhelper's), and what sigilero needs at
+# run time: Qt's SVG plugins, the fonts and Qt's translations.
+mapfile -t BUILD_DEPENDS < <(control_names "Source: sigilero" Build-Depends plain |
+  sed 's/^debhelper-compat$/debhelper/')
+mapfile -t RUNTIME_DEPENDS < <(control_names "Package: sigilero" Depends plain)
+((${#BUILD_DEPENDS[@]} && ${#RUNTIME_DEPENDS[@]})) ||
+  { echo "packages.sh: debian/control names no Build-Depends or Depends" >&2; exit 1; }
+RUN_PACKAGES=(build-essential dpkg-dev "${BUILD_DEPENDS[@]}" "${RUNTIME_DEPENDS[@]}")
+# What only the tests need: the Build-Depends marked <!nocheck> (unit and
+# window tests, also run by the package build), then the rest.
+mapfile -t CHECK_DEPENDS < <(control_names "Source: sigilero" Build-Depends nocheck)
 TEST_PACKAGES=(
-  libgtest-dev libgmock-dev                         # unit and window tests
-  qt6-base-private-dev                              # window tests: accessibility on
-  poppler-utils                                     # printed-page test (pdftotext)
-  strace                                            # order of a save's system calls
+  "${CHECK_DEPENDS[@]}"
   clang libclang-rt-dev clang-format                # fuzz targets, formatting
-  desktop-file-utils appstream man-db lintian       # package check
+  lintian autopkgtest                               # Debian packages: check them,
+  desktop-file-utils appstream man-db xauth xvfb    # and test the installed ones
   reuse                                             # licence check
-  libbenchmark-dev python3 openssl time xvfb        # benchmarks
+  libbenchmark-dev python3 openssl time             # benchmarks
 )
-# The web page (scripts/web.sh) and its tests: Debian's emscripten (3.1.6,
-# which brings Node.js and the acorn its optimiser loads) and Chromium.
-WEB_PACKAGES=(emscripten node-acorn)
+# The web page (scripts/web.sh) and its tests: debian/control's
+# Build-Depends-Indep (Debian's emscripten 3.1.6, the acorn its optimiser
+# loads, Node.js) and Chromium.
+mapfile -t WEB_PACKAGES < <(control_names "Source: sigilero" Build-Depends-Indep plain)
 WEB_TEST_PACKAGES=(chromium)
 
 case "${1:-test}" in

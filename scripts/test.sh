@@ -3,14 +3,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Builds everything and runs every test: the normal build, the web page and
-# its tests (SIGILERO_SKIP_WEB=1 skips them), the Debian package and its
-# checks, the same tests under AddressSanitizer +
-# UndefinedBehaviorSanitizer, and a short run of each fuzz target.
+# its tests (SIGILERO_SKIP_WEB=1 skips them), the Debian source and binary
+# packages with their checks and the tests of the installed packages, the
+# same tests under AddressSanitizer + UndefinedBehaviorSanitizer, and a short
+# run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/packages.sh test
 
-# Every file states its copyright and licence.
+# Every file states its copyright and licence (and debian/copyright says the
+# same).
 packaging/check_licences.sh
 # Every C++ file is laid out as .clang-format says.
 scripts/check_format.sh
@@ -26,14 +28,28 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 # The web page, then its tests: the module under Node against the core and
-# sigilero-cli, the page in Debian's Chromium. Built before the package,
-# which installs it.
+# sigilero-cli, the page in Debian's Chromium. Built before the packages,
+# whose check compares the packaged page with this one.
 if [ "${SIGILERO_SKIP_WEB:-0}" != 1 ]; then
   scripts/web.sh "$werror"
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
   node --test tests/web/module.test.mjs tests/web/page.test.mjs
 fi
-packaging/check_package.sh build
+
+# The Debian packages, built by dpkg-buildpackage offline: source, sigilero,
+# sigilero-cli and sigilero-web. The unit and window tests of these same
+# sources ran above, so the package build leaves them out (nocheck). Then
+# lintian and the checks of the packages; a second build from the source
+# package, in another folder and later, that must give the same bytes (it
+# runs the tests under dh_auto_test, as Debian's build does, so the tests
+# also pass in the package's build and change nothing in the packages); and
+# the tests of the installed packages (debian/tests) under autopkgtest, on
+# this machine (its null runner installs the packages, and this removes
+# those that were not installed).
+DEB_BUILD_OPTIONS="nocheck parallel=$jobs" packaging/build_debian.sh build-deb
+packaging/check_package.sh build-deb
+DEB_BUILD_OPTIONS="parallel=$jobs" packaging/check_reproducible.sh build-deb
+packaging/run_autopkgtest.sh build-deb
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSIGILERO_SANITIZE=ON "$werror"
 cmake --build build-asan -j "$jobs"

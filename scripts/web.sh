@@ -8,7 +8,8 @@
 #
 # usage: scripts/web.sh [CMAKE_OPTION...]
 #        (installs emscripten with apt-get when missing; the options go to
-#        the configure, as scripts/test.sh gives -DSIGILERO_WERROR=ON)
+#        the configure, as scripts/test.sh gives -DSIGILERO_WERROR=ON;
+#        CMAKE_BUILD_PARALLEL_LEVEL=N builds with N jobs, else one a core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v emcmake >/dev/null; then
@@ -19,7 +20,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 emcmake cmake -S . -B build-web/module -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSIGILERO_BUILD_GUI=OFF -DSIGILERO_BUILD_TESTS=OFF "$@" >/dev/null
-cmake --build build-web/module -j "$(nproc)" --target sigilero_web
+cmake --build build-web/module -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target sigilero_web
 node src/web/make_page.mjs src/web/page.html build-web/module/src/web/sigilero_module.js \
   build-web/sigilero.html
 echo "build-web/sigilero.html: $(stat -c %s build-web/sigilero.html) bytes"

@@ -21,7 +21,8 @@ LICENCE = TAG + "License-Identifier: GPL-3.0-or-later"
 # Covered by .reuse/dep5, or licence texts themselves.
 SKIP = re.compile(
     r"^(LICENSES/|COPYING$|\.reuse/|resources/images/.*\.svg$|resources/sounds/.*\.wav$|"
-    r"src/gui/[^/]*/[^/]*\.ui$|resources/INFO_S-R\.txt$|packaging/changelog$|packaging/copyright$|"
+    r"src/gui/[^/]*/[^/]*\.ui$|resources/INFO_S-R\.txt$|debian/changelog$|debian/copyright$|"
+    r"debian/source/format$|debian/tests/letter/|debian/tests/window-book/|"
     r"packaging/.*\.metainfo\.xml$|tests/web/package(-lock)?\.json$|tests/fuzz/regressions/)")
 
 

@@ -232,7 +232,7 @@ const FaultCase kFaults[] = {
            // As in /tmp: anyone may write the folder and the file, but only the
            // file's owner may replace it.
            WriteFile(In(t, "Copy_S-y.txt"), "antes", 0666);
-           chown(Native(In(t, "Copy_S-y.txt")).constData(), kThirdUser, kThirdUser);
+           ASSERT_EQ(chown(Native(In(t, "Copy_S-y.txt")).constData(), kThirdUser, kThirdUser), 0);
            chmod(Native(t.Path("f")).constData(), 01777);
          },
      .call =
