@@ -20,6 +20,7 @@
 #include "documents/document_format.h"
 #include "documents/own_links.h"
 #include "keybook/book_file.h"
+#include "keybook/book_in_place.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
@@ -298,17 +299,23 @@ std::string AccessKey(const BookOptions& options, EnvLookup env) {
 }
 
 // One line per entry: page, name, clone, key and remark, split by tabs.
-std::string Listing(const BookPages& pages) {
+// A large book goes out piece by piece, never as one listing.
+bool WriteListing(Output& out, const BookPageViews& pages) {
+  constexpr size_t kPiece = size_t{1} << 18;
   std::string listing;
   for (int page = 1; page <= kBookPages; ++page) {
-    for (const std::string& line : pages[static_cast<size_t>(page - 1)]) {
+    for (const std::string_view line : pages[static_cast<size_t>(page - 1)]) {
       const EntryFields entry = SplitEntryLine(line);
       listing += std::to_string(page) + '\t' + Cp1252ToUtf8(entry.name) + '\t' +
                  Cp1252ToUtf8(entry.clone) + '\t' + Cp1252ToUtf8(entry.key) + '\t' +
                  Cp1252ToUtf8(entry.remark) + '\n';
+      if (listing.size() >= kPiece) {
+        if (!out.Write(listing)) return false;
+        listing.clear();
+      }
     }
   }
-  return listing;
+  return out.Write(listing);
 }
 
 // Lists a key-book file's entries, reading it as the window loads the book.
@@ -333,7 +340,11 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
 
   PageBuffer bytes;
   if (const int failed = ReadBookFile(*file, io, bytes)) return failed;
-  const OpenedBook book = OpenBook(bytes.view(), AccessKey(options, env), book_clone);
+  // The file is deciphered where it was read: a large book costs about its
+  // own size.
+  std::string loaded;
+  const OpenedBookLines book =
+      OpenBookInPlace(bytes.span(), AccessKey(options, env), book_clone, loaded);
   switch (book.verdict) {
     case BookVerdict::kConversionError:
       return Complain(io, book.message + "\n", kConversionError);
@@ -342,7 +353,7 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
     case BookVerdict::kOpened:
       break;
   }
-  return io.out.Write(Listing(book.pages)) ? kOk : CannotWrite(io);
+  return WriteListing(io.out, book.pages) ? kOk : CannotWrite(io);
 }
 
 int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,
