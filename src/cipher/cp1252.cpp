@@ -102,4 +102,39 @@ std::string Cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
+size_t Cp1252ToUtf16(std::string_view text, char16_t* out, bool lf_breaks) {
+  size_t o = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (lf_breaks && byte == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out[o++] = u'\n';
+      continue;
+    }
+    out[o++] = static_cast<char16_t>(Cp1252ToUnicode(byte));
+  }
+  return o;
+}
+
+std::string Utf16ToCp1252(std::u16string_view text, char16_t paragraph) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (paragraph != 0 && unit == paragraph) {
+      out.append("\r\n");
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      // A pair stands for one character above U+FFFF, which the code page
+      // lacks; a lone half is no character at all.
+      if (unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        ++i;
+      }
+      out.push_back('?');
+    } else {
+      out.push_back(EncodeCp1252(unit));
+    }
+  }
+  return out;
+}
+
 }  // namespace sigilero

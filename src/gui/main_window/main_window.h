@@ -126,6 +126,9 @@ class MainWindow : public QWidget, public Ui::MainWindow, public sigilero::BookH
   // The key-book window, built now if it is not yet.
   KeyBookWindow* KeyBook();
   void RepaintNow(QWidget* button);
+  // Has the long paragraphs among those that a change of the text area
+  // touched keep their layout.
+  void KeepLongLayouts(int from, int added);
   // Runs a pass with all of its effects; a conversion error throws.
   void RunPass(bool encipher, QWidget* button);
 
