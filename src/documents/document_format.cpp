@@ -53,17 +53,27 @@ size_t DecodeSequence(std::string_view bytes, char32_t& code_point) {
 }  // namespace
 
 std::string LoadDocumentText(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size() + bytes.size() / 32 + 2);
+  // Sized first and written by index: a large file is copied once, and the
+  // web page's module makes no call per byte that may throw.
+  size_t length = bytes.size();
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const bool pair = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+    if (pair) {
+      ++i;
+    } else if (bytes[i] == '\r' || bytes[i] == '\n') {
+      ++length;
+    }
+  }
+  std::string text(length, '\0');
+  size_t o = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
-    if (c == '\r') {
-      text.append("\r\n");
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      text.append("\r\n");
+    if (c == '\r' || c == '\n') {
+      text[o++] = '\r';
+      text[o++] = '\n';
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     } else {
-      text.push_back(c);
+      text[o++] = c;
     }
   }
   return text;
