@@ -28,6 +28,7 @@ TEST_PACKAGES=(
   desktop-file-utils appstream man-db lintian       # package check
   reuse                                             # licence check
   libbenchmark-dev python3 openssl time xvfb        # benchmarks
+  linux-perf valgrind heaptrack hyperfine           # profiles and timings of them
 )
 # The web page (scripts/web.sh) and its tests: Debian's emscripten (3.1.6,
 # which brings Node.js and the acorn its optimiser loads) and Chromium.
