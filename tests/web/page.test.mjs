@@ -105,6 +105,8 @@ test('a message enciphered in the page is what sigilero-cli makes, and comes bac
   assert.deepEqual(await memoBytes(page), toBytes('Nos vemos mañanaen la estación.\r\n¿A las 9? ¡Sí! ?\r\n'));
 
   await page.click('#filtrar');
+  // The filter shows its progress message for a frame before it works.
+  await page.waitForFunction(() => !document.querySelector('#avisos').value.startsWith(' Filtrando'));
   assert.equal(await status(page), ' Ya se ha Filtrado Texto ASCII !!! ');
   assert.equal(await page.inputValue('#memo'), 'Nos vemos mananaen la estacion.\nA las 9? Si! ?\n');
 
