@@ -132,10 +132,12 @@ void KeyBookWindow::TraerDatClick() {
     QListWidget* list = PageList(page);
     const QSignalBlocker blocker(list);
     list->clear();
-    // The lines come in their sorted place, letter case ignored.
-    for (const std::string& line : book.pages[static_cast<size_t>(page - 1)]) {
-      list->addItem(ToQString(line));
-    }
+    // The lines come in their sorted place, letter case ignored. Each page's
+    // lines go as soon as the list holds them: a large book is not held
+    // twice.
+    std::vector<std::string>& lines = book.pages[static_cast<size_t>(page - 1)];
+    for (const std::string& line : lines) list->addItem(ToQString(line));
+    std::vector<std::string>().swap(lines);
   }
   host_.SetBookOpen(true);
   ShowPage(1);
