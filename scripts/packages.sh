@@ -52,6 +52,7 @@ TEST_PACKAGES=(
   desktop-file-utils appstream man-db xauth xvfb    # and test the installed ones
   reuse                                             # licence check
   libbenchmark-dev python3 openssl time             # benchmarks
+  linux-perf valgrind heaptrack hyperfine           # profiles and timings of them
 )
 # The web page (scripts/web.sh) and its tests: debian/control's
 # Build-Depends-Indep (Debian's emscripten 3.1.6, the acorn its optimiser

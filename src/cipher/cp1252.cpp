@@ -14,18 +14,25 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendUtf8(std::string& out, char32_t cp) {
+// Writes the UTF-8 of `cp` (below U+10000) at `out`; returns the bytes
+// written. The loops write by index into strings sized beforehand: in the
+// web page's module a call that may throw costs a trip through JavaScript,
+// which a push_back per character would make.
+size_t PutUtf8(char* out, char32_t cp) {
   auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
   if (cp < 0x80) {
-    out.push_back(byte(cp));
-  } else if (cp < 0x800) {
-    out.push_back(byte(0xC0 | (cp >> 6)));
-    out.push_back(byte(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(byte(0xE0 | (cp >> 12)));
-    out.push_back(byte(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(byte(0x80 | (cp & 0x3F)));
+    out[0] = byte(cp);
+    return 1;
   }
+  if (cp < 0x800) {
+    out[0] = byte(0xC0 | (cp >> 6));
+    out[1] = byte(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  out[0] = byte(0xE0 | (cp >> 12));
+  out[1] = byte(0x80 | ((cp >> 6) & 0x3F));
+  out[2] = byte(0x80 | (cp & 0x3F));
+  return 3;
 }
 
 }  // namespace
@@ -101,21 +108,69 @@ size_t DecodeUtf8Sequence(std::string_view bytes, char32_t& code_point) {
 }
 
 std::string Utf8ToCp1252(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+  std::string out(utf8.size(), '\0');  // never more bytes than the UTF-8 has
+  size_t o = 0;
   for (size_t i = 0; i < utf8.size();) {
     char32_t code_point = 0;
-    const size_t length = DecodeUtf8Sequence(utf8.substr(i), code_point);
-    out.push_back(length == 0 ? '?' : EncodeCp1252(code_point));
+    const size_t length =
+        DecodeUtf8Sequence(std::string_view(utf8.data() + i, utf8.size() - i), code_point);
+    out[o++] = length == 0 ? '?' : EncodeCp1252(code_point);
     i += length == 0 ? 1 : length;
   }
+  out.resize(o);
   return out;
 }
 
 std::string Cp1252ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char c : text) AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
+  size_t length = 0;
+  for (const char c : text) {
+    const char32_t cp = Cp1252ToUnicode(static_cast<unsigned char>(c));
+    length += cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+  }
+  std::string out(length, '\0');
+  size_t o = 0;
+  for (const char c : text) o += PutUtf8(&out[o], Cp1252ToUnicode(static_cast<unsigned char>(c)));
+  return out;
+}
+
+size_t Cp1252ToUtf16(std::string_view text, char16_t* out, bool lf_breaks) {
+  size_t o = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (lf_breaks && byte == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out[o++] = u'\n';
+      continue;
+    }
+    out[o++] = static_cast<char16_t>(Cp1252ToUnicode(byte));
+  }
+  return o;
+}
+
+std::string Utf16ToCp1252(std::u16string_view text, char16_t paragraph) {
+  size_t length = text.size();
+  if (paragraph != 0) {
+    for (const char16_t unit : text) length += unit == paragraph ? 1 : 0;
+  }
+  std::string out(length, '\0');
+  size_t o = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (paragraph != 0 && unit == paragraph) {
+      out[o++] = '\r';
+      out[o++] = '\n';
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      // A pair stands for one character above U+FFFF, which the code page
+      // lacks; a lone half is no character at all.
+      if (unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        ++i;
+      }
+      out[o++] = '?';
+    } else {
+      out[o++] = EncodeCp1252(unit);
+    }
+  }
+  out.resize(o);
   return out;
 }
 

@@ -23,6 +23,7 @@
 #include "cli/cli_messages.h"
 #include "documents/document_format.h"
 #include "keybook/book_file.h"
+#include "keybook/book_in_place.h"
 #include "keybook/book_messages.h"
 #include "keybook/entry_line.h"
 
@@ -356,17 +357,23 @@ Material AccessKey(const BookOptions& options, EnvLookup env) {
 }
 
 // One line per entry: page, name, clone, key and remark, split by tabs.
-std::string Listing(const BookPages& pages) {
+// A large book goes out piece by piece, never as one listing.
+bool WriteListing(Output& out, const BookPageViews& pages) {
+  constexpr size_t kPiece = size_t{1} << 18;
   std::string listing;
   for (int page = 1; page <= kBookPages; ++page) {
-    for (const std::string& line : pages[static_cast<size_t>(page - 1)]) {
+    for (const std::string_view line : pages[static_cast<size_t>(page - 1)]) {
       const EntryFields entry = SplitEntryLine(line);
       listing += std::to_string(page) + '\t' + Cp1252ToUtf8(entry.name) + '\t' +
                  Cp1252ToUtf8(entry.clone) + '\t' + Cp1252ToUtf8(entry.key) + '\t' +
                  Cp1252ToUtf8(entry.remark) + '\n';
+      if (listing.size() >= kPiece) {
+        if (!out.Write(listing)) return false;
+        listing.clear();
+      }
     }
   }
-  return listing;
+  return out.Write(listing);
 }
 
 // Lists a key-book file's entries, reading it as the window loads the book.
@@ -397,7 +404,11 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
     return Complain(io, "sigilero-cli: " + std::string(msg::kBookChangedOrDamaged) + "\n",
                     kDamaged);
   }
-  const OpenedBook book = OpenBook(bytes, AccessKey(options, env).value, book_clone);
+  // The file is deciphered where it was read: a large book costs about its
+  // own size.
+  std::string loaded;
+  const OpenedBookLines book = OpenBookInPlace(std::span<char>(bytes.data(), bytes.size()),
+                                               AccessKey(options, env).value, book_clone, loaded);
   switch (book.verdict) {
     case BookVerdict::kConversionError:
       return Complain(io, book.message + "\n", kConversionError);
@@ -409,7 +420,7 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
   if (!book.whole) {
     return Complain(io, "sigilero-cli: " + std::string(msg::kBookDamaged) + "\n", kDamaged);
   }
-  return io.out.Write(Listing(book.pages)) ? kOk : CannotWrite(io);
+  return WriteListing(io.out, book.pages) ? kOk : CannotWrite(io);
 }
 
 int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,

@@ -3,6 +3,8 @@
 
 #include "documents/document_format.h"
 
+#include <algorithm>
+
 #include "cipher/cp1252.h"
 
 namespace sigilero {
@@ -51,16 +53,21 @@ class LoneBreaks {
 }  // namespace
 
 std::string LoadDocumentText(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size() + bytes.size() / 32 + 2);
+  // Sized first and written in place: a large file is copied once, and the
+  // web page's module makes no call per line that may throw.
+  size_t lone = 0;
+  for (LoneBreaks count(bytes); count.Next() != LoneBreaks::kNone;) ++lone;
+  std::string text(bytes.size() + lone, '\0');  // each lone break becomes two bytes
+  char* out = text.data();
   LoneBreaks breaks(bytes);
   size_t start = 0;
   for (size_t at = breaks.Next(); at != LoneBreaks::kNone; at = breaks.Next()) {
-    text.append(bytes.substr(start, at - start));
-    text.append("\r\n");
+    out = std::copy(bytes.data() + start, bytes.data() + at, out);
+    *out++ = '\r';
+    *out++ = '\n';
     start = at + 1;
   }
-  text.append(bytes.substr(start));
+  std::copy(bytes.data() + start, bytes.data() + bytes.size(), out);
   return text;
 }
 

@@ -39,4 +39,24 @@ struct BookRead {
 // lines it equals). Lines that fall past the seventh page are dropped.
 BookRead ReadBookText(std::string_view deciphered_text, std::string_view access_key);
 
+// Each page's entry lines as views into the text they were read from.
+using BookPageViews = std::array<std::vector<std::string_view>, kBookPages>;
+
+struct BookLines {
+  bool key_matches = false;
+  BookPageViews pages;  // empty unless key_matches
+  bool whole = false;   // as BookRead's
+};
+
+// ReadBookText's reading, without copying a line: the views point into
+// `deciphered_text`, which must outlive them. A large book costs its text
+// and one view per entry.
+BookLines ReadBookLines(std::string_view deciphered_text, std::string_view access_key);
+
+// The same reading of a deciphered text as the in-place decipher pass leaves
+// it, with "|" where the message has a CR LF line break (LineMarksToBreaks):
+// the lines, and so the book, are those that ReadBookLines finds in the
+// message.
+BookLines ReadMarkedBookLines(std::string_view marked_text, std::string_view access_key);
+
 }  // namespace sigilero

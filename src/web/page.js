@@ -61,6 +61,11 @@
 
   // The text area holds LF line breaks; the core's text has CR LF.
   const memoText = () => memo.value.replace(/\n/g, '\r\n');
+  // A long text goes to the module as UTF-8 bytes, which the browser makes
+  // natively: the module's own reading of a string goes character by
+  // character in JavaScript.
+  const utf8 = new TextEncoder();
+  const asBytes = (text) => utf8.encode(text);
   const setMemo = (text) => {
     memo.value = text.replace(/\r\n?/g, '\n');
     avisos.value = ''; // every change of the text area empties the status line
@@ -102,12 +107,13 @@
     busy = true;
     try {
       showError('');
-      const text = memoText();
+      const message = memoText();
+      const text = asBytes(message);
       const key = clave.value;
       const clone = clon.value;
       // A long text shows the processing message while it is worked on; a
       // short one is done before it could be seen.
-      if (text.length >= LONG_TEXT && core.passGoesAhead(encipher, text, key, clone, textState)) {
+      if (message.length >= LONG_TEXT && core.passGoesAhead(encipher, text, key, clone, textState)) {
         show(facts.processing);
         button.setAttribute('aria-busy', 'true');
         await nextPaint();

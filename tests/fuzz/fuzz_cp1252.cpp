@@ -10,7 +10,9 @@
 //   code-page characters back unchanged, and reads every byte as the
 //   document reader reads a file taken as UTF-8;
 // - the filter gives only codes below 128: the input's ASCII in its order
-//   and one plain letter for each of the nine accented ones.
+//   and one plain letter for each of the nine accented ones;
+// - the direct conversions between Windows-1252 and UTF-16 give what the
+//   route through UTF-8 gives.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -128,6 +130,72 @@ void CheckFilter(std::string_view bytes) {
   Check(sigilero::AsciiFilter(filtered) == filtered);
 }
 
+// UTF-16 as UTF-8, the way Qt writes it: a surrogate pair as its one
+// character, a lone surrogate as U+FFFD.
+std::string Utf16AsUtf8(std::u16string_view units) {
+  std::string utf8;
+  auto put = [&utf8](unsigned v) { utf8 += static_cast<char>(static_cast<unsigned char>(v)); };
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t cp = units[i];
+    const bool high = cp >= 0xD800 && cp <= 0xDBFF;
+    if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    if (cp < 0x80) {
+      put(cp);
+    } else if (cp < 0x800) {
+      put(0xC0 | (cp >> 6)), put(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      put(0xE0 | (cp >> 12)), put(0x80 | ((cp >> 6) & 0x3F)), put(0x80 | (cp & 0x3F));
+    } else {
+      put(0xF0 | (cp >> 18)), put(0x80 | ((cp >> 12) & 0x3F));
+      put(0x80 | ((cp >> 6) & 0x3F)), put(0x80 | (cp & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+// The direct UTF-16 conversions against the route through UTF-8: the input
+// read as Windows-1252 bytes, and its bytes taken two by two as UTF-16
+// units (with U+2029 as the paragraph that becomes CR LF).
+void CheckUtf16(std::string_view bytes) {
+  std::u16string units(bytes.size(), u'\0');
+  for (const bool lf_breaks : {false, true}) {
+    units.resize(sigilero::Cp1252ToUtf16(bytes, units.data(), lf_breaks));
+    std::string expected;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (lf_breaks && bytes[i] == '\r') {
+        if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        expected += '\n';
+      } else {
+        expected += bytes[i];
+      }
+    }
+    Check(Utf16AsUtf8(units) == sigilero::Cp1252ToUtf8(expected));
+    units.resize(bytes.size());
+  }
+
+  std::u16string text;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    text += static_cast<char16_t>(Code(bytes[i]) | (Code(bytes[i + 1]) << 8));
+  }
+  Check(sigilero::Utf16ToCp1252(text) == sigilero::Utf8ToCp1252(Utf16AsUtf8(text)));
+  // A paragraph mark cannot be half of a pair, so it splits the text where
+  // it stands.
+  std::string expected;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == 0x2029) {
+      expected += sigilero::Utf8ToCp1252(Utf16AsUtf8(text.substr(start, i - start)));
+      if (i < text.size()) expected += "\r\n";
+      start = i + 1;
+    }
+  }
+  Check(sigilero::Utf16ToCp1252(text, 0x2029) == expected);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -135,5 +203,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckCodePageText(input);
   CheckUtf8Text(input);
   CheckFilter(input);
+  CheckUtf16(input);
   return 0;
 }

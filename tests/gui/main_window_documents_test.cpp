@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QFile>
 #include <QMimeData>
 #include <QPdfWriter>
@@ -199,6 +201,103 @@ TEST_F(DocumentsTest, TheWindowAndSigileroCliEncipherAFileAlike) {
     args[0] = QStringLiteral("decipher");
     EXPECT_EQ(RunCli(args, cipher), as_cli_writes(main_window_->MemoText()))
         << c.file.toStdString();
+  }
+}
+
+// A letter of `size` bytes in Windows-1252 as users write them: Spanish
+// words, accents, tabs, and line breaks CR LF, LF or CR, as `breaks` says
+// ("crlf", "lf" or "mixed").
+QByteArray SpanishLetter(size_t size, std::string_view breaks) {
+  static const char* const kWords[] = {"Querida",
+                                       "Ana:",
+                                       "ma\xF1"
+                                       "ana",
+                                       "llego",
+                                       "a",
+                                       "las",
+                                       "9.30",
+                                       "\xBFvienes?",
+                                       "\xA1s\xED!",
+                                       "coraz\xF3n",
+                                       "ping\xFC"
+                                       "ino",
+                                       "\tabrazo",
+                                       "ESPA\xD1"
+                                       "A",
+                                       "\x80 20",
+                                       "t\xFA"};
+  static const char* const kMixed[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\r"};
+  QByteArray text;
+  text.reserve(qsizetype(size) + 32);
+  unsigned state = 7;
+  int words_in_line = 0;
+  while (size_t(text.size()) < size) {
+    state = state * 1103515245u + 12345u;
+    text += kWords[(state >> 8) % std::size(kWords)];
+    if (++words_in_line < 9) {
+      text += ' ';
+      continue;
+    }
+    words_in_line = 0;
+    text += breaks == "crlf" ? "\r\n" : breaks == "lf" ? "\n" : kMixed[(state >> 16) % 5];
+  }
+  text.truncate(qsizetype(size) - 1);
+  text += 'z';  // nothing trimmed off the end
+  return text;
+}
+
+// Large texts, pasted or loaded, encipher in the window to the bytes that
+// sigilero-cli gives for the same file, and decipher alike; what a screen
+// reader reads of the text area is the text it holds.
+TEST_F(DocumentsTest, LargeTextsPassInTheWindowAsInSigileroCli) {
+  struct Case {
+    size_t size;
+    std::string_view breaks;
+    bool paste;
+  };
+  const Case cases[] = {{.size = size_t{8} << 20, .breaks = "mixed", .paste = true},
+                        {.size = size_t{1} << 20, .breaks = "crlf", .paste = false},
+                        {.size = size_t{1} << 20, .breaks = "lf", .paste = true}};
+  ShowMainWindow();
+  const QString file = InWork(QStringLiteral("larga.txt"));
+  const QStringList key_and_clone = {QStringLiteral("--key"), QStringLiteral("Ab3dE"),
+                                     QStringLiteral("--clone"), QStringLiteral("6038172945")};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes, " + std::string(c.breaks) +
+                 (c.paste ? ", pasted" : ", loaded"));
+    const QByteArray letter = SpanishLetter(c.size, c.breaks);
+    WriteFile(file, letter);
+    Click(main_window_->Borrar);
+    if (c.paste) {
+      QGuiApplication::clipboard()->setText(ToQString(letter.toStdString()));
+      QTest::keyClick(main_window_->Memo1, Qt::Key_V, Qt::ControlModifier);
+      QGuiApplication::clipboard()->clear();
+    } else {
+      platform_.files.push_back(file);
+      Click(main_window_->Traer);
+    }
+    main_window_->Clave->setText(QStringLiteral("Ab3dE"));
+    main_window_->Clon_X->setText(QStringLiteral("6038172945"));
+    QTest::keyClick(main_window_->Memo1, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! "));
+    const QByteArray cipher =
+        RunCli(QStringList{QStringLiteral("encipher")} + key_and_clone + QStringList{file});
+    ASSERT_EQ(cipher.size(), qsizetype(main_window_->MemoText().size()));
+    EXPECT_TRUE(cipher == QByteArray::fromStdString(main_window_->MemoText()));
+    // A screen reader reads the cipher text whole, and its line break.
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(main_window_->Memo1);
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(area->textInterface(), nullptr);
+    const QString read = area->textInterface()->text(0, area->textInterface()->characterCount());
+    EXPECT_TRUE(read == ToQString(main_window_->MemoText(), true))
+        << read.size() << " characters read of " << main_window_->MemoText().size();
+
+    QTest::keyClick(main_window_->Memo1, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(Status(), QStringLiteral(" _MENSAJE_DESCIFRADO_  !!! "));
+    const QByteArray message =
+        RunCli(QStringList{QStringLiteral("decipher")} + key_and_clone, cipher);
+    ASSERT_EQ(message.size(), qsizetype(main_window_->MemoText().size()));
+    EXPECT_TRUE(message == QByteArray::fromStdString(main_window_->MemoText()));
   }
 }
 

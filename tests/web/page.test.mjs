@@ -17,7 +17,7 @@ import { after, before, test } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { cliPath, oraclePath, pagePath, toBytes, webDir } from './common.mjs';
+import { cliPath, oraclePath, pagePath, randomSource, toBytes, webDir } from './common.mjs';
 
 const pageUrl = pathToFileURL(pagePath).href;
 const shots = join(webDir, 'screenshots');
@@ -113,6 +113,7 @@ const cli = (args, input, env = {}) => {
   const run = spawnSync(cliPath, args, {
     input,
     env: { PATH: process.env.PATH, HOME: home, XDG_CONFIG_HOME: home, ...env },
+    maxBuffer: 1 << 26,
   });
   assert.equal(run.status, 0, `sigilero-cli ${args.join(' ')}: ${run.stderr}`);
   return run.stdout;
@@ -206,6 +207,34 @@ test('documents open as the window reads them and save as Windows-1252 with CR L
   assert.deepEqual(saved, toBytes('Querida Ñusta:\r\nte espero ? allí.\r\nAdiós'));
   assert.equal(await status(page), ' Recordar no olvidar la clave!!! ');
   expectNoNetwork(requests);
+  await context.close();
+});
+
+test('a 1 MiB document opened and enciphered in the page is what sigilero-cli makes, and deciphers alike', async () => {
+  const { context, page } = await openPage();
+  // A long letter with every kind of line break, tabs and the accents that
+  // the cipher always gives back, in Windows-1252, ending in a letter (so
+  // that nothing is trimmed off).
+  const rnd = randomSource(31);
+  const words = ['Querida', 'mañana', 'estación', 'café', 'Ñandú', '¿Qué?', '¡Vale!', 'pingüino',
+    'Árbol', 'a', 'las', '9.30', 'él', 'tú', '€', 'ÉXITO', 'calle 7', '\t'];
+  const breaks = ['\r\n', '\n', '\r', '\r\n\r\n', '\n\r'];
+  let letter = '';
+  while (letter.length < 1 << 20) letter += rnd.pick(words) + (rnd.int(9) === 0 ? rnd.pick(breaks) : ' ');
+  const file = toBytes(`${letter.slice(0, (1 << 20) - 1)}z`);
+  await page.setInputFiles('#abrir-documento', { name: 'larga.txt', mimeType: 'text/plain', buffer: file });
+  await page.waitForFunction(() => document.querySelector('#memo').value !== '');
+  await page.fill('#clave', 'Ab3dE');
+  const key = { SIGILERO_KEY: 'Ab3dE', SIGILERO_CLONE: '6038172945' };
+
+  await page.click('#cifrar');
+  await page.waitForFunction(() => document.querySelector('#avisos').value === ' _MENSAJE_CIFRADO_  !!! ');
+  const cipher = cli(['encipher'], file, key);
+  assert.ok((await memoBytes(page)).equals(cipher), 'the page\'s cipher text is sigilero-cli\'s');
+
+  await page.click('#descifrar');
+  await page.waitForFunction(() => document.querySelector('#avisos').value === ' _MENSAJE_DESCIFRADO_  !!! ');
+  assert.ok((await memoBytes(page)).equals(cli(['decipher'], cipher, key)), 'the page deciphers as sigilero-cli');
   await context.close();
 });
 

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -301,11 +302,28 @@ bool KeyBookWindow::UnopenedEditsMayBeReplaced() {
 
 void KeyBookWindow::RememberStoredBook() {
   book_key_ = Clave1->text();
-  stored_pages_ = ListedPages();
+  stored_pages_ = ListedPagesDigest();
 }
 
 bool KeyBookWindow::DiffersFromStoredBook() const {
-  return !stored_pages_ || Clave1->text() != book_key_ || ListedPages() != *stored_pages_;
+  return !stored_pages_ || Clave1->text() != book_key_ || ListedPagesDigest() != *stored_pages_;
+}
+
+// FNV-1a over every page's lines, each line and each page closed by a code
+// that no entry holds. A digest, not a copy: a large book is not held twice
+// for the close question's sake.
+std::uint64_t KeyBookWindow::ListedPagesDigest() const {
+  std::uint64_t digest = 14695981039346656037u;
+  const auto add = [&digest](char16_t unit) { digest = (digest ^ unit) * 1099511628211u; };
+  for (int page = 1; page <= sigilero::kBookPages; ++page) {
+    const QListWidget* list = PageList(page);
+    for (int row = 0; row < list->count(); ++row) {
+      for (const QChar c : list->item(row)->text()) add(c.unicode());
+      add(u'\n');
+    }
+    add(u'\x01');
+  }
+  return digest;
 }
 
 bool KeyBookWindow::UnopenedEditsMayGo() {

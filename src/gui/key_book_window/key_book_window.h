@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -222,6 +223,7 @@ class KeyBookWindow : public QWidget {
   std::string EntryLine() const;
   // The seven lists' lines, as they stand.
   sigilero::BookPages ListedPages() const;
+  std::uint64_t ListedPagesDigest() const;
   // What a save or load of the book file leaves in the main window.
   void SettleMainWindow();
 
@@ -257,8 +259,9 @@ class KeyBookWindow : public QWidget {
   // Asks what to open of a book that is damaged or was changed outside the
   // program: `opened` filled with what is chosen; false on Cancel.
   bool ChooseOnDamage(const QString& book_file, const QString& sentence, BookFromFile& read);
-  // The opened book's pages into the seven lists, and the book open.
-  void ShowOpenedBook(const sigilero::BookPages& pages);
+  // The opened book's pages into the seven lists (each page emptied once its
+  // list holds it), and the book open.
+  void ShowOpenedBook(sigilero::BookPages& pages);
   // Asks before the book's entries replace those edited while it was not
   // open; true when there are none or the user agrees.
   bool UnopenedEditsMayBeReplaced();
@@ -290,8 +293,9 @@ class KeyBookWindow : public QWidget {
   QString book_file_;    // empty until a book is opened or begun
   QString folder_told_;  // the working folder last said to differ from the book's
   QString book_key_;     // the access key the book was opened, started or last saved with
-  // The entries as the book file holds them, once it was loaded or saved.
-  std::optional<sigilero::BookPages> stored_pages_;
+  // The digest of the entries as the book file holds them, once it was
+  // loaded or saved.
+  std::optional<std::uint64_t> stored_pages_;
   bool unopened_edits_ = false;
 
   QString find_text_;

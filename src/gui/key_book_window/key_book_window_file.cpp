@@ -233,16 +233,18 @@ void KeyBookWindow::TraerDatClick() {
   if (!sound) stored_pages_.reset();
 }
 
-void KeyBookWindow::ShowOpenedBook(const sigilero::BookPages& pages) {
+void KeyBookWindow::ShowOpenedBook(sigilero::BookPages& pages) {
   unopened_edits_ = false;
   for (int page = 1; page <= sigilero::kBookPages; ++page) {
     QListWidget* list = PageList(page);
     const QSignalBlocker blocker(list);
     list->clear();
-    // The lines come in their sorted place, letter case ignored.
-    for (const std::string& line : pages[static_cast<size_t>(page - 1)]) {
-      list->addItem(ToQString(line));
-    }
+    // The lines come in their sorted place, letter case ignored. Each page's
+    // lines go as soon as the list holds them: a large book is not held
+    // twice.
+    std::vector<std::string>& lines = pages[static_cast<size_t>(page - 1)];
+    for (const std::string& line : lines) list->addItem(ToQString(line));
+    std::vector<std::string>().swap(lines);
   }
   RememberStoredBook();
   host_.SetBookOpen(true);

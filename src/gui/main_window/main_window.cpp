@@ -46,12 +46,7 @@ constexpr QPoint kActivePosition(114, 124);
 
 // The text area keeps line breaks as paragraphs: CR LF, and any lone CR or
 // LF, is one break.
-QString ForDisplay(std::string_view cp1252) {
-  QString text = sigilero::ToQString(cp1252);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
-}
+QString ForDisplay(std::string_view cp1252) { return sigilero::ToQString(cp1252, true); }
 
 // The clone field takes, of what the user types, pastes or drops, digits
 // only, from either block of the keyboard; every other character is left
@@ -144,6 +139,8 @@ void MainWindow::ConnectHandlers() {
     ShowMessage(FromUtf8(sigilero::msg::PastedReplaced(size_t(replaced))));
   });
   guard(Clon_X, &QLineEdit::textEdited, &MainWindow::Clon_XChange);
+  connect(Memo1->document(), &QTextDocument::contentsChange, this,
+          [this](int from, int, int added) { KeepLongLayouts(from, added); });
   guard(Borrar, &QToolButton::clicked, &MainWindow::BorrarClick);
   guard(ClonXButton, &QPushButton::clicked, &MainWindow::ClonXButtonClick);
   guard(T_O, &QPushButton::clicked, &MainWindow::T_OClick);
@@ -185,9 +182,7 @@ bool MainWindow::IsWindowShortcut(const QKeyEvent* event) const {
 
 std::string MainWindow::MemoText() const {
   // The raw text keeps no-break spaces as they are; paragraphs become CR LF.
-  QString text = Memo1->document()->toRawText();
-  text.replace(kParagraphSeparator, QStringLiteral("\r\n"));
-  return sigilero::ToCp1252(text);
+  return sigilero::ToCp1252(Memo1->document()->toRawText(), kParagraphSeparator.unicode());
 }
 
 void MainWindow::MemoClear() { Memo1->clear(); }
@@ -201,6 +196,21 @@ void MainWindow::MemoAdd(std::string_view text) {
 }
 
 void MainWindow::MemoSetText(std::string_view text) { Memo1->setPlainText(ForDisplay(text)); }
+
+void MainWindow::KeepLongLayouts(int from, int added) {
+  // Qt lays a paragraph out whole, and by default forgets that layout at
+  // once: each blink of the caret and each paint of a long paragraph (a
+  // cipher text is one) then analyses all of it again. A long paragraph
+  // keeps its layout; the document tells of a change before it lays the
+  // paragraph out.
+  constexpr int kLongParagraph = 4096;
+  const QTextDocument* doc = Memo1->document();
+  const QTextBlock last = doc->findBlock(from + added);
+  for (QTextBlock block = doc->findBlock(from); block.isValid(); block = block.next()) {
+    if (block.length() > kLongParagraph) block.layout()->setCacheEnabled(true);
+    if (block == last) break;
+  }
+}
 
 QStringList MainWindow::MemoDisplayLines() const {
   QStringList lines;

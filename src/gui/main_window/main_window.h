@@ -196,6 +196,9 @@ class MainWindow : public QWidget, public sigilero::BookHost {
   // The key-book window, built now if it is not yet.
   QWidget* KeyBook();
   void RepaintNow(QWidget* button);
+  // Has the long paragraphs among those that a change of the text area
+  // touched keep their layout.
+  void KeepLongLayouts(int from, int added);
   // Runs a pass with all of its effects; a conversion error throws.
   void RunPass(bool encipher, QWidget* button);
 

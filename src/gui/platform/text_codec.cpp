@@ -7,14 +7,15 @@
 
 namespace sigilero {
 
-QString ToQString(std::string_view cp1252) {
-  const std::string utf8 = Cp1252ToUtf8(cp1252);
-  return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+QString ToQString(std::string_view cp1252, bool lf_breaks) {
+  QString text(qsizetype(cp1252.size()), Qt::Uninitialized);
+  text.resize(
+      qsizetype(Cp1252ToUtf16(cp1252, reinterpret_cast<char16_t*>(text.data()), lf_breaks)));
+  return text;
 }
 
-std::string ToCp1252(const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  return Utf8ToCp1252(std::string_view(utf8.constData(), size_t(utf8.size())));
+std::string ToCp1252(QStringView text, char16_t paragraph) {
+  return Utf16ToCp1252(std::u16string_view(text.utf16(), size_t(text.size())), paragraph);
 }
 
 QString Cp1252Only(const QString& text) {

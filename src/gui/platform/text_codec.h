@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QStringView>
 #include <QValidator>
 #include <functional>
 #include <string>
@@ -15,8 +16,10 @@
 
 namespace sigilero {
 
-QString ToQString(std::string_view cp1252);
-std::string ToCp1252(const QString& text);
+// With `lf_breaks`, each CR LF pair and each lone CR becomes one LF.
+QString ToQString(std::string_view cp1252, bool lf_breaks = false);
+// Each `paragraph` unit (unless 0) becomes CR LF.
+std::string ToCp1252(QStringView text, char16_t paragraph = 0);
 
 // Every character that Windows-1252 lacks becomes '?'.
 QString Cp1252Only(const QString& text);
