@@ -99,6 +99,29 @@ function desktopBook(key, entries) {
   return made.subarray(4, 4 + made.readUInt32LE(0));
 }
 
+// A key-book file whose book text is `text` (CR LF lines) as it stands,
+// enciphered under `key` and the book clone by the core's encipher pass:
+// how a book cut short reads once deciphered.
+function bookOfText(key, text) {
+  const input = Buffer.concat([
+    Buffer.from('E'), Buffer.from([2, 0, 0, 0]),
+    ...[Buffer.from(text, 'latin1'), Buffer.from(key), Buffer.from('5172093846')].flatMap((s) => {
+      const size = Buffer.alloc(4);
+      size.writeUInt32LE(s.length);
+      return [size, s];
+    }),
+  ]);
+  const answer = spawnSync(oraclePath, { input }).stdout;
+  const strings = [];
+  for (let at = 0; at < answer.length && strings.length < 5;) {
+    const size = answer.readUInt32LE(at);
+    strings.push(answer.subarray(at + 4, at + 4 + size));
+    at += 4 + size;
+  }
+  assert.equal(strings[0].toString(), 'done', strings[1]?.toString());
+  return strings[3];
+}
+
 const bookMessage = (page) => page.$eval('#libro-aviso', (e) => e.value);
 const bookError = (page) => page.$eval('#libro-error', (e) => (e.hidden ? '' : e.textContent));
 const shownEntries = (page) => page.$$eval('#entradas .entry', (list) => list.map((e) => e.textContent));
@@ -445,6 +468,42 @@ test('files dropped on the page open in the page', async () => {
   await page.click('#pestana-2');
   assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid']);
   assert.equal(context.pages().length, 1);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a key book cut short says it is damaged and shows what could be read', async () => {
+  const sound = 'K3Y9Z\r\n~~~\r\nAna        6210889350 C1VhE Madrid\r\nZoe        0123456789 47213 x\r\n'
+    + '~~~\r\nNico       1111111111 zzzzz\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^';
+  const cases = [
+    { name: 'end line gone', text: sound.slice(0, sound.lastIndexOf('\r\n^^^^')), page2: ['Nico       1111111111 zzzzz'] },
+    { name: 'page cut mid-line', text: sound.slice(0, sound.indexOf('Nico') + 13), page2: ['Nico       11'] },
+  ];
+  const { context, page, errors } = await openPage();
+  for (const c of cases) {
+    await page.reload();
+    await page.waitForSelector('html[data-ready="true"]');
+    await page.setInputFiles('#archivo-libro', {
+      name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: bookOfText('K3Y9Z', c.text),
+    });
+    await page.fill('#clave-acceso', 'K3Y9Z');
+    await page.click('#abrir-libro');
+    await page.waitForSelector('.entry');
+    assert.equal(await bookMessage(page), 'El libro de claves está dañado.', c.name);
+    assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid', 'Zoe        0123456789 47213 x'], c.name);
+    await page.click('#pestana-2');
+    assert.deepEqual(await shownEntries(page), c.page2, c.name);
+  }
+  // The sound book still opens as sound.
+  await page.reload();
+  await page.waitForSelector('html[data-ready="true"]');
+  await page.setInputFiles('#archivo-libro', {
+    name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: bookOfText('K3Y9Z', sound),
+  });
+  await page.fill('#clave-acceso', 'K3Y9Z');
+  await page.click('#abrir-libro');
+  await page.waitForSelector('.entry');
+  assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
   assert.deepEqual(errors, []);
   await context.close();
 });
