@@ -396,7 +396,16 @@ test('a key book kept in the page: added, changed, deleted, saved and read back'
   // Saved: leaving asks nothing now, and nothing was kept in the browser.
   const kept = await page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
   assert.deepEqual(kept, ['', 0, 0]);
+  // The page closes, or asks first (and stays, the question dismissed).
+  const closed = Promise.race([
+    page.waitForEvent('close').then(() => 'closed'),
+    page.waitForEvent('dialog').then(async (dialog) => {
+      await dialog.dismiss();
+      return `asked: ${dialog.type()}`;
+    }),
+  ]);
   await page.close({ runBeforeUnload: true });
+  assert.equal(await closed, 'closed');
 
   // The saved book opens again in a fresh page, each page sorted.
   const again = await openPage();
