@@ -483,8 +483,12 @@
     try {
       const bytes = new Uint8Array(await file.arrayBuffer());
       const opened = core.openKeyBook(bytes, claveAcceso.value, clonLibro.value);
+      // An error is the window's error report: told once, in the error line.
+      if (opened.verdict === 'error') {
+        showBookError(opened.message);
+        return;
+      }
       libroAviso.value = opened.message;
-      if (opened.verdict === 'error') showBookError(opened.message);
       if (opened.verdict === 'open') listBook(opened.entries);
     } catch (error) {
       showBookError(`${file.name}: ${error.message || error}`);

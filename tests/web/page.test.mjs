@@ -251,6 +251,16 @@ test('a key book saved by the desktop opens, and an entry goes to the message in
   await page.waitForFunction(() => document.querySelector('#libro-aviso').value.includes('Clave'));
   assert.equal(await bookMessage(page), '                   _Clave Incorrecta !!!');
   assert.equal(await page.isHidden('#libro'), true);
+  // A book clone the cipher cannot convert is an error, told once: in the
+  // error line, as the window's error report; the message line keeps its text.
+  await page.fill('#clon-libro', '0000000000');
+  await page.fill('#clave-acceso', 'K3Y9Z');
+  await page.click('#abrir-libro');
+  await page.waitForSelector('#libro-error:not([hidden])');
+  assert.equal(await bookError(page), "'' is not a valid integer value");
+  assert.equal(await bookMessage(page), '                   _Clave Incorrecta !!!');
+  assert.equal(await page.isHidden('#libro'), true);
+  await page.fill('#clon-libro', '5172093846');
 
   await page.fill('#clave-acceso', 'K3Y9Z');
   await page.click('#abrir-libro');
