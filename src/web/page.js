@@ -634,9 +634,10 @@
       field.addEventListener('input', (event) => keepCp1252(field, event));
     }
     // Leaving or reloading the page asks first while the book has changes
-    // that no download holds: nothing is kept in the browser.
+    // or the text area a text that no download holds: nothing is kept in
+    // the browser.
     window.addEventListener('beforeunload', (event) => {
-      if (!book.changed) return;
+      if (!book.changed && !unsavedText()) return;
       event.preventDefault();
       event.returnValue = '';
     });

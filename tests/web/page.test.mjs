@@ -527,6 +527,38 @@ test('a key book cut short says it is damaged and shows what could be read', asy
   await context.close();
 });
 
+// Whether closing the page asks first (the question dismissed: the page
+// stays) or the page closes.
+async function closeAsks(page) {
+  const closed = Promise.race([
+    page.waitForEvent('close').then(() => false),
+    page.waitForEvent('dialog').then(async (dialog) => {
+      await dialog.dismiss();
+      return dialog.type() === 'beforeunload';
+    }),
+  ]);
+  await page.close({ runBeforeUnload: true });
+  return closed;
+}
+
+test('a message typed and not saved is not lost to a closed page without a question', async () => {
+  const { context, page, errors } = await openPage();
+  await page.click('#memo');
+  await page.keyboard.type('Nos vemos mañana en la estación.');
+  assert.equal(await closeAsks(page), true);
+  assert.equal(page.isClosed(), false);
+  // Enciphered and not saved: still only in the page.
+  await page.fill('#clave', 'Ab3dE');
+  await page.click('#cifrar');
+  assert.equal(await status(page), ' _MENSAJE_CIFRADO_  !!! ');
+  assert.equal(await closeAsks(page), true);
+  // Saved: the download holds it, and the page closes without asking.
+  await downloadOf(page, '#guardar');
+  assert.deepEqual(errors, []);
+  assert.equal(await closeAsks(page), false);
+  await context.close();
+});
+
 test('downloads are named for what they hold', async () => {
   const { context, page, errors } = await openPage();
   await page.fill('#memo', 'Nos vemos mañana en la estación.');
