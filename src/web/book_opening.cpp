@@ -37,7 +37,9 @@ PageBook OpenBookForPage(std::string_view file_bytes, std::string_view access_ke
       break;
     case BookVerdict::kOpened:
       page_book.verdict = PageBook::Verdict::kOpen;
-      page_book.message = msg::kRightAccessKey;
+      // A book cut short shows what could be read, said to be damaged: the
+      // page keeps no earlier version to offer instead.
+      page_book.message = book.whole ? msg::kRightAccessKey : msg::kBookDamaged;
       page_book.pages = std::move(book.pages);
       break;
   }

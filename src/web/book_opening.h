@@ -15,7 +15,8 @@ namespace sigilero::web {
 
 struct PageBook {
   enum class Verdict {
-    kOpen,             // the first line matched: `pages` holds the book
+    kOpen,             // the first line matched: `pages` holds the book (when it
+                       // is cut short, `message` says it is damaged)
     kRefusedKey,       // the access key failed its checks: `message` says why
     kWrongKey,         // the file did not open with this key and book clone
     kConversionError,  // the cipher could not convert the book clone: `message`

@@ -493,8 +493,12 @@
     try {
       const bytes = new Uint8Array(await file.arrayBuffer());
       const opened = core.openKeyBook(bytes, claveAcceso.value, clonLibro.value);
+      // An error is the window's error report: told once, in the error line.
+      if (opened.verdict === 'error') {
+        showBookError(opened.message);
+        return;
+      }
       libroAviso.value = opened.message;
-      if (opened.verdict === 'error') showBookError(opened.message);
       if (opened.verdict === 'open') listBook(opened.entries);
     } catch (error) {
       showBookError(`${file.name}: ${error.message || error}`);
@@ -641,9 +645,10 @@
       field.addEventListener('input', (event) => keepCp1252(field, event));
     }
     // Leaving or reloading the page asks first while the book has changes
-    // that no download holds: nothing is kept in the browser.
+    // or the text area a text that no download holds: nothing is kept in
+    // the browser.
     window.addEventListener('beforeunload', (event) => {
-      if (!book.changed) return;
+      if (!book.changed && !unsavedText()) return;
       event.preventDefault();
       event.returnValue = '';
     });

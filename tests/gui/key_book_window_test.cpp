@@ -1457,6 +1457,7 @@ TEST_F(KeyBookTest, TheBookIsSavedToTheFileItWasOpenedFrom) {
 TEST_F(KeyBookTest, ASaveIntoAFolderThatIsGoneIsRefused) {
   ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
   const QString folder = WorkDir();
+  const QString before = key_book_->L4->text();
   ASSERT_TRUE(QDir(folder).removeRecursively());
   // The window, activated again, finds (and makes) the documents folder's,
   // in a home of the test's own.
@@ -1468,8 +1469,12 @@ TEST_F(KeyBookTest, ASaveIntoAFolderThatIsGoneIsRefused) {
   const QString found = main_window_->working_folder;
   ASSERT_TRUE(found.startsWith(temp_.path())) << found.toStdString();
   ASSERT_NE(found, folder);
+  // The message line does not say the book is still in a folder that is
+  // gone: the save says what became of it.
+  EXPECT_EQ(key_book_->L4->text(), before);
   platform_.Reset();
   Click(key_book_->SalvDat);
+  EXPECT_EQ(key_book_->L4->text(), before);
   EXPECT_EQ(Errors(),
             QStringList{QStringLiteral("La carpeta del libro ya no existe: «%1».").arg(folder)});
   EXPECT_FALSE(QFile::exists(found + QStringLiteral("/Safety_Copy.txt")));

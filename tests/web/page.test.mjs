@@ -99,6 +99,29 @@ function desktopBook(key, entries) {
   return made.subarray(4, 4 + made.readUInt32LE(0));
 }
 
+// A key-book file whose book text is `text` (CR LF lines) as it stands,
+// enciphered under `key` and the book clone by the core's encipher pass:
+// how a book cut short reads once deciphered.
+function bookOfText(key, text) {
+  const input = Buffer.concat([
+    Buffer.from('E'), Buffer.from([2, 0, 0, 0]),
+    ...[Buffer.from(text, 'latin1'), Buffer.from(key), Buffer.from('5172093846')].flatMap((s) => {
+      const size = Buffer.alloc(4);
+      size.writeUInt32LE(s.length);
+      return [size, s];
+    }),
+  ]);
+  const answer = spawnSync(oraclePath, { input }).stdout;
+  const strings = [];
+  for (let at = 0; at < answer.length && strings.length < 5;) {
+    const size = answer.readUInt32LE(at);
+    strings.push(answer.subarray(at + 4, at + 4 + size));
+    at += 4 + size;
+  }
+  assert.equal(strings[0].toString(), 'done', strings[1]?.toString());
+  return strings[3];
+}
+
 const bookMessage = (page) => page.$eval('#libro-aviso', (e) => e.value);
 const bookError = (page) => page.$eval('#libro-error', (e) => (e.hidden ? '' : e.textContent));
 const shownEntries = (page) => page.$$eval('#entradas .entry', (list) => list.map((e) => e.textContent));
@@ -257,6 +280,16 @@ test('a key book saved by the desktop opens, and an entry goes to the message in
   await page.waitForFunction(() => document.querySelector('#libro-aviso').value.includes('Clave'));
   assert.equal(await bookMessage(page), '                   _Clave Incorrecta !!!');
   assert.equal(await page.isHidden('#libro'), true);
+  // A book clone the cipher cannot convert is an error, told once: in the
+  // error line, as the window's error report; the message line keeps its text.
+  await page.fill('#clon-libro', '0000000000');
+  await page.fill('#clave-acceso', 'K3Y9Z');
+  await page.click('#abrir-libro');
+  await page.waitForSelector('#libro-error:not([hidden])');
+  assert.equal(await bookError(page), "'' is not a valid integer value");
+  assert.equal(await bookMessage(page), '                   _Clave Incorrecta !!!');
+  assert.equal(await page.isHidden('#libro'), true);
+  await page.fill('#clon-libro', '5172093846');
 
   await page.fill('#clave-acceso', 'K3Y9Z');
   await page.click('#abrir-libro');
@@ -402,7 +435,16 @@ test('a key book kept in the page: added, changed, deleted, saved and read back'
   // Saved: leaving asks nothing now, and nothing was kept in the browser.
   const kept = await page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
   assert.deepEqual(kept, ['', 0, 0]);
+  // The page closes, or asks first (and stays, the question dismissed).
+  const closed = Promise.race([
+    page.waitForEvent('close').then(() => 'closed'),
+    page.waitForEvent('dialog').then(async (dialog) => {
+      await dialog.dismiss();
+      return `asked: ${dialog.type()}`;
+    }),
+  ]);
   await page.close({ runBeforeUnload: true });
+  assert.equal(await closed, 'closed');
 
   // The saved book opens again in a fresh page, each page sorted.
   const again = await openPage();
@@ -475,6 +517,74 @@ test('files dropped on the page open in the page', async () => {
   assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid']);
   assert.equal(context.pages().length, 1);
   assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a key book cut short says it is damaged and shows what could be read', async () => {
+  const sound = 'K3Y9Z\r\n~~~\r\nAna        6210889350 C1VhE Madrid\r\nZoe        0123456789 47213 x\r\n'
+    + '~~~\r\nNico       1111111111 zzzzz\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^';
+  const cases = [
+    { name: 'end line gone', text: sound.slice(0, sound.lastIndexOf('\r\n^^^^')), page2: ['Nico       1111111111 zzzzz'] },
+    { name: 'page cut mid-line', text: sound.slice(0, sound.indexOf('Nico') + 13), page2: ['Nico       11'] },
+  ];
+  const { context, page, errors } = await openPage();
+  for (const c of cases) {
+    await page.reload();
+    await page.waitForSelector('html[data-ready="true"]');
+    await page.setInputFiles('#archivo-libro', {
+      name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: bookOfText('K3Y9Z', c.text),
+    });
+    await page.fill('#clave-acceso', 'K3Y9Z');
+    await page.click('#abrir-libro');
+    await page.waitForSelector('.entry');
+    assert.equal(await bookMessage(page), 'El libro de claves está dañado.', c.name);
+    assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid', 'Zoe        0123456789 47213 x'], c.name);
+    await page.click('#pestana-2');
+    assert.deepEqual(await shownEntries(page), c.page2, c.name);
+  }
+  // The sound book still opens as sound.
+  await page.reload();
+  await page.waitForSelector('html[data-ready="true"]');
+  await page.setInputFiles('#archivo-libro', {
+    name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: bookOfText('K3Y9Z', sound),
+  });
+  await page.fill('#clave-acceso', 'K3Y9Z');
+  await page.click('#abrir-libro');
+  await page.waitForSelector('.entry');
+  assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// Whether closing the page asks first (the question dismissed: the page
+// stays) or the page closes.
+async function closeAsks(page) {
+  const closed = Promise.race([
+    page.waitForEvent('close').then(() => false),
+    page.waitForEvent('dialog').then(async (dialog) => {
+      await dialog.dismiss();
+      return dialog.type() === 'beforeunload';
+    }),
+  ]);
+  await page.close({ runBeforeUnload: true });
+  return closed;
+}
+
+test('a message typed and not saved is not lost to a closed page without a question', async () => {
+  const { context, page, errors } = await openPage();
+  await page.click('#memo');
+  await page.keyboard.type('Nos vemos mañana en la estación.');
+  assert.equal(await closeAsks(page), true);
+  assert.equal(page.isClosed(), false);
+  // Enciphered and not saved: still only in the page.
+  await page.fill('#clave', 'Ab3dE');
+  await page.click('#cifrar');
+  assert.equal(await status(page), ' _MENSAJE_CIFRADO_  !!! ');
+  assert.equal(await closeAsks(page), true);
+  // Saved: the download holds it, and the page closes without asking.
+  await downloadOf(page, '#guardar');
+  assert.deepEqual(errors, []);
+  assert.equal(await closeAsks(page), false);
   await context.close();
 });
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "cipher/passes.h"
 #include "cipher/program_defaults.h"
 #include "keybook/book_file.h"
 #include "keybook/book_messages.h"
@@ -84,6 +85,46 @@ TEST(PageBookTest, EntriesComeNumberedByTheirPageInSortedOrder) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1|ana|6210889350|C1VhE|Madrid, martes",
                                             "1|Zoe|0123456789|47213|x", "3|Nico|1111111111|zzzzz|",
                                             "7|Beto||k9|primo"}));
+}
+
+// A book whose text is cut short opens with the access key, but as far as
+// it goes: the page says it is damaged and shows what could be read (it
+// keeps no earlier versions to offer).
+TEST(PageBookTest, ABookCutShortIsDamagedAndShowsWhatCouldBeRead) {
+  BookPages pages;
+  pages[0] = {BuildEntryLine("ana", "6210889350", "C1VhE", "Madrid, martes"),
+              BuildEntryLine("Zoe", "0123456789", "47213", "x")};
+  pages[2] = {BuildEntryLine("Nico", "1111111111", "zzzzz", "")};
+  pages[6] = {BuildEntryLine("Beto", "", "k9", "primo")};
+  const std::string text = BuildBookText(kAccessKey, pages);
+  const size_t page3 = text.find("Nico");
+  ASSERT_NE(page3, std::string::npos);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {"EndLineGone", text.substr(0, text.rfind("\r\n^^^^")), {"ana", "Zoe", "Nico", "Beto"}},
+      {"EndLineCut", text.substr(0, text.size() - 2), {"ana", "Zoe", "Nico", "Beto"}},
+      {"PageCutMidLine", text.substr(0, page3 + 2), {"ana", "Zoe", "Ni"}},
+      {"OnlyTheKey", std::string(kAccessKey) + "\r\n~~~", {}},
+  };
+  for (const Case& c : cases) {
+    const PassOutcome file = Encipher(
+        {c.text, std::string(kAccessKey), std::string(kBookClone), TextState::kDeciphered});
+    ASSERT_EQ(file.kind, PassOutcome::Kind::kDone) << c.name << ": " << file.message;
+    const OpenedPageBook book = OpenPageBook(file.text, kAccessKey, kBookClone);
+    EXPECT_STREQ(book.verdict, "open") << c.name;
+    EXPECT_EQ(book.message, msg::kBookDamaged) << c.name;
+    std::vector<std::string> names;
+    for (const PageEntry& e : book.entries) names.push_back(e.fields.name);
+    EXPECT_EQ(names, c.names) << c.name;
+  }
+  // A sound book still opens with the right key's message.
+  const PassOutcome sound =
+      Encipher({text, std::string(kAccessKey), std::string(kBookClone), TextState::kDeciphered});
+  EXPECT_EQ(OpenPageBook(sound.text, kAccessKey, kBookClone).message, msg::kRightAccessKey);
 }
 
 TEST(PageBookTest, AnOpenBookTakesANewAccessKeyAfterTheSameChecks) {

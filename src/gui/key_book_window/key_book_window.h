@@ -238,7 +238,8 @@ class KeyBookWindow : public QWidget {
   QString BookFile() const;
   void SetBookFile(const QString& book_file);
   // Says once, in the message label, that the open book stays in its
-  // folder when the working folder found now is another one.
+  // folder when the working folder found now is another one (and its own
+  // folder is still there).
   void NoteBookFolder();
   // The book file read, checked against its check file and deciphered with
   // the access key, as the main window's decipher pass would: its cues and

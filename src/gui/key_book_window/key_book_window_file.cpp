@@ -297,6 +297,8 @@ void KeyBookWindow::NoteBookFolder() {
   const QString found = FolderOf(host_.BookFilePath());
   const QString own = FolderOf(book_file_);
   if (found == own || found == folder_told_) return;
+  // A book whose folder is gone is in no folder: the save says so.
+  if (!QFileInfo(own).isDir()) return;
   folder_told_ = found;
   ShowBookMessage(
       QStringLiteral("El libro abierto sigue en «%1».").arg(QDir::toNativeSeparators(own)));
