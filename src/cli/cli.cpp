@@ -253,14 +253,6 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
   return 0;
 }
 
-// The bytes as a document is loaded into the text area: where they are when
-// loading leaves them as they are (CR LF line breaks only), else in `loaded`.
-std::span<char> LoadDocument(PageBuffer& bytes, std::string& loaded) {
-  if (IsLoadedText(bytes.view())) return bytes.span();
-  loaded = LoadDocumentText(bytes.view());
-  return loaded;
-}
-
 // A key or clone as the pass takes it, and where it came from.
 struct Material {
   std::string value;   // Windows-1252
@@ -324,7 +316,7 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
   const InPlaceOutcome done =
       encipher
           ? EncipherInPlace({text.span(), key, clone, TextState::kPlain}, LineBreaks::kDocumentFile)
-          : DecipherInPlace({LoadDocument(text, loaded), key, clone, TextState::kPlain});
+          : DecipherInPlace({LoadedInPlace(text.span(), loaded), key, clone, TextState::kPlain});
 
   switch (done.outcome.kind) {
     case PassOutcome::Kind::kRefused:

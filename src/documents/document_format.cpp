@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-}  // namespace
-
-namespace {
-
 // The line breaks of a text that are not CR LF pairs, in order: each CR
 // without an LF after it and each LF without a CR before it. The two
 // cursors only move forward, so a walk over the whole text reads each byte
@@ -72,6 +68,13 @@ std::string LoadDocumentText(std::string_view bytes) {
 }
 
 bool IsLoadedText(std::string_view bytes) { return LoneBreaks(bytes).Next() == LoneBreaks::kNone; }
+
+std::span<char> LoadedInPlace(std::span<char> bytes, std::string& loaded) {
+  const std::string_view view(bytes.data(), bytes.size());
+  if (IsLoadedText(view)) return bytes;
+  loaded = LoadDocumentText(view);
+  return loaded;
+}
 
 namespace {
 

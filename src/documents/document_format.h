@@ -21,6 +21,10 @@ std::string LoadDocumentText(std::string_view bytes);
 // then use them where they are instead of a loaded copy.
 bool IsLoadedText(std::string_view bytes);
 
+// A file's bytes as loading leaves them: where they are when LoadDocumentText
+// would change nothing, else in `loaded`, which then holds the loaded copy.
+std::span<char> LoadedInPlace(std::span<char> bytes, std::string& loaded);
+
 // A document's bytes as Windows-1252 text, and how they were read.
 struct DecodedDocument {
   std::string text;           // Windows-1252 bytes, line breaks untouched
