@@ -153,24 +153,6 @@ std::optional<BookOptions> ParseBookList(const std::vector<std::string>& args, s
   return options;
 }
 
-// The longest key and clone that the cipher reads whole: it uses only the
-// first five characters of a key and the first ten of a clone, so a longer
-// one would give a cipher text that the correspondent's program, given the
-// same text, reads otherwise.
-constexpr size_t kLongestKey = kKeyLength;
-constexpr size_t kLongestClone = kCloneLength;
-
-// The reason to refuse a key or clone (Windows-1252, as the pass takes it)
-// that came from `source`, an option or an environment variable; empty when
-// it is not too long once trimmed as the passes trim it. Shorter ones are
-// the pass's to refuse.
-std::string TooLong(const std::string& value, size_t longest, std::string_view source) {
-  if (Trim(value).size() <= longest) return {};  // the passes trim it first
-  return longest == kLongestKey
-             ? Tr(N_("sigilero-cli: %s takes a key of five letters or digits\n"), source)
-             : Tr(N_("sigilero-cli: %s takes a clone of ten digits\n"), source);
-}
-
 // Where a command reads standard input and writes its output and messages.
 struct Io {
   std::function<bool(PageBuffer&)> read_input;  // false on a read error
@@ -267,6 +249,19 @@ Material KeyMaterial(const std::optional<std::string>& option, std::string_view 
   return {std::string(fallback), {}};
 }
 
+// The reason to refuse a key (`is_key`) or a clone that is too long once
+// trimmed as the passes trim it; empty otherwise. The cipher uses only the
+// first five characters of a key and the first ten of a clone, so a longer
+// one would give a cipher text that the correspondent's program, given the
+// same text, reads otherwise. Shorter ones are the pass's to refuse.
+std::string TooLong(const Material& material, bool is_key) {
+  const auto longest = static_cast<size_t>(is_key ? kKeyLength : kCloneLength);
+  if (Trim(material.value).size() <= longest) return {};
+  return is_key
+             ? Tr(N_("sigilero-cli: %s takes a key of five letters or digits\n"), material.source)
+             : Tr(N_("sigilero-cli: %s takes a clone of ten digits\n"), material.source);
+}
+
 // Writes a pass's result with the text area's closing CR LF, as UTF-8 when
 // asked; a deciphered message comes with "|" for its line breaks. Large
 // results go out piece by piece, never copied whole.
@@ -286,9 +281,7 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
   const Material key_material = KeyMaterial(options.key, "--key", "SIGILERO_KEY", "", env);
   const Material clone_material =
       KeyMaterial(options.clone, "--clone", "SIGILERO_CLONE", defaults.clone, env);
-  for (const auto& [material, longest] :
-       {std::pair{&key_material, kLongestKey}, std::pair{&clone_material, kLongestClone}}) {
-    const std::string refusal = TooLong(material->value, longest, material->source);
+  for (const std::string& refusal : {TooLong(key_material, true), TooLong(clone_material, false)}) {
     if (!refusal.empty()) return Complain(io, refusal, kUsage);
   }
   const std::string& key = key_material.value;
