@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -55,9 +56,20 @@ inline void WriteFile(const std::filesystem::path& path, std::string_view bytes)
 class ScratchFolder {
  public:
   ScratchFolder() {
+#ifdef _WIN32
+    // No mkdtemp: a random name, taken only if nothing stands there.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path candidate = std::filesystem::temp_directory_path() /
+                                              ("sigilero_test_" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) path_ = candidate;
+    }
+#else
     std::string pattern =
         (std::filesystem::temp_directory_path() / "sigilero_test_XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+#endif
   }
   ~ScratchFolder() {
     std::error_code ignored;

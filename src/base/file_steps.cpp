@@ -14,7 +14,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "documents/own_links.h"
+#include "base/own_links.h"
 
 namespace sigilero::file_steps {
 namespace {

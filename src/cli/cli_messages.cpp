@@ -3,6 +3,7 @@
 
 #include "cli/cli_messages.h"
 
+#if SIGILERO_GETTEXT
 #include <libintl.h>
 #include <unistd.h>
 
@@ -10,8 +11,11 @@
 #include <cstdlib>
 
 #include "base/message_language.h"
+#endif
 
 namespace sigilero::cli {
+
+#if SIGILERO_GETTEXT
 namespace {
 
 constexpr const char* kDomain = "sigilero-cli";
@@ -45,6 +49,12 @@ void ChooseLanguage(EnvLookup env) {
 }
 
 const char* Tr(const char* text) { return dgettext(kDomain, text); }
+#else
+// A build without gettext (Windows) speaks English.
+void ChooseLanguage(EnvLookup) {}
+
+const char* Tr(const char* text) { return text; }
+#endif
 
 std::string Tr(const char* text, std::string_view argument) {
   std::string result = Tr(text);

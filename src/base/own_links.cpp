@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Sigilero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "documents/own_links.h"
+#include "base/own_links.h"
 
 #include <unistd.h>
 
