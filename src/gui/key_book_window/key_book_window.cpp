@@ -209,14 +209,14 @@ void KeyBookWindow::ConnectHandlers() {
   for (int page = 1; page < kNotebookPages; ++page) {
     QListWidget* list = PageList(page);
     ConnectGuarded(list, &QListWidget::itemSelectionChanged, this, platform_, [this, list] {
-      if (ChosenRow(list) >= 0) PageListClick();
+      if (ChosenRow(list) >= 0) ListBox1Click();
     });
     connect(list, &QListWidget::itemPressed, this, [this, list](QListWidgetItem* item) {
       const int row = list->row(item);
       if (row != chosen_before_press_ || row != ChosenRow(list)) return;
-      sigilero::RunGuarded(platform_, this, [this] { PageListClick(); });
+      sigilero::RunGuarded(platform_, this, [this] { ListBox1Click(); });
     });
-    guard(list, &QListWidget::itemDoubleClicked, &KeyBookWindow::PageListDblClick);
+    guard(list, &QListWidget::itemDoubleClicked, &KeyBookWindow::ListBox1DblClick);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint& at) { ShowEntryMenu(list, at); });
@@ -373,7 +373,7 @@ void KeyBookWindow::TabbedNotebook1Click() {
   }
 }
 
-void KeyBookWindow::PageListClick() {
+void KeyBookWindow::ListBox1Click() {
   current_page_ = TabbedNotebook1->currentIndex();
   platform_.PlayCue(Cue::TC);
   const QListWidget* list = PageList(current_page_);
@@ -427,7 +427,7 @@ bool KeyBookWindow::FindFrom(int page, int row, const QString& text) {
         list->setCurrentRow(r);
       }
       list->scrollToItem(list->item(r));
-      PageListClick();  // chosen as by a click
+      ListBox1Click();  // chosen as by a click
       return true;
     }
   }
@@ -463,7 +463,7 @@ void KeyBookWindow::ClearCopiedText() {
   copied_.clear();
 }
 
-void KeyBookWindow::PageListDblClick() {
+void KeyBookWindow::ListBox1DblClick() {
   const QListWidget* list = PageList(TabbedNotebook1->currentIndex());
   if (list != nullptr && ChosenRow(list) >= 0) aSigiloClick();
 }
@@ -662,15 +662,13 @@ void KeyBookWindow::DeleteEntry(QListWidget* list) {
   list->setCurrentItem(nullptr);
 }
 
-// The chosen line takes the editor's fields; with none chosen, they are added.
+// The chosen line takes the editor's fields (PrepareConfirm has made sure
+// that one is chosen).
 void KeyBookWindow::ChangeEntry(QListWidget* list) {
-  if (list == nullptr) return;
+  const int row = list != nullptr ? ChosenRow(list) : -1;
+  if (row < 0) return;
   const QSignalBlocker blocker(list);
-  if (const int row = ChosenRow(list); row >= 0) {
-    list->item(row)->setText(ToQString(EntryLine()));
-  } else {
-    list->addItem(ToQString(EntryLine()));
-  }
+  list->item(row)->setText(ToQString(EntryLine()));
 }
 
 void KeyBookWindow::ResetClick() {
