@@ -192,7 +192,7 @@ void KeyBookWindow::ConnectHandlers() {
     QListWidget* list = PageList(page);
     ConnectGuarded(list, &QListWidget::itemSelectionChanged, this, platform_, [this, list, page] {
       if (ChosenRow(list) >= 0) {
-        PageListClick();
+        ListBox1Click();
       } else {
         editor_.Unchoose(page);  // given up: a change or a delete has nothing to act on
       }
@@ -200,9 +200,9 @@ void KeyBookWindow::ConnectHandlers() {
     connect(list, &QListWidget::itemPressed, this, [this, list](QListWidgetItem* item) {
       const int row = list->row(item);
       if (row != chosen_before_press_ || row != ChosenRow(list)) return;
-      sigilero::RunGuarded(platform_, this, [this] { PageListClick(); });
+      sigilero::RunGuarded(platform_, this, [this] { ListBox1Click(); });
     });
-    guard(list, &QListWidget::itemDoubleClicked, &KeyBookWindow::PageListDblClick);
+    guard(list, &QListWidget::itemDoubleClicked, &KeyBookWindow::ListBox1DblClick);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint& at) { ShowEntryMenu(list, at); });
@@ -389,7 +389,7 @@ void KeyBookWindow::TabbedNotebook1Click() {
   ShowEditor();
 }
 
-void KeyBookWindow::PageListClick() {
+void KeyBookWindow::ListBox1Click() {
   SyncEditorPage();
   platform_.PlayCue(Cue::TC);
   const QListWidget* list = PageList(editor_.page());
@@ -440,7 +440,7 @@ bool KeyBookWindow::FindFrom(int page, int row, const QString& text) {
         list->setCurrentRow(r);
       }
       list->scrollToItem(list->item(r));
-      PageListClick();  // chosen as by a click
+      ListBox1Click();  // chosen as by a click
       return true;
     }
   }
@@ -476,7 +476,7 @@ void KeyBookWindow::ClearCopiedText() {
   copied_.clear();
 }
 
-void KeyBookWindow::PageListDblClick() {
+void KeyBookWindow::ListBox1DblClick() {
   const QListWidget* list = PageList(TabbedNotebook1->currentIndex());
   if (list != nullptr && ChosenRow(list) >= 0) aSigiloClick();
 }
@@ -532,6 +532,11 @@ void KeyBookWindow::EntrarClick() {
 void KeyBookWindow::ApplyEdit(const sigilero::ListEdit& edit) {
   QListWidget* list = PageList(edit.page);
   if (list == nullptr || edit.kind == sigilero::ListEdit::Kind::kNone) return;
+  // A replace or a remove acts on the line chosen, which the list holds.
+  if (edit.kind != sigilero::ListEdit::Kind::kAppend &&
+      (edit.row < 0 || edit.row >= list->count())) {
+    return;
+  }
   const QSignalBlocker blocker(list);
   switch (edit.kind) {
     case sigilero::ListEdit::Kind::kAppend:

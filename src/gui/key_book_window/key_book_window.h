@@ -161,9 +161,9 @@ class KeyBookWindow : public QWidget {
   void PistolaButtonClick();
   void FormActivate();
   void TabbedNotebook1Click();
-  // The click handler of all seven page lists, ListBox1 to ListBox7: the
-  // entry chosen on the page shown goes into the entry editor.
-  void PageListClick();
+  // The click handler that all seven page lists share, ListBox1 to
+  // ListBox7: the entry chosen on the page shown goes into the entry editor.
+  void ListBox1Click();
   void aSigiloClick();
   void EntrarClick();
   void ResetClick();
@@ -184,8 +184,8 @@ class KeyBookWindow : public QWidget {
   // the next one.
   void Buscar();
   void BuscarSiguiente();
-  // A double-click on an entry of any page list arms its send.
-  void PageListDblClick();
+  // A double-click on an entry of any of the seven page lists arms its send.
+  void ListBox1DblClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -251,7 +251,7 @@ class KeyBookWindow : public QWidget {
     QDateTime saved;
     sigilero::BookPages pages;
   };
-  std::optional<EarlierVersion> NewestSoundVersion(const QString& book_file) const;
+  std::optional<EarlierVersion> NewestIntactVersion(const QString& book_file) const;
   // Asks what to open of a book that is damaged or was changed outside the
   // program: `opened` filled with what is chosen; false on Cancel.
   bool ChooseOnDamage(const QString& book_file, const QString& sentence, BookFromFile& read);

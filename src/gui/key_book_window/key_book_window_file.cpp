@@ -146,7 +146,7 @@ KeyBookWindow::BookFromFile KeyBookWindow::ReadBookFile(const QString& book_file
   return read;
 }
 
-std::optional<KeyBookWindow::EarlierVersion> KeyBookWindow::NewestSoundVersion(
+std::optional<KeyBookWindow::EarlierVersion> KeyBookWindow::NewestIntactVersion(
     const QString& book_file) const {
   const std::string book = Native(book_file);
   const std::vector<std::string> family =
@@ -170,7 +170,7 @@ std::optional<KeyBookWindow::EarlierVersion> KeyBookWindow::NewestSoundVersion(
 
 bool KeyBookWindow::ChooseOnDamage(const QString& book_file, const QString& sentence,
                                    BookFromFile& read) {
-  std::optional<EarlierVersion> version = NewestSoundVersion(book_file);
+  std::optional<EarlierVersion> version = NewestIntactVersion(book_file);
   const QString when =
       version ? version->saved.toString(QStringLiteral("dd/MM/yyyy 'a las' HH:mm")) : QString();
   QString question = sentence + QStringLiteral("\n\n");
