@@ -248,8 +248,7 @@ void KeyBookWindow::ShowOpenedBook(sigilero::BookPages& pages) {
   }
   RememberStoredBook();
   host_.SetBookOpen(true);
-  ShowPage(1);
-  ButtEnabTrue();
+  ShowBook(true);
 }
 
 // ---- The book file's lock --------------------------------------------------
