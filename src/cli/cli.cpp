@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/book_check.h"
+#include "base/book_session.h"
 #include "base/private_file.h"
 #include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
@@ -206,7 +207,8 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
     bytes.assign(input.view());
     return 0;
   }
-  PrivateRead read = ReadPrivateFile(path);
+  BookFileRead book = BookSession(path).Read();
+  PrivateRead& read = book.read;
   switch (read.fault) {
     case PrivateRead::Fault::kNone:
       break;
@@ -229,8 +231,7 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
     case PrivateRead::Fault::kFailed:
       return Complain(io, Tr(N_("sigilero-cli: cannot read '%s'\n"), path), kUnreadable);
   }
-  checked =
-      CheckBookBytes(read.reached, read.bytes, BookCheckFamily(read.reached, kBookVersionsKept));
+  checked = book.check;
   bytes = std::move(read.bytes);
   return 0;
 }
