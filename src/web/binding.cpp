@@ -99,11 +99,12 @@ val DecipherText(const std::string& text, const std::string& key, const std::str
   return OutcomeObject(Run(false, Arguments(text, key, clone, text_state)));
 }
 
-// Whether the pass would get past its checks, so that the page can show the
-// processing message before the work: the checks alone, without the work.
+// Whether the pass gets as far as its processing message, so that the page
+// can show it before the work: the checks before that point alone, without
+// the work (the decipher pass checks the key's characters after it).
 struct ChecksPassed {};
-bool PassGoesAhead(bool encipher, const std::string& text, const std::string& key,
-                   const std::string& clone, int text_state) {
+bool PassShowsProcessing(bool encipher, const std::string& text, const std::string& key,
+                         const std::string& clone, int text_state) {
   try {
     Run(encipher, Arguments(text, key, clone, text_state), [] { throw ChecksPassed{}; });
   } catch (const ChecksPassed&) {
@@ -249,7 +250,7 @@ val Facts() {
 EMSCRIPTEN_BINDINGS(sigilero) {
   emscripten::function("encipher", &EncipherText);
   emscripten::function("decipher", &DecipherText);
-  emscripten::function("passGoesAhead", &PassGoesAhead);
+  emscripten::function("passShowsProcessing", &PassShowsProcessing);
   emscripten::function("filter", &FilterText);
   emscripten::function("loadDocument", &LoadDocument);
   emscripten::function("saveDocument", &SaveDocument);

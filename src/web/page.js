@@ -113,7 +113,7 @@
       const clone = clon.value;
       // A long text shows the processing message while it is worked on; a
       // short one is done before it could be seen.
-      if (message.length >= LONG_TEXT && core.passGoesAhead(encipher, text, key, clone, textState)) {
+      if (message.length >= LONG_TEXT && core.passShowsProcessing(encipher, text, key, clone, textState)) {
         show(facts.processing);
         button.setAttribute('aria-busy', 'true');
         await nextPaint();

@@ -113,9 +113,9 @@ describe('module', () => {
       const pass = op === 'E' ? core.encipher : core.decipher;
       const out = pass(text, key, clone, state);
       assert.deepEqual([out.kind, out.message, out.key], ['refused', message, keyBack], message);
-      assert.equal(core.passGoesAhead(op === 'E', text, key, clone, state), false, message);
+      assert.equal(core.passShowsProcessing(op === 'E', text, key, clone, state), false, message);
     }
-    assert.equal(core.passGoesAhead(true, ok, 'Ab3dE', '6038172945', 0), true);
+    assert.equal(core.passShowsProcessing(true, ok, 'Ab3dE', '6038172945', 0), true);
     const error = core.encipher(ok, 'Ab3dE', '0000000000', 0);
     assert.deepEqual([error.kind, error.message], ['error', "'' is not a valid integer value"]);
   });

@@ -136,7 +136,7 @@ KeyBookWindow::BookFromFile KeyBookWindow::ReadBookFile(const QString& book_file
   return read;
 }
 
-std::optional<KeyBookWindow::EarlierVersion> KeyBookWindow::NewestSoundVersion() const {
+std::optional<KeyBookWindow::EarlierVersion> KeyBookWindow::NewestIntactVersion() const {
   for (int number = 1; number <= sigilero::kBookVersionsKept; ++number) {
     const sigilero::BookFileRead version = session_->ReadVersion(number);
     if (version.read.fault != sigilero::PrivateRead::Fault::kNone ||
@@ -154,7 +154,7 @@ std::optional<KeyBookWindow::EarlierVersion> KeyBookWindow::NewestSoundVersion()
 }
 
 bool KeyBookWindow::ChooseOnDamage(const QString& sentence, BookFromFile& read) {
-  std::optional<EarlierVersion> version = NewestSoundVersion();
+  std::optional<EarlierVersion> version = NewestIntactVersion();
   const QString when =
       version ? version->saved.toString(QStringLiteral("dd/MM/yyyy 'a las' HH:mm")) : QString();
   QString question = sentence + QStringLiteral("\n\n");
@@ -232,8 +232,7 @@ void KeyBookWindow::ShowOpenedBook(sigilero::BookPages& pages) {
   }
   RememberStoredBook();
   host_.SetBookOpen(true);
-  ShowPage(1);
-  ButtEnabTrue();
+  ShowBook(true);
 }
 
 // ---- The book file's lock --------------------------------------------------

@@ -21,7 +21,7 @@
 #include "cipher/passes.h"
 #include "cipher/text_rules.h"
 #include "documents/document_messages.h"
-#include "documents/filter_messages.h"
+#include "documents/field_messages.h"
 #include "gui/main_window/main_window_accessibility.h"
 #include "gui/platform/busy_cursor.h"
 #include "gui/platform/cp1252_text_edit.h"
