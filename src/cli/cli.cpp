@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/book_check.h"
+#include "base/book_session.h"
 #include "base/private_file.h"
 #include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
@@ -175,7 +176,8 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
     bytes.assign(input.view());
     return 0;
   }
-  PrivateRead read = ReadPrivateFile(path);
+  BookFileRead book = BookSession(path).Read();
+  PrivateRead& read = book.read;
   switch (read.fault) {
     case PrivateRead::Fault::kNone:
       break;
@@ -191,8 +193,7 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
     case PrivateRead::Fault::kFailed:
       return Complain(io, Tr(text::kCannotRead, path), kUnreadable);
   }
-  checked =
-      CheckBookBytes(read.reached, read.bytes, BookCheckFamily(read.reached, kBookVersionsKept));
+  checked = book.check;
   bytes = std::move(read.bytes);
   return 0;
 }
