@@ -357,12 +357,12 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
     case BookVerdict::kConversionError:
       return Complain(io, CoreMessage(book.message), kConversionError);
     case BookVerdict::kWrongKey:
-      return Complain(io, CoreMessage(msg::kWrongAccessKeyLabel), kRefused);
+      return Complain(io, CoreMessage(OpeningMessage(book.verdict, book.whole)), kRefused);
     case BookVerdict::kOpened:
       break;
   }
   if (!book.whole) {
-    return Complain(io, CoreMessage(msg::kBookDamaged), kDamaged);
+    return Complain(io, CoreMessage(OpeningMessage(book.verdict, book.whole)), kDamaged);
   }
   return WriteListing(io.out, book.pages) ? kOk : CannotWrite(io);
 }

@@ -5,7 +5,6 @@
 
 #include "cipher/build_config.h"
 #include "cipher/key_schedule.h"
-#include "keybook/book_file.h"
 #include "keybook/book_messages.h"
 
 namespace sigilero {
@@ -34,6 +33,18 @@ std::string_view AccessKeyMessage(AccessKeyVerdict verdict) {
   return msg::kAccessKeyChange;
 }
 
+std::string_view OpeningMessage(BookVerdict verdict, bool whole) {
+  switch (verdict) {
+    case BookVerdict::kWrongKey:
+      return msg::kWrongAccessKeyLabel;
+    case BookVerdict::kConversionError:
+      return {};
+    case BookVerdict::kOpened:
+      break;
+  }
+  return whole ? msg::kRightAccessKey : msg::kBookDamaged;
+}
+
 BookOpening OpenBookWithAccessKey(std::string_view file_bytes, std::string_view access_key,
                                   std::string_view book_clone) {
   BookOpening opening;
@@ -43,6 +54,7 @@ BookOpening OpenBookWithAccessKey(std::string_view file_bytes, std::string_view 
     return opening;
   }
   OpenedBook book = OpenBook(file_bytes, access_key, book_clone);
+  opening.message = OpeningMessage(book.verdict, book.whole);
   switch (book.verdict) {
     case BookVerdict::kConversionError:
       opening.verdict = BookOpening::Verdict::kConversionError;
@@ -50,12 +62,10 @@ BookOpening OpenBookWithAccessKey(std::string_view file_bytes, std::string_view 
       break;
     case BookVerdict::kWrongKey:
       opening.verdict = BookOpening::Verdict::kWrongKey;
-      opening.message = msg::kWrongAccessKeyLabel;
       break;
     case BookVerdict::kOpened:
       opening.verdict = BookOpening::Verdict::kOpen;
       opening.whole = book.whole;
-      opening.message = book.whole ? msg::kRightAccessKey : msg::kBookDamaged;
       opening.pages = std::move(book.pages);
       break;
   }

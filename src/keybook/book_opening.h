@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "keybook/book_file.h"
 #include "keybook/book_text.h"
 
 namespace sigilero {
@@ -26,6 +27,11 @@ AccessKeyVerdict CheckAccessKey(std::string_view access_key);
 // What the message label says of a key: the refusal, or, for a fit key on a
 // book already open, the change of access key (UTF-8, blanks included).
 std::string_view AccessKeyMessage(AccessKeyVerdict verdict);
+
+// What the message label says of a book opened with a fit key: the wrong
+// key, a book cut short (`whole` false), or the right key. A conversion
+// error has no verdict of its own: the error's text says it (empty here).
+std::string_view OpeningMessage(BookVerdict verdict, bool whole);
 
 struct BookOpening {
   enum class Verdict {
