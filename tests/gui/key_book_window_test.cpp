@@ -61,8 +61,7 @@ const QString kChooseFirst = QStringLiteral(
     "Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna "
     "elegida.");
 const QString kCaption = QStringLiteral("__Sigilero.");
-const QString kBookInUse =
-    QStringLiteral("El libro de claves está abierto en otra ventana de Sigilero.");
+const QString kBookInUse = QStringLiteral("El libro está abierto en otra ventana de Sigilero.");
 const QString kReplaceStoredBook = QStringLiteral(
     "Ya hay un libro de claves guardado y no se ha abierto. Si salva la lista nueva, reemplazará "
     "a ese libro (quedará una copia anterior). ¿Empezar una lista nueva?");
@@ -1290,42 +1289,53 @@ TEST_F(KeyBookTest, ChangeAndDeleteActOnlyOnAChosenLine) {
   Confirm(key_book_->Cambiar);
   EXPECT_EQ(Lines(1), (QStringList{QStringLiteral("Alba"), QStringLiteral("Beto")}));
 
-  // The chosen line given up (Ctrl+click), or the operation carried to a
-  // page without one: refused, and nothing changes.
-  auto give_up = [this] {
-    const QPoint at = key_book_->ListBox1->visualItemRect(key_book_->ListBox1->item(1)).center();
-    QTest::mouseClick(key_book_->ListBox1->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
-    ASSERT_TRUE(key_book_->ListBox1->selectedItems().isEmpty());
-  };
-  auto none = [] {};
-  auto other_page = [this] { PickPage(2); };
-  struct Case {
+  // The chosen line given up (Ctrl+click) before a change or a delete is
+  // armed, by its button or its key: said at once on the message line, and
+  // nothing is armed.
+  const QPoint second = key_book_->ListBox1->visualItemRect(key_book_->ListBox1->item(1)).center();
+  struct Arming {
     const char* name;
-    std::function<void()> before_arming;
-    QAbstractButton* operation;
-    std::function<void()> after_arming;
+    std::function<void()> arm;
   };
-  const std::vector<Case> cases = {
-      {"change, choice given up", give_up, key_book_->Cambiar, none},
-      {"delete, choice given up", give_up, key_book_->BorrarDat, none},
-      {"delete, carried to another page", none, key_book_->BorrarDat, other_page},
+  const std::vector<Arming> armings = {
+      {"change button", [this] { Click(key_book_->Cambiar); }},
+      {"F2", [this] { QTest::keyClick(key_book_->NombreA, Qt::Key_F2); }},
+      {"delete button", [this] { Click(key_book_->BorrarDat); }},
+      {"Delete in the list", [this] { QTest::keyClick(key_book_->ListBox1, Qt::Key_Delete); }},
   };
-  for (const Case& c : cases) {
+  for (const Arming& a : armings) {
     PickPage(1);
     Choose(1);
-    c.before_arming();
-    Click(c.operation);
-    c.after_arming();
+    QTest::mouseClick(key_book_->ListBox1->viewport(), Qt::LeftButton, Qt::ControlModifier, second);
+    ASSERT_TRUE(key_book_->ListBox1->selectedItems().isEmpty()) << a.name;
     main_window_->book_changed = BookChanged::kNo;
     platform_.Reset();
-    Click(key_book_->Entrar);
-    EXPECT_EQ(Errors(), QStringList{kChooseFirst}) << c.name;
-    EXPECT_EQ(Lines(1), (QStringList{QStringLiteral("Alba"), QStringLiteral("Beto")})) << c.name;
-    EXPECT_EQ(Lines(2), QStringList{QStringLiteral("Zoe")}) << c.name;
-    EXPECT_EQ(main_window_->book_changed, BookChanged::kNo) << c.name;
-    EXPECT_TRUE(key_book_->Entrar->isEnabled()) << c.name;
-    Click(key_book_->Reset);
+    a.arm();
+    EXPECT_EQ(key_book_->AvisosLibro->text(), kChooseFirst) << a.name;
+    EXPECT_FALSE(key_book_->Entrar->isEnabled()) << a.name;
+    EXPECT_TRUE(key_book_->Entrar->text().isEmpty()) << a.name;
+    EXPECT_TRUE(Errors().isEmpty()) << a.name;
+    EXPECT_EQ(Lines(1), (QStringList{QStringLiteral("Alba"), QStringLiteral("Beto")})) << a.name;
+    EXPECT_EQ(main_window_->book_changed, BookChanged::kNo) << a.name;
+    // The message goes once it is no longer true.
+    Choose(0);
+    EXPECT_TRUE(key_book_->AvisosLibro->text().isEmpty()) << a.name;
   }
+
+  // An operation carried to a page without a chosen line: refused at the
+  // confirm, and nothing changes.
+  PickPage(1);
+  Choose(1);
+  Click(key_book_->BorrarDat);
+  PickPage(2);
+  main_window_->book_changed = BookChanged::kNo;
+  platform_.Reset();
+  Click(key_book_->Entrar);
+  EXPECT_EQ(Errors(), QStringList{kChooseFirst});
+  EXPECT_EQ(Lines(1), (QStringList{QStringLiteral("Alba"), QStringLiteral("Beto")}));
+  EXPECT_EQ(Lines(2), QStringList{QStringLiteral("Zoe")});
+  EXPECT_EQ(main_window_->book_changed, BookChanged::kNo);
+  EXPECT_TRUE(key_book_->Entrar->isEnabled());
 }
 
 TEST_F(KeyBookTest, AFailedSaveKeepsTheFlagItHad) {

@@ -263,6 +263,72 @@ TEST_F(MainWindowTest, CloneFieldRemovesOnlyWhatIsNotADigit) {
   EXPECT_TRUE(platform_.cues.size() == 1u);  // only the clone button's cue
 }
 
+// A character refused in the clone field, typed or pasted over a
+// selection, leaves the field exactly as it was: its text, its selection
+// and its caret, so that the next digit goes where the user expects.
+TEST_F(MainWindowTest, ARefusedCharacterLeavesTheCloneAsItWas) {
+  QLineEdit* clone = main_window_->Clon_X;
+  main_window_->ClonXButtonClick();
+  main_window_->show();
+  clone->setFocus();
+  const QString refused = QStringLiteral(" Solo caracteres numéricos !!! ");
+  const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
+    return [list = std::vector(list)](QLineEdit* field) {
+      for (const auto& [key, modifiers] : list) QTest::keyClick(field, key, modifiers);
+    };
+  };
+  const auto paste = [](const char* text) {
+    return [text](QLineEdit* field) {
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(QLineEdit*)> edit;
+    QString selected;  // after the edit
+    int cursor;
+    QString after_next_digit;  // once "5" is typed next
+  };
+  const Qt::KeyboardModifiers none = Qt::NoModifier;
+  const std::vector<Case> cases = {
+      {"letter over everything", keys({{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_O, none}}),
+       "2718281828", 10, "5"},
+      {"letter over one digit",
+       keys({{Qt::Key_End, none},
+             {Qt::Key_Left, none},
+             {Qt::Key_Left, none},
+             {Qt::Key_Left, none},
+             {Qt::Key_Left, Qt::ShiftModifier},
+             {Qt::Key_X, none}}),
+       "1", 6, "2718285828"},
+      {"letters pasted over a selection",
+       [&](QLineEdit* field) {
+         field->setSelection(2, 3);
+         paste("ab")(field);
+       },
+       "182", 5, "27581828"},
+      {"letter typed between digits",
+       [](QLineEdit* field) {
+         field->setCursorPosition(2);
+         QTest::keyClick(field, Qt::Key_A);
+       },
+       "", 2, "2718281828"},  // a full field takes no digit either
+  };
+  for (const Case& c : cases) {
+    clone->setText(QStringLiteral("2718281828"));
+    clone->setCursorPosition(10);
+    main_window_->ShowMessage(QStringLiteral(" previo !!! "));
+    c.edit(clone);
+    EXPECT_EQ(clone->text(), QStringLiteral("2718281828")) << c.name;
+    EXPECT_EQ(clone->selectedText(), c.selected) << c.name;
+    EXPECT_EQ(clone->cursorPosition(), c.cursor) << c.name;
+    EXPECT_EQ(Status(), refused) << c.name;
+    QTest::keyClick(clone, Qt::Key_5);
+    EXPECT_EQ(clone->text(), c.after_next_digit) << c.name;
+  }
+}
+
 // The window shown and active, as the user has it, with the clone field
 // enabled.
 class ActiveWindowTest : public MainWindowTest {

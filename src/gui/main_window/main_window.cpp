@@ -33,6 +33,7 @@
 
 using sigilero::BookChanged;
 using sigilero::Cue;
+using sigilero::FieldFilter;
 using sigilero::FromUtf8;
 using sigilero::TextState;
 
@@ -47,40 +48,6 @@ constexpr QPoint kActivePosition(114, 124);
 // The text area keeps line breaks as paragraphs: CR LF, and any lone CR or
 // LF, is one break.
 QString ForDisplay(std::string_view cp1252) { return sigilero::ToQString(cp1252, true); }
-
-// The clone field takes, of what the user types, pastes or drops, digits
-// only, from either block of the keyboard; every other character is left
-// out, wherever it stands, and `refused` is told. What the program sets
-// there (a key-book entry's clone, unchecked) stays as it is.
-class CloneFieldValidator : public sigilero::Cp1252Validator {
- public:
-  CloneFieldValidator(QLineEdit* field, std::function<void()> refused)
-      : Cp1252Validator(true, field->maxLength(), field), refused_(std::move(refused)) {
-    field->setMaxLength(32767);  // the validator keeps what fits
-  }
-
-  State validate(QString& input, int& pos) const override {
-    if (IsUsersEdit()) {
-      QString digits;
-      digits.reserve(input.size());
-      int digits_before_pos = 0;
-      for (qsizetype i = 0; i < input.size(); ++i) {
-        if (input.at(i) < u'0' || input.at(i) > u'9') continue;
-        digits.append(input.at(i));
-        if (i < pos) ++digits_before_pos;
-      }
-      if (digits.size() != input.size()) {
-        input = digits;
-        pos = digits_before_pos;
-        refused_();
-      }
-    }
-    return Cp1252Validator::validate(input, pos);
-  }
-
- private:
-  std::function<void()> refused_;
-};
 
 }  // namespace
 
@@ -100,10 +67,18 @@ MainWindow::MainWindow(sigilero::Platform& platform, sigilero::Settings settings
   for (QLabel* label : {Label2, Label5, Label6, Label7, Label9}) label->adjustSize();
 
   sigilero::Cp1252Validator::Install(Clave, false, Clave->maxLength());
-  Clon_X->setValidator(new CloneFieldValidator(Clon_X, [this] {
-    ShowMessage(sigilero::FromUtf8(sigilero::msg::kDigitsOnly));
+  // The clone field takes, of what the user types, pastes or drops, digits
+  // only, from either block of the keyboard; a typed character that is not
+  // one leaves the field as it was. What the program sets there (a key-book
+  // entry's clone, unchecked) stays as it is.
+  auto* clone_filter =
+      new sigilero::Cp1252Validator(false, Clon_X->maxLength(), Clon_X, FieldFilter::kDigits);
+  clone_filter->SetFilterNotice([this](const QString& message) {
+    ShowMessage(message);
     clone_refused_ = true;
-  }));
+  });
+  Clon_X->setMaxLength(32767);  // the validator keeps what fits
+  Clon_X->setValidator(clone_filter);
   Clon_X->setText(settings_.default_clone);
   Clave->installEventFilter(this);
   Clon_X->installEventFilter(this);
