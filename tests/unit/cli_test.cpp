@@ -341,6 +341,20 @@ TEST(CliTest, ReadsAFileAsADocument) {
   EXPECT_EQ(r.out, kCipher);
 }
 
+// "-" names standard input, in either place of FILE; it counts as the one
+// FILE there may be.
+TEST(CliTest, ADashReadsStandardInput) {
+  const Result enc = RunCli({"encipher", "--key", "Ab3dE", "-"}, kMessageCp1252);
+  EXPECT_EQ(enc.code, kOk) << enc.err;
+  EXPECT_EQ(enc.out, kCipher);
+  const Result dec = RunCli({"decipher", "-", "--key", "Ab3dE"}, kCipher);
+  EXPECT_EQ(dec.code, kOk) << dec.err;
+  EXPECT_EQ(dec.out, kMessageCp1252 + "\r\n");
+  const Result twice = RunCli({"decipher", "-", "-", "--key", "Ab3dE"}, kCipher);
+  EXPECT_EQ(twice.code, kUsage);
+  EXPECT_EQ(twice.out, "");
+}
+
 // A key-book file as the window saves it, removed at the end of the test. The
 // window's access field holds its letters in upper case.
 class BookFile {
