@@ -16,7 +16,6 @@
 #include "base/book_check.h"
 #include "base/book_session.h"
 #include "base/private_file.h"
-#include "cipher/build_config.h"
 #include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
 #include "cipher/passes.h"
@@ -29,6 +28,7 @@
 #include "keybook/book_file.h"
 #include "keybook/book_in_place.h"
 #include "keybook/book_messages.h"
+#include "keybook/book_opening.h"
 #include "keybook/entry_editor.h"
 #include "keybook/entry_line.h"
 
@@ -389,6 +389,11 @@ int FindBookAccess(const std::optional<std::string>& access_key,
   if (!found) return Complain(io, Tr(text::kNoWorkingFolder, kWorkingFolderName), kUnreadable);
   access.file = *found;
   access.access_key = AccessKey(access_key, env).value;
+  // The access key is checked first, as the access button checks it.
+  if (const AccessKeyVerdict verdict = CheckAccessKey(access.access_key);
+      verdict != AccessKeyVerdict::kFit) {
+    return Complain(io, CoreMessage(AccessKeyMessage(verdict)), kRefused);
+  }
   access.book_clone = book_clone ? Utf8ToCp1252(*book_clone) : defaults.book_clone;
   return 0;
 }
@@ -423,11 +428,11 @@ int BookVerdictCode(BookVerdict verdict, const std::string& message, bool whole,
     case BookVerdict::kConversionError:
       return Complain(io, CoreMessage(message), kConversionError);
     case BookVerdict::kWrongKey:
-      return Complain(io, CoreMessage(msg::kWrongAccessKeyLabel), kRefused);
+      return Complain(io, CoreMessage(OpeningMessage(verdict, whole)), kRefused);
     case BookVerdict::kOpened:
       break;
   }
-  return whole ? 0 : Complain(io, CoreMessage(msg::kBookDamaged), kDamaged);
+  return whole ? 0 : Complain(io, CoreMessage(OpeningMessage(verdict, whole)), kDamaged);
 }
 
 // Lists a key-book file's entries (those whose name holds `wanted`, when it
@@ -486,14 +491,6 @@ int NotSaved(Io& io, const std::exception& error) {
 // with its versions. `is_new`: there must be no book yet.
 int ChangeBook(const BookAccess& access, bool is_new, Io& io,
                const std::function<int(BookPages&)>& change) {
-  switch (FindKeyFault(access.access_key, kKeyAlphabet)) {
-    case KeyFault::kTooShort:
-      return Complain(io, CoreMessage(msg::kAccessKeyTooShort), kRefused);
-    case KeyFault::kNotInAlphabet:
-      return Complain(io, CoreMessage(msg::kAccessKeyNotAlphanumeric), kRefused);
-    case KeyFault::kNone:
-      break;
-  }
   if (access.file == "-") return Complain(io, Tr(text::kBookFileNeeded), kUsage);
   BookSession session(access.file);
   BookPages pages;
