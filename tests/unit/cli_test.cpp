@@ -222,6 +222,12 @@ TEST(CliTest, GivesTheWindowsBytesForTheSameFile) {
     const Result dec = RunCli(args, enc.out);
     EXPECT_EQ(dec.out, shown(Decipher({window.text, c.key, c.clone, TextState::kPlain}).text))
         << c.name;
+
+    // The file itself deciphered, as the window deciphers what Traer
+    // loaded: its line breaks as loading makes them.
+    const PassOutcome window_file = Decipher({loaded, c.key, c.clone, TextState::kPlain});
+    ASSERT_EQ(window_file.kind, PassOutcome::Kind::kDone) << c.name;
+    EXPECT_EQ(RunCli(args, c.file).out, shown(window_file.text)) << c.name;
   }
 }
 
