@@ -88,8 +88,8 @@ class KeyBookKeysTest : public WindowsTest {
               key_book_->L4->text(),
               {},
               Lines(1),
-              static_cast<int>(main_window_->book_changed),
-              main_window_->book_open,
+              static_cast<int>(main_window_->BookChangedFlag()),
+              main_window_->IsBookOpen(),
               platform_.errors.size(),
               QFile::exists(BookFile()),
               main_window_->Clave->text(),
@@ -263,7 +263,7 @@ TEST_F(KeyBookKeysTest, ABookIsStartedFilledSavedAndSentWithKeysAlone) {
   ASSERT_EQ(FocusName(), QStringLiteral("Clave1"));
   Type(QStringLiteral("k9x2a"));
   Press(Qt::Key_Return);  // no book yet: it says so, and the book stays closed
-  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_FALSE(main_window_->IsBookOpen());
   Press(Qt::Key_N, Qt::ControlModifier);
   Press(Qt::Key_Insert);
   Type(QStringLiteral("Ana"));

@@ -52,7 +52,7 @@ class DocumentsTest : public WindowsTest {
   // ("No salvar"); what the question does is tested on its own.
   void Prepare(const QString& text, TextState state = TextState::kPlain) {
     SetMemo(text);
-    main_window_->text_state = state;
+    main_window_->SetTextState(state);
     main_window_->Clave->setText(QStringLiteral("Ab3dE"));
     main_window_->ShowMessage(QStringLiteral(" previo !!! "));
     platform_.Reset();
@@ -62,7 +62,7 @@ class DocumentsTest : public WindowsTest {
   // The window as Prepare left it: text, state, key and status line.
   void ExpectUnchanged(const QString& text, TextState state = TextState::kPlain) {
     EXPECT_EQ(Memo(), text);
-    EXPECT_EQ(main_window_->text_state, state);
+    EXPECT_EQ(main_window_->CurrentTextState(), state);
     EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("Ab3dE"));
     EXPECT_EQ(Status(), QStringLiteral(" previo !!! "));
   }
@@ -90,7 +90,7 @@ TEST_P(LoadTest, EveryLoneBreakBecomesALineBreak) {
   Click(main_window_->Traer);
 
   EXPECT_EQ(Memo(), QString::fromUtf8(GetParam().text));
-  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain);
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?"));
   EXPECT_EQ(main_window_->Clon_X->text(), settings_.default_clone);
   EXPECT_EQ(Status(), QString::fromUtf8(GetParam().status));
@@ -338,12 +338,12 @@ TEST_F(DocumentsTest, SaveWritesTheTextAreaByteForByte) {
   platform_.files = {source, target};
 
   Click(main_window_->Traer);
-  main_window_->text_state = TextState::kDeciphered;
+  main_window_->SetTextState(TextState::kDeciphered);
   Click(main_window_->Salvar);
 
   EXPECT_EQ(ReadFile(target), document);
   EXPECT_EQ(Status(), QStringLiteral(" Recordar no olvidar la clave!!! "));
-  EXPECT_EQ(main_window_->text_state, TextState::kDeciphered);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kDeciphered);
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?"));
   EXPECT_EQ(platform_.cues, Cues({Cue::BN, Cue::BN}));
   ASSERT_EQ(platform_.dialogs.size(), 2u);
@@ -495,7 +495,7 @@ TEST_F(DropTest, OneFileLoadsAsTraerLoadsWhereverItLands) {
     DragAndDrop(target, mime.get());
     const std::string where = target->objectName().toStdString();
     EXPECT_EQ(Memo(), QStringLiteral("Mañana\r\ntemprano\r\n")) << where;
-    EXPECT_EQ(main_window_->text_state, TextState::kPlain) << where;
+    EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain) << where;
     EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?")) << where;
     EXPECT_EQ(main_window_->Clon_X->text(), settings_.default_clone) << where;
     EXPECT_EQ(Status(), QStringLiteral(" Leído como UTF-8 ")) << where;
@@ -540,7 +540,7 @@ TEST_F(DropTest, TextIsInsertedAsBefore) {
   Prepare(QString(), TextState::kDeciphered);
   DragAndDrop(main_window_->Memo1->viewport(), &mime);
   EXPECT_EQ(Memo(), QStringLiteral("¡hola ? adiós!"));
-  EXPECT_EQ(main_window_->text_state, TextState::kDeciphered);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kDeciphered);
   EXPECT_TRUE(platform_.cues.empty());
   EXPECT_TRUE(platform_.errors.empty());
 
@@ -590,7 +590,7 @@ TEST_F(BusyCursorTest, ShownWhileLoadingAndPassingNotOverDialogsOrErrors) {
   platform_.save_answers = {SaveAnswer::kDiscard};  // the cipher text was never saved
   Click(main_window_->Traer);
   Click(main_window_->Salvar);
-  main_window_->text_state = TextState::kPlain;
+  main_window_->SetTextState(TextState::kPlain);
   main_window_->Clon_X->setText(QStringLiteral("0000000000"));
   Click(main_window_->Cifrar);
   ASSERT_EQ(platform_.errors.size(), 3u);
@@ -611,7 +611,7 @@ TEST_F(DocumentsTest, InfoShowsTheShippedText) {
   EXPECT_FALSE(QFile::exists(InWork(QStringLiteral("Copy_S-y.txt"))));
   EXPECT_TRUE(ShippedInfo().contains(QStringLiteral("Sigilero")));
   EXPECT_EQ(Memo(), ShippedInfo());
-  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain);
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("Ab3dE"));
   EXPECT_EQ(Status(), QString());
   EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
@@ -828,7 +828,7 @@ TEST_P(FilterTest, KeepsSevenBitAscii) {
   Click(main_window_->QuitarAcentos);
   EXPECT_EQ(Memo(), QString::fromUtf8(GetParam().filtered));
   EXPECT_EQ(Status(), QStringLiteral(" Ya se ha Filtrado Texto ASCII !!! "));
-  EXPECT_EQ(main_window_->text_state, GetParam().state);
+  EXPECT_EQ(main_window_->CurrentTextState(), GetParam().state);
   EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
 }
 
@@ -859,7 +859,7 @@ TEST_F(DocumentsTest, FilterRefusesCipherTextWithoutACue) {
   Click(main_window_->QuitarAcentos);
   EXPECT_EQ(Memo(), QStringLiteral("Ñ¿x"));
   EXPECT_EQ(Status(), QStringLiteral(" Es cifrado no se puede -Filtrar- ASCII !!! "));
-  EXPECT_EQ(main_window_->text_state, TextState::kEnciphered);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kEnciphered);
   EXPECT_TRUE(platform_.cues.empty());
 }
 

@@ -19,6 +19,7 @@
 
 #include "base/utf8_view.h"
 #include "cipher/cp1252.h"
+#include "cipher/program_defaults.h"
 #include "gui/key_book_window/key_book_window_accessibility.h"
 #include "gui/key_book_window/key_book_window_keys.h"
 #include "gui/platform/guarded.h"
@@ -120,8 +121,10 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   entry_menu_->addAction(QStringLiteral("Copiar clave"));
   clipboard_timer_.setSingleShot(true);
   Clave1->setText(settings_.default_access_key);
-  Label1->setText(Label1->text().replace(QStringLiteral("-47213-"),
-                                         u'-' + settings_.default_access_key + u'-'));
+  // The layout's advice quotes the default access key; the setting's is shown.
+  Label1->setText(
+      Label1->text().replace(u'-' + sigilero::FromUtf8(sigilero::kDefaultAccessKey) + u'-',
+                             u'-' + settings_.default_access_key + u'-'));
   Clave1->installEventFilter(this);
   TabbedNotebook1->tabBar()->installEventFilter(this);
   ConnectHandlers();
@@ -130,6 +133,7 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   sigilero::DescribeKeyBookWindow(*this);
   activation_ =
       std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
+  activation_->SetPartner(host_.HostWindow());
 }
 
 void KeyBookWindow::InstallEntryFieldRules() {
@@ -148,11 +152,6 @@ void KeyBookWindow::InstallEntryFieldRules() {
       editor_.SetField(rules, ToCp1252(text));
     });
   }
-}
-
-void KeyBookWindow::JoinMainWindow(QWidget* main_window) {
-  main_window_ = main_window;
-  activation_->SetPartner(main_window);
 }
 
 // The activation watcher goes first: closing the window moves the focus
@@ -300,9 +299,14 @@ std::uint64_t KeyBookWindow::ListedPagesDigest() const {
   return digest;
 }
 
+bool KeyBookWindow::SaveBookAtClose() {
+  SalvDatClick();
+  return host_.BookChangedFlag() != BookChanged::kUnsaved;
+}
+
 bool KeyBookWindow::UnopenedEditsMayGo() {
   return !unopened_edits_ ||
-         platform_.AskOkCancel(main_window_,
+         platform_.AskOkCancel(host_.HostWindow(),
                                QStringLiteral("Las entradas que ha añadido, cambiado o borrado sin "
                                               "abrir el libro de claves no se han salvado y se "
                                               "perderán. ¿Salir de todos modos?"),
