@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/book_check.h"
+#include "base/book_session.h"
 #include "base/private_file.h"
 #include "base/system.h"
 #include "cipher/cp1252.h"
@@ -21,52 +22,25 @@
 #include "cipher/text_rules.h"
 #include "cli/cli_io.h"
 #include "cli/cli_messages.h"
+#include "cli/cli_texts.h"
 #include "documents/document_format.h"
+#include "documents/folder_search.h"
 #include "keybook/book_file.h"
 #include "keybook/book_in_place.h"
 #include "keybook/book_messages.h"
+#include "keybook/book_opening.h"
+#include "keybook/entry_editor.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
 namespace {
 
-constexpr const char* kNoMemoryText = N_("sigilero-cli: the text does not fit in memory\n");
-
-constexpr const char* kUsageText =
-    N_("usage: sigilero-cli encipher|decipher [--key KEY] [--clone CLONE] [--utf8] [FILE]\n"
-       "       sigilero-cli book list [--access-key KEY] [--book-clone CLONE] [--file PATH]\n");
-
-constexpr const char* kHelpText =
-    N_("Enciphers or deciphers a text with Sigilero's cipher.\n"
-       "\n"
-       "  encipher   turn the text into one line of cipher text\n"
-       "  decipher   turn a cipher text back into the message\n"
-       "\n"
-       "  --key KEY      the five-character key (else $SIGILERO_KEY)\n"
-       "  --clone CLONE  the ten-digit clone (else $SIGILERO_CLONE, else the default\n"
-       "                 clone of the settings, 6038172945 unless changed)\n"
-       "  --utf8         read and write UTF-8 instead of Windows-1252\n"
-       "  FILE           read the text from FILE instead of standard input\n"
-       "\n"
-       "  book list      list the entries of a key-book file, one a line:\n"
-       "                 page, name, clone, key and remark separated by tabs (UTF-8)\n"
-       "\n"
-       "  --access-key KEY    the key book's access key, letters taken in upper case\n"
-       "                      as the window takes them (else $SIGILERO_ACCESS_KEY;\n"
-       "                      one of the two is needed)\n"
-       "  --book-clone CLONE  the key book's clone (else the settings' book clone,\n"
-       "                      5172093846 unless changed)\n"
-       "  --file PATH         the key-book file (else Safety_Copy.txt in the working\n"
-       "                      folder Sigilo_R, found as the program finds it)\n"
-       "\n"
-       "Exit codes: 0 done, 1 refused (the reason on standard error; a wrong access\n"
-       "key for book list), 2 conversion error, 64 bad usage, 65 a damaged key book\n"
-       "(its check file Safety_Copy.txt.sha256 holds another digest, or its text is\n"
-       "cut short), 66 unreadable input or no key book yet,\n"
-       "70 internal error, 71 the text does not fit in memory, 74 the output cannot\n"
-       "be written (a closed pipe ends the program by SIGPIPE as usual).\n"
-       "Options are visible to other local users (in the process list); the\n"
-       "environment variables are not.\n");
+// The help, with the defaults and names it speaks of.
+std::string HelpText() {
+  const std::string check_file = CheckFilePath(std::string(kBookFileName));
+  return Format(ChosenLanguage(), text::kHelp,
+                {kDefaultClone, kBookClone, kBookFileName, kWorkingFolderName, check_file});
+}
 
 struct PassOptions {
   std::string command;
@@ -74,6 +48,11 @@ struct PassOptions {
   std::optional<std::string> clone;
   bool utf8 = false;
   std::optional<std::string> file;
+  // The key book's entry whose clone and key the pass takes, and the book.
+  std::optional<std::string> to;
+  std::optional<std::string> book_file;
+  std::optional<std::string> access_key;
+  std::optional<std::string> book_clone;
 };
 
 // The value of the option `name` at args[i], written "--name=value" or
@@ -88,14 +67,12 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, siz
   }
   if (arg != name) return std::nullopt;
   if (i + 1 < args.size()) return args[++i];
-  error = Tr(N_("sigilero-cli: option '%s' needs a value\n"), name);
+  error = Tr(text::kNeedsValue, name);
   return std::nullopt;
 }
 
 // The message for an argument that is no option of the command: it names it.
-std::string UnknownOption(std::string_view arg) {
-  return Tr(N_("sigilero-cli: unknown option '%s'\n"), arg);
-}
+std::string UnknownOption(std::string_view arg) { return Tr(text::kUnknownOption, arg); }
 
 // Parses the options of a pass; nullopt on bad usage, with its reason in
 // `error` when there is more to say than the usage.
@@ -110,6 +87,15 @@ std::optional<PassOptions> ParsePass(const std::vector<std::string>& args, std::
       options.key = std::move(key);
     } else if (std::optional<std::string> clone = OptionValue(args, i, "--clone", error)) {
       options.clone = std::move(clone);
+    } else if (std::optional<std::string> to = OptionValue(args, i, "--to", error)) {
+      options.to = std::move(to);
+    } else if (std::optional<std::string> book = OptionValue(args, i, "--book-file", error)) {
+      options.book_file = std::move(book);
+    } else if (std::optional<std::string> access = OptionValue(args, i, "--access-key", error)) {
+      options.access_key = std::move(access);
+    } else if (std::optional<std::string> book_clone =
+                   OptionValue(args, i, "--book-clone", error)) {
+      options.book_clone = std::move(book_clone);
     } else if (!error.empty()) {
       return std::nullopt;
     } else if (arg == "-" || arg.empty() || arg[0] != '-') {
@@ -120,24 +106,59 @@ std::optional<PassOptions> ParsePass(const std::vector<std::string>& args, std::
       return std::nullopt;
     }
   }
+  // The entry gives the key and clone; the book's options go with it only.
+  if (options.to ? options.key || options.clone
+                 : options.book_file || options.access_key || options.book_clone) {
+    return std::nullopt;
+  }
   return options;
 }
 
 struct BookOptions {
+  std::string command;  // list, find, new, add or remove
   std::optional<std::string> access_key;
   std::optional<std::string> book_clone;
   std::optional<std::string> file;
+  std::optional<std::string> page;
+  std::vector<std::string> operands;
 };
 
-// Parses the options of "book list" (args[0] and args[1]); nullopt on bad
-// usage, with its reason in `error` when there is more to say.
-std::optional<BookOptions> ParseBookList(const std::vector<std::string>& args, std::string& error) {
+// How many operands each book command takes, at least and at most; nothing
+// for a command that is none.
+std::optional<std::pair<size_t, size_t>> BookOperands(std::string_view command) {
+  if (command == "list" || command == "new") return std::pair<size_t, size_t>{0, 0};
+  if (command == "find" || command == "remove") return std::pair<size_t, size_t>{1, 1};
+  if (command == "add") return std::pair<size_t, size_t>{3, 4};
+  return std::nullopt;
+}
+
+// Parses a book command (args[0] is "book", args[1] the command); nullopt on
+// bad usage, with its reason in `error` when there is more to say. After
+// "--" every argument is an operand.
+std::optional<BookOptions> ParseBookCommand(const std::vector<std::string>& args,
+                                            std::string& error) {
   BookOptions options;
+  options.command = args[1];
+  const std::optional<std::pair<size_t, size_t>> operands = BookOperands(options.command);
+  if (!operands) return std::nullopt;
+  const bool takes_page = options.command == "add" || options.command == "remove";
+  bool options_end = false;
   for (size_t i = 2; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_end || arg == "-" || arg.empty() || arg[0] != '-') {
+      options.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_end = true;
+      continue;
+    }
     bool matched = false;
     for (auto [name, slot] :
          {std::pair{"--access-key", &options.access_key},
-          std::pair{"--book-clone", &options.book_clone}, std::pair{"--file", &options.file}}) {
+          std::pair{"--book-clone", &options.book_clone}, std::pair{"--file", &options.file},
+          std::pair{"--page", takes_page ? &options.page : nullptr}}) {
+      if (slot == nullptr) continue;
       if (std::optional<std::string> value = OptionValue(args, i, name, error)) {
         *slot = std::move(value);
         matched = true;
@@ -146,9 +167,12 @@ std::optional<BookOptions> ParseBookList(const std::vector<std::string>& args, s
       if (!error.empty()) return std::nullopt;
     }
     if (!matched) {
-      error = UnknownOption(args[i]);
+      error = UnknownOption(arg);
       return std::nullopt;
     }
+  }
+  if (options.operands.size() < operands->first || options.operands.size() > operands->second) {
+    return std::nullopt;
   }
   return options;
 }
@@ -168,7 +192,7 @@ int Complain(Io& io, std::string_view message, int code) {
 
 // Reports that standard output failed.
 int CannotWrite(Io& io) {
-  io.err.Write(Tr(N_("sigilero-cli: cannot write the output: %s\n"), io.out.Reason()));
+  io.err.Write(Tr(text::kCannotWrite, io.out.Reason()));
   return kCannotWrite;
 }
 
@@ -186,10 +210,9 @@ bool ReadFile(const std::string& path, PageBuffer& buffer) {
 // the failure after its message.
 int ReadText(const std::optional<std::string>& file, Io& io, PageBuffer& text) {
   if (file && *file != "-") {
-    if (!ReadFile(*file, text))
-      return Complain(io, Tr(N_("sigilero-cli: cannot read '%s'\n"), *file), kUnreadable);
+    if (!ReadFile(*file, text)) return Complain(io, Tr(text::kCannotRead, *file), kUnreadable);
   } else if (!io.read_input(text)) {
-    return Complain(io, Tr(N_("sigilero-cli: cannot read standard input\n")), kUnreadable);
+    return Complain(io, Tr(text::kCannotReadInput), kUnreadable);
   }
   return 0;
 }
@@ -206,31 +229,24 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
     bytes.assign(input.view());
     return 0;
   }
-  PrivateRead read = ReadPrivateFile(path);
+  BookFileRead book = BookSession(path).Read();
+  PrivateRead& read = book.read;
   switch (read.fault) {
     case PrivateRead::Fault::kNone:
       break;
     case PrivateRead::Fault::kMissing:
-      return Complain(
-          io, "sigilero-cli: " + std::string(msg::kNoBookFileYet) + Tr(N_(": '%s'\n"), path),
-          kUnreadable);
+      return Complain(io, CoreMessage(msg::kNoBookFileYet, text::NamedFile(path)), kUnreadable);
     case PrivateRead::Fault::kForeignLink:
-      return Complain(
-          io,
-          Tr(N_("sigilero-cli: cannot read '%s': '%s' is another user's symbolic link\n"), path,
-             read.foreign_link),
-          kUnreadable);
+      return Complain(io, Tr(text::kForeignLink, path, read.foreign_link), kUnreadable);
     case PrivateRead::Fault::kNotAFile:
       if (!S_ISDIR(read.mode)) {
-        return Complain(io, Tr(N_("sigilero-cli: cannot read '%s': not a regular file\n"), path),
-                        kUnreadable);
+        return Complain(io, Tr(text::kNotAFile, path), kUnreadable);
       }
       [[fallthrough]];
     case PrivateRead::Fault::kFailed:
-      return Complain(io, Tr(N_("sigilero-cli: cannot read '%s'\n"), path), kUnreadable);
+      return Complain(io, Tr(text::kCannotRead, path), kUnreadable);
   }
-  checked =
-      CheckBookBytes(read.reached, read.bytes, BookCheckFamily(read.reached, kBookVersionsKept));
+  checked = book.check;
   bytes = std::move(read.bytes);
   return 0;
 }
@@ -257,9 +273,7 @@ Material KeyMaterial(const std::optional<std::string>& option, std::string_view 
 std::string TooLong(const Material& material, bool is_key) {
   const auto longest = static_cast<size_t>(is_key ? kKeyLength : kCloneLength);
   if (Trim(material.value).size() <= longest) return {};
-  return is_key
-             ? Tr(N_("sigilero-cli: %s takes a key of five letters or digits\n"), material.source)
-             : Tr(N_("sigilero-cli: %s takes a clone of ten digits\n"), material.source);
+  return Tr(is_key ? text::kKeyTooLong : text::kCloneTooLong, material.source);
 }
 
 // Writes a pass's result with the text area's closing CR LF, as UTF-8 when
@@ -277,15 +291,27 @@ bool WriteResult(Output& out, std::string_view result, bool line_marks, bool utf
   return out.Write("\r\n");
 }
 
+int KeyAndCloneOfEntry(const PassOptions& options, Io& io, EnvLookup env, const Defaults& defaults,
+                       std::string& key, std::string& clone);
+
 int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
-  const Material key_material = KeyMaterial(options.key, "--key", "SIGILERO_KEY", "", env);
-  const Material clone_material =
-      KeyMaterial(options.clone, "--clone", "SIGILERO_CLONE", defaults.clone, env);
-  for (const std::string& refusal : {TooLong(key_material, true), TooLong(clone_material, false)}) {
-    if (!refusal.empty()) return Complain(io, refusal, kUsage);
+  std::string key;
+  std::string clone;
+  if (options.to) {
+    if (const int failed = KeyAndCloneOfEntry(options, io, env, defaults, key, clone)) {
+      return failed;
+    }
+  } else {
+    const Material key_material = KeyMaterial(options.key, "--key", "SIGILERO_KEY", "", env);
+    const Material clone_material =
+        KeyMaterial(options.clone, "--clone", "SIGILERO_CLONE", defaults.clone, env);
+    for (const std::string& refusal :
+         {TooLong(key_material, true), TooLong(clone_material, false)}) {
+      if (!refusal.empty()) return Complain(io, refusal, kUsage);
+    }
+    key = key_material.value;
+    clone = clone_material.value;
   }
-  const std::string& key = key_material.value;
-  const std::string& clone = clone_material.value;
   PageBuffer text;
   if (const int failed = ReadText(options.file, io, text)) return failed;
   // Read as the window reads a UTF-8 document, so that both give the same
@@ -296,8 +322,7 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
     size_t replaced = 0;
     text.Resize(Utf8DocumentToCp1252InPlace(text.span(), &replaced));
     if (replaced > 0) {
-      io.err.Write(Tr(N_("sigilero-cli: characters not in Windows-1252 became ?: %s\n"),
-                      std::to_string(replaced)));
+      io.err.Write(Tr(text::kReplaced, std::to_string(replaced)));
     }
   }
 
@@ -313,9 +338,9 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
 
   switch (done.outcome.kind) {
     case PassOutcome::Kind::kRefused:
-      return Complain(io, done.outcome.message + "\n", kRefused);
+      return Complain(io, CoreMessage(done.outcome.message), kRefused);
     case PassOutcome::Kind::kConversionError:
-      return Complain(io, done.outcome.message + "\n", kConversionError);
+      return Complain(io, CoreMessage(done.outcome.message), kConversionError);
     case PassOutcome::Kind::kDone:
       break;
   }
@@ -324,8 +349,9 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
 }
 
 // The key-book file: the one given, else the one in the working folder.
-std::optional<std::string> BookFile(const BookOptions& options, const Defaults& defaults) {
-  if (options.file) return options.file;
+std::optional<std::string> BookFile(const std::optional<std::string>& file,
+                                    const Defaults& defaults) {
+  if (file) return file;
   if (defaults.book_file) {
     if (std::string found = defaults.book_file(); !found.empty()) return found;
   }
@@ -334,21 +360,55 @@ std::optional<std::string> BookFile(const BookOptions& options, const Defaults& 
 
 // The access key as the window's access field holds it: letters turned to
 // upper case as they are typed.
-Material AccessKey(const BookOptions& options, EnvLookup env) {
-  Material access_key =
-      KeyMaterial(options.access_key, "--access-key", "SIGILERO_ACCESS_KEY", "", env);
+Material AccessKey(const std::optional<std::string>& option, EnvLookup env) {
+  Material access_key = KeyMaterial(option, "--access-key", "SIGILERO_ACCESS_KEY", "", env);
   access_key.value = UpperCaseAccessKey(access_key.value);
   return access_key;
 }
 
+// What a book command needs to open the book: its file, access key and
+// clone (Windows-1252).
+struct BookAccess {
+  std::string file;
+  std::string access_key;
+  std::string book_clone;
+};
+
+// Finds the book's file and access key; 0, or the exit code after its
+// message.
+int FindBookAccess(const std::optional<std::string>& access_key,
+                   const std::optional<std::string>& book_clone,
+                   const std::optional<std::string>& file, Io& io, EnvLookup env,
+                   const Defaults& defaults, BookAccess& access) {
+  const char* env_key = env ? env("SIGILERO_ACCESS_KEY") : nullptr;
+  if (!access_key && !env_key) {
+    return Complain(io, std::string(Tr(text::kAccessKeyNeeded)) + std::string(Tr(text::kUsage)),
+                    kUsage);
+  }
+  const std::optional<std::string> found = BookFile(file, defaults);
+  if (!found) return Complain(io, Tr(text::kNoWorkingFolder, kWorkingFolderName), kUnreadable);
+  access.file = *found;
+  access.access_key = AccessKey(access_key, env).value;
+  // The access key is checked first, as the access button checks it.
+  if (const AccessKeyVerdict verdict = CheckAccessKey(access.access_key);
+      verdict != AccessKeyVerdict::kFit) {
+    return Complain(io, CoreMessage(AccessKeyMessage(verdict)), kRefused);
+  }
+  access.book_clone = book_clone ? Utf8ToCp1252(*book_clone) : defaults.book_clone;
+  return 0;
+}
+
 // One line per entry: page, name, clone, key and remark, split by tabs.
-// A large book goes out piece by piece, never as one listing.
-bool WriteListing(Output& out, const BookPageViews& pages) {
+// A large book goes out piece by piece, never as one listing. Only the
+// entries whose name holds `wanted`, when it is given.
+bool WriteListing(Output& out, const BookPageViews& pages,
+                  const std::optional<std::string>& wanted) {
   constexpr size_t kPiece = size_t{1} << 18;
   std::string listing;
   for (int page = 1; page <= kBookPages; ++page) {
     for (const std::string_view line : pages[static_cast<size_t>(page - 1)]) {
       const EntryFields entry = SplitEntryLine(line);
+      if (wanted && !NameHolds(entry.name, *wanted)) continue;
       listing += std::to_string(page) + '\t' + Cp1252ToUtf8(entry.name) + '\t' +
                  Cp1252ToUtf8(entry.clone) + '\t' + Cp1252ToUtf8(entry.key) + '\t' +
                  Cp1252ToUtf8(entry.remark) + '\n';
@@ -361,57 +421,245 @@ bool WriteListing(Output& out, const BookPageViews& pages) {
   return out.Write(listing);
 }
 
-// Lists a key-book file's entries, reading it as the window loads the book.
-int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
-  const char* env_key = env ? env("SIGILERO_ACCESS_KEY") : nullptr;
-  if (!options.access_key && !env_key) {
-    return Complain(io,
-                    std::string(Tr(N_("sigilero-cli: the access key is needed (--access-key or "
-                                      "SIGILERO_ACCESS_KEY)\n"))) +
-                        Tr(kUsageText),
-                    kUsage);
+// The verdict on an opened book as the exit code after its message; 0 for
+// a book that opened whole.
+int BookVerdictCode(BookVerdict verdict, const std::string& message, bool whole, Io& io) {
+  switch (verdict) {
+    case BookVerdict::kConversionError:
+      return Complain(io, CoreMessage(message), kConversionError);
+    case BookVerdict::kWrongKey:
+      return Complain(io, CoreMessage(OpeningMessage(verdict, whole)), kRefused);
+    case BookVerdict::kOpened:
+      break;
   }
-  const std::optional<std::string> file = BookFile(options, defaults);
-  if (!file) {
-    return Complain(io,
-                    Tr(N_("sigilero-cli: no working folder Sigilo_R found; give the key-book file "
-                          "with --file PATH\n")),
-                    kUnreadable);
-  }
-  const std::string book_clone =
-      options.book_clone ? Utf8ToCp1252(*options.book_clone) : defaults.book_clone;
+  return whole ? 0 : Complain(io, CoreMessage(OpeningMessage(verdict, whole)), kDamaged);
+}
 
+// Lists a key-book file's entries (those whose name holds `wanted`, when it
+// is given), reading it as the window loads the book.
+int RunBookList(const BookOptions& options, const std::optional<std::string>& wanted, Io& io,
+                EnvLookup env, const Defaults& defaults) {
+  BookAccess access;
+  if (const int failed = FindBookAccess(options.access_key, options.book_clone, options.file, io,
+                                        env, defaults, access)) {
+    return failed;
+  }
   std::string bytes;
   BookCheck checked = BookCheck::kNoCheck;
-  if (const int failed = ReadBookFile(*file, io, bytes, checked)) return failed;
+  if (const int failed = ReadBookFile(access.file, io, bytes, checked)) return failed;
   // Bytes that are not those the program wrote are not listed as a book.
   if (checked == BookCheck::kDiffers) {
-    return Complain(io, "sigilero-cli: " + std::string(msg::kBookChangedOrDamaged) + "\n",
-                    kDamaged);
+    return Complain(io, CoreMessage(msg::kBookChangedOrDamaged), kDamaged);
   }
   // The file is deciphered where it was read: a large book costs about its
   // own size.
   std::string loaded;
   const OpenedBookLines book = OpenBookInPlace(std::span<char>(bytes.data(), bytes.size()),
-                                               AccessKey(options, env).value, book_clone, loaded);
-  switch (book.verdict) {
-    case BookVerdict::kConversionError:
-      return Complain(io, book.message + "\n", kConversionError);
-    case BookVerdict::kWrongKey:
-      return Complain(io, std::string(kWrongAccessKey) + "\n", kRefused);
-    case BookVerdict::kOpened:
+                                               access.access_key, access.book_clone, loaded);
+  if (const int failed = BookVerdictCode(book.verdict, book.message, book.whole, io)) {
+    return failed;
+  }
+  return WriteListing(io.out, book.pages, wanted) ? kOk : CannotWrite(io);
+}
+
+// Opens the book at `access.file` for a change: 0 with its pages, or the
+// exit code after its message.
+int OpenForChange(const BookAccess& access, Io& io, BookPages& pages) {
+  std::string bytes;
+  BookCheck checked = BookCheck::kNoCheck;
+  if (const int failed = ReadBookFile(access.file, io, bytes, checked)) return failed;
+  if (checked == BookCheck::kDiffers) {
+    return Complain(io, CoreMessage(msg::kBookChangedOrDamaged), kDamaged);
+  }
+  OpenedBook book = OpenBook(bytes, access.access_key, access.book_clone);
+  if (const int failed = BookVerdictCode(book.verdict, book.message, book.whole, io)) {
+    return failed;
+  }
+  pages = std::move(book.pages);
+  return 0;
+}
+
+// The exit code of a save that failed, after its reason.
+int NotSaved(Io& io, const std::exception& error) {
+  return Complain(io, Tr(text::kBookNotSaved, error.what()), kCannotWrite);
+}
+
+// Changes the book through its session, as the window does: the book is
+// opened with the access key before anything is touched (a wrong key
+// touches nothing), then locked and opened again, changed by `change`
+// (which returns 0, or the exit code after its message), sealed and saved
+// with its versions. `is_new`: there must be no book yet.
+int ChangeBook(const BookAccess& access, bool is_new, Io& io,
+               const std::function<int(BookPages&)>& change) {
+  if (access.file == "-") return Complain(io, Tr(text::kBookFileNeeded), kUsage);
+  BookSession session(access.file);
+  BookPages pages;
+  const auto open = [&]() -> int {
+    if (!is_new) return OpenForChange(access, io, pages);
+    if (session.Read().read.fault != PrivateRead::Fault::kMissing) {
+      return Complain(io, Tr(text::kBookExists, access.file), kRefused);
+    }
+    return 0;
+  };
+  if (const int failed = open()) return failed;
+  try {
+    session.Lock();
+  } catch (const BookInUseError&) {
+    return Complain(io, CoreMessage(sigilero::kBookInUse), cli::kBookInUse);
+  } catch (const std::runtime_error& error) {
+    return NotSaved(io, error);
+  }
+  // Another run may have saved the book in between: what is changed is
+  // what the lock holds.
+  if (const int failed = open()) return failed;
+  if (const int refused = change(pages)) return refused;
+  const SealedBook sealed = SealBook(access.access_key, access.book_clone, pages);
+  switch (sealed.kind) {
+    case PassOutcome::Kind::kRefused:
+      return Complain(io, CoreMessage(sealed.message), kRefused);
+    case PassOutcome::Kind::kConversionError:
+      return Complain(io, CoreMessage(sealed.message), kConversionError);
+    case PassOutcome::Kind::kDone:
       break;
   }
-  if (!book.whole) {
-    return Complain(io, "sigilero-cli: " + std::string(msg::kBookDamaged) + "\n", kDamaged);
+  try {
+    session.Save(sealed.bytes);
+  } catch (const std::runtime_error& error) {
+    return NotSaved(io, error);
   }
-  return WriteListing(io.out, book.pages) ? kOk : CannotWrite(io);
+  return kOk;
+}
+
+// The page of --page (1 unless given); 0 for a value that is no page.
+int PageOf(const BookOptions& options) {
+  if (!options.page) return 1;
+  const std::string& page = *options.page;
+  if (page.size() != 1 || page[0] < '1' || page[0] > '0' + kBookPages) return 0;
+  return page[0] - '0';
+}
+
+// The entry of the operands NAME CLONE KEY [REMARK], as the window's entry
+// fields would take them and the book keeps them; 0, or the exit code after
+// the reason it cannot be kept.
+int EntryOfOperands(const std::vector<std::string>& operands, Io& io, EntryFields& entry) {
+  for (const EntryField field : kEntryFields) {
+    const size_t index = static_cast<size_t>(field);
+    const std::string value = index < operands.size() ? Utf8ToCp1252(operands[index]) : "";
+    if (value.size() > static_cast<size_t>(EntryFieldLength(field))) {
+      return Complain(
+          io, Tr(text::kFieldTooLong, operands[index], std::to_string(EntryFieldLength(field))),
+          kRefused);
+    }
+    for (const char c : value) {
+      if (!EntryFieldTakes(field, c)) {
+        return Complain(io, Tr(text::kFieldRefuses, operands[index]), kRefused);
+      }
+    }
+    FieldOf(entry, field) = value;
+  }
+  entry = BookForm(entry);
+  if (const std::string refusal = msg::EntryRefusalMessage(entry); !refusal.empty()) {
+    return Complain(io, CoreMessage(refusal), kRefused);
+  }
+  return 0;
+}
+
+// Where the entries named `name` stand: (page, row), on `page` alone when
+// it is not 0.
+std::vector<std::pair<int, size_t>> EntriesNamed(const BookPages& pages, const std::string& name,
+                                                 int page) {
+  std::vector<std::pair<int, size_t>> found;
+  for (int p = 1; p <= kBookPages; ++p) {
+    if (page != 0 && p != page) continue;
+    const std::vector<std::string>& lines = pages[static_cast<size_t>(p - 1)];
+    for (size_t row = 0; row < lines.size(); ++row) {
+      if (SplitEntryLine(lines[row]).name == name) found.emplace_back(p, row);
+    }
+  }
+  return found;
+}
+
+// The one entry named `name` (UTF-8, in the form the book keeps it): 0, or
+// the exit code after naming what was found.
+int TheOneEntry(const BookPages& pages, const std::string& name, int page, Io& io,
+                std::pair<int, size_t>& at) {
+  const std::string wanted(Trim(BookForm({Utf8ToCp1252(name), "", "", ""}).name));
+  const std::vector<std::pair<int, size_t>> found = EntriesNamed(pages, wanted, page);
+  if (found.empty()) return Complain(io, Tr(text::kNoEntry, name), kRefused);
+  if (found.size() > 1) {
+    std::string where;
+    for (const auto& [p, row] : found) {
+      where += (where.empty() ? "" : ", ") + std::to_string(p);
+    }
+    return Complain(io, Tr(text::kSeveralEntries, name, where), kRefused);
+  }
+  at = found.front();
+  return 0;
+}
+
+int RunBookCommand(const BookOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
+  if (options.command == "list") return RunBookList(options, std::nullopt, io, env, defaults);
+  if (options.command == "find") {
+    return RunBookList(options, Utf8ToCp1252(options.operands[0]), io, env, defaults);
+  }
+  const int page = PageOf(options);
+  if (page == 0) {
+    return Complain(io, Tr(text::kBadPage, *options.page) + std::string(Tr(text::kUsage)), kUsage);
+  }
+  BookAccess access;
+  if (const int failed = FindBookAccess(options.access_key, options.book_clone, options.file, io,
+                                        env, defaults, access)) {
+    return failed;
+  }
+  if (options.command == "new") {
+    return ChangeBook(access, true, io, [](BookPages&) { return 0; });
+  }
+  if (options.command == "add") {
+    EntryFields entry;
+    if (const int refused = EntryOfOperands(options.operands, io, entry)) return refused;
+    // At the end of its page, as the window adds it; the next open sorts.
+    return ChangeBook(access, false, io, [&](BookPages& pages) {
+      pages[static_cast<size_t>(page - 1)].push_back(
+          BuildEntryLine(entry.name, entry.clone, entry.key, entry.remark));
+      return 0;
+    });
+  }
+  // remove
+  return ChangeBook(access, false, io, [&](BookPages& pages) {
+    std::pair<int, size_t> at;
+    if (const int refused =
+            TheOneEntry(pages, options.operands[0], options.page ? page : 0, io, at)) {
+      return refused;
+    }
+    std::vector<std::string>& lines = pages[static_cast<size_t>(at.first - 1)];
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at.second));
+    return 0;
+  });
+}
+
+// The clone and key of the entry that --to names, as "Clon y Clave al
+// Sigilero" sends them; 0, or the exit code after its message.
+int KeyAndCloneOfEntry(const PassOptions& options, Io& io, EnvLookup env, const Defaults& defaults,
+                       std::string& key, std::string& clone) {
+  BookAccess access;
+  if (const int failed = FindBookAccess(options.access_key, options.book_clone, options.book_file,
+                                        io, env, defaults, access)) {
+    return failed;
+  }
+  BookPages pages;
+  if (const int failed = OpenForChange(access, io, pages)) return failed;
+  std::pair<int, size_t> at;
+  if (const int refused = TheOneEntry(pages, *options.to, 0, io, at)) return refused;
+  const EntryFields entry = SplitEntryLine(pages[static_cast<size_t>(at.first - 1)][at.second]);
+  key = entry.key;
+  clone = entry.clone;
+  return 0;
 }
 
 int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,
                const Defaults& defaults) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    return io.out.Write(std::string(Tr(kUsageText)) + "\n" + Tr(kHelpText)) ? kOk : CannotWrite(io);
+    return io.out.Write(std::string(Tr(text::kUsage)) + "\n" + HelpText()) ? kOk : CannotWrite(io);
   }
   if (args.size() == 1 && args[0] == "--version") {
     return io.out.Write("sigilero-cli " SIGILERO_VERSION "\n") ? kOk : CannotWrite(io);
@@ -422,12 +670,12 @@ int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,
       return RunPass(*options, io, env, defaults);
     }
   }
-  if (args.size() >= 2 && args[0] == "book" && args[1] == "list") {
-    if (const std::optional<BookOptions> options = ParseBookList(args, error)) {
-      return RunBookList(*options, io, env, defaults);
+  if (args.size() >= 2 && args[0] == "book") {
+    if (const std::optional<BookOptions> options = ParseBookCommand(args, error)) {
+      return RunBookCommand(*options, io, env, defaults);
     }
   }
-  return Complain(io, error + Tr(kUsageText), kUsage);
+  return Complain(io, error + std::string(Tr(text::kUsage)), kUsage);
 }
 
 // Runs a command line with every failure turned into its exit code: running
@@ -439,15 +687,15 @@ int RunGuarded(const std::vector<std::string>& args, Io& io, EnvLookup env,
   try {
     code = RunCommand(args, io, env, load_defaults());
   } catch (const std::bad_alloc&) {
-    code = Complain(io, Tr(kNoMemoryText), kNoMemory);
+    code = Complain(io, Tr(text::kNoMemory), kNoMemory);
   } catch (const std::length_error&) {
-    code = Complain(io, Tr(kNoMemoryText), kNoMemory);
+    code = Complain(io, Tr(text::kNoMemory), kNoMemory);
   } catch (const std::exception& error) {
     io.err.Write("sigilero-cli: ");
     io.err.Write(error.what());
     code = Complain(io, "\n", kInternalError);
   } catch (...) {
-    code = Complain(io, Tr(N_("sigilero-cli: internal error\n")), kInternalError);
+    code = Complain(io, Tr(text::kInternalError), kInternalError);
   }
   if (code != kCannotWrite && !io.out.Finish()) code = CannotWrite(io);
   if (!io.err.Finish()) code = kCannotWrite;
@@ -474,7 +722,7 @@ int RunProcess(int argc, const char* const* argv, const std::function<Defaults()
     const std::vector<std::string> args(argv + 1, argv + argc);
     return RunGuarded(args, io, env, load_defaults);
   } catch (const std::bad_alloc&) {
-    return Complain(io, Tr(kNoMemoryText), kNoMemory);
+    return Complain(io, Tr(text::kNoMemory), kNoMemory);
   }
 }
 

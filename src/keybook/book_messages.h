@@ -22,9 +22,6 @@ inline constexpr std::string_view kAccessKeyNotAlphanumeric =
 inline constexpr std::string_view kAccessKeyChange = "                    _Cambio de clave !!!";
 inline constexpr std::string_view kRightAccessKey = "                    _Clave Correcta !!!";
 inline constexpr std::string_view kWrongAccessKeyLabel = "                   _Clave Incorrecta !!!";
-// The same verdict without the label's blanks, as sigilero-cli prints it.
-inline constexpr std::string_view kWrongAccessKey =
-    kWrongAccessKeyLabel.substr(kWrongAccessKeyLabel.find('_'));
 inline constexpr std::string_view kNoBookYet =
     "Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno.";
 
@@ -39,6 +36,15 @@ inline constexpr std::string_view kChangeCaption = "Cambiar los Datos";
 inline constexpr std::string_view kChooseFirst =
     "Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna "
     "elegida.";
+
+// The Insert key where no add can be armed.
+inline constexpr std::string_view kChoosePageFirst =
+    "Para añadir datos, elija antes una página del libro.";
+inline constexpr std::string_view kOperationPending =
+    "Hay una operación pendiente: confírmela con Intro o cancélela con Esc.";
+
+// An entry field that cut what the user put in to its `length`.
+std::string CutNotice(int length);
 
 // Why the book cannot keep an entry (the reasons of RefuseEntry).
 inline constexpr std::string_view kCannotHoldControls =

@@ -50,6 +50,7 @@ enum class Fd {
   kDevZero,     // /dev/zero: endless input
   kHugeFile,    // a sparse file of 4 GiB
   kUnreadPipe,  // a pipe whose reading end is closed
+  kWriteOnly,   // a file opened for writing only: every read fails
 };
 
 struct Outcome {
@@ -88,6 +89,8 @@ class CliProcessTest : public testing::Test {
         return open("/dev/zero", O_RDONLY | O_CLOEXEC);
       case Fd::kHugeFile:
         return open(HugeFile().c_str(), O_RDONLY | O_CLOEXEC);
+      case Fd::kWriteOnly:
+        return open((dir_ / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
       case Fd::kUnreadPipe: {
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) != 0) return -1;
@@ -272,7 +275,7 @@ TEST_F(CliProcessTest, StandardErrorThatCannotBeWrittenExits74) {
 }
 
 TEST_F(CliProcessTest, StandardInputThatCannotBeReadExits66) {
-  for (Fd in : {Fd::kDirectory, Fd::kClosed}) {
+  for (Fd in : {Fd::kDirectory, Fd::kClosed, Fd::kWriteOnly}) {
     for (const auto& args : {kEncipher, kDecipher}) {
       const Outcome r = Run(args, in, Fd::kFile);
       EXPECT_EQ(r.code, 66) << args[0];
@@ -365,7 +368,7 @@ TEST_F(CliProcessTest, OwnTextsInTheLocalesLanguage) {
     const Outcome refused =
         Run({"encipher", "--key", "Ab3dE"}, Fd::kFile, Fd::kFile, Fd::kFile, "corto", 0, c.locale);
     EXPECT_EQ(refused.code, 1) << name;
-    EXPECT_EQ(refused.err, " Texto 10 caracteres mínimo!!! \n") << name;
+    EXPECT_EQ(refused.err, "sigilero-cli: Texto 10 caracteres mínimo!!!\n") << name;
 
     // "€" is in Windows-1252, "中" is not.
     const Outcome changed = Run({"encipher", "--utf8", "--key", "Ab3dE"}, Fd::kFile, Fd::kFile,
@@ -390,9 +393,8 @@ TEST_F(CliProcessTest, OwnTextsInTheLocalesLanguage) {
     at_nothing.push_back(missing);
     const Outcome none = Run(at_nothing, Fd::kFile, Fd::kFile, Fd::kFile, "", 0, c.locale);
     EXPECT_EQ(none.code, 66) << name;
-    EXPECT_EQ(none.err, c.spanish ? "sigilero-cli: Aún no hay libro de claves: «" + missing + "»\n"
-                                  : "sigilero-cli: Aún no hay libro de claves: '" + missing + "'\n")
-        << name;
+    // The core's message and the file it names, in the core's language.
+    EXPECT_EQ(none.err, "sigilero-cli: Aún no hay libro de claves: «" + missing + "»\n") << name;
   }
 }
 
@@ -457,7 +459,7 @@ TEST_F(CliProcessTest, KeyAndCloneFromTheEnvironmentAreCheckedToo) {
   const Outcome letters = Run({"encipher", "--key", "Leñ12"}, Fd::kFile, Fd::kFile, Fd::kFile,
                               "Hola, nos vemos.", 0, {});
   EXPECT_EQ(letters.code, 1);
-  EXPECT_EQ(letters.err, " Clave solo con caracteres Alfanuméricos !!! \n");
+  EXPECT_EQ(letters.err, "sigilero-cli: Clave solo con caracteres Alfanuméricos !!!\n");
   const Outcome fits = Run({"encipher", "--key", "Lobo7", "--clone", "6038172945"}, Fd::kFile,
                            Fd::kFile, Fd::kFile, "Hola, nos vemos.", 0, {});
   EXPECT_EQ(fits.code, 0) << fits.err;

@@ -3,13 +3,10 @@
 
 #include "gui/main_window/main_window.h"
 
-#include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QShortcut>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -21,7 +18,7 @@
 #include "cipher/passes.h"
 #include "cipher/text_rules.h"
 #include "documents/document_messages.h"
-#include "documents/filter_messages.h"
+#include "documents/field_messages.h"
 #include "gui/main_window/main_window_accessibility.h"
 #include "gui/platform/busy_cursor.h"
 #include "gui/platform/cp1252_text_edit.h"
@@ -33,54 +30,15 @@
 
 using sigilero::BookChanged;
 using sigilero::Cue;
+using sigilero::FieldFilter;
 using sigilero::FromUtf8;
 using sigilero::TextState;
 
 namespace {
 
-constexpr QChar kParagraphSeparator(0x2029);
-
 // Where the window opens, and where it goes back each time it is activated.
 constexpr QPoint kOpeningPosition(249, 150);
 constexpr QPoint kActivePosition(114, 124);
-
-// The text area keeps line breaks as paragraphs: CR LF, and any lone CR or
-// LF, is one break.
-QString ForDisplay(std::string_view cp1252) { return sigilero::ToQString(cp1252, true); }
-
-// The clone field takes, of what the user types, pastes or drops, digits
-// only, from either block of the keyboard; every other character is left
-// out, wherever it stands, and `refused` is told. What the program sets
-// there (a key-book entry's clone, unchecked) stays as it is.
-class CloneFieldValidator : public sigilero::Cp1252Validator {
- public:
-  CloneFieldValidator(QLineEdit* field, std::function<void()> refused)
-      : Cp1252Validator(true, field->maxLength(), field), refused_(std::move(refused)) {
-    field->setMaxLength(32767);  // the validator keeps what fits
-  }
-
-  State validate(QString& input, int& pos) const override {
-    if (IsUsersEdit()) {
-      QString digits;
-      digits.reserve(input.size());
-      int digits_before_pos = 0;
-      for (qsizetype i = 0; i < input.size(); ++i) {
-        if (input.at(i) < u'0' || input.at(i) > u'9') continue;
-        digits.append(input.at(i));
-        if (i < pos) ++digits_before_pos;
-      }
-      if (digits.size() != input.size()) {
-        input = digits;
-        pos = digits_before_pos;
-        refused_();
-      }
-    }
-    return Cp1252Validator::validate(input, pos);
-  }
-
- private:
-  std::function<void()> refused_;
-};
 
 }  // namespace
 
@@ -100,10 +58,18 @@ MainWindow::MainWindow(sigilero::Platform& platform, sigilero::Settings settings
   for (QLabel* label : {Label2, Label5, Label6, Label7, Label9}) label->adjustSize();
 
   sigilero::Cp1252Validator::Install(Clave, false, Clave->maxLength());
-  Clon_X->setValidator(new CloneFieldValidator(Clon_X, [this] {
-    ShowMessage(sigilero::FromUtf8(sigilero::msg::kDigitsOnly));
+  // The clone field takes, of what the user types, pastes or drops, digits
+  // only, from either block of the keyboard; a typed character that is not
+  // one leaves the field as it was. What the program sets there (a key-book
+  // entry's clone, unchecked) stays as it is.
+  auto* clone_filter =
+      new sigilero::Cp1252Validator(false, Clon_X->maxLength(), Clon_X, FieldFilter::kDigits);
+  clone_filter->SetFilterNotice([this](const QString& message) {
+    ShowMessage(message);
     clone_refused_ = true;
-  }));
+  });
+  Clon_X->setMaxLength(32767);  // the validator keeps what fits
+  Clon_X->setValidator(clone_filter);
   Clon_X->setText(settings_.default_clone);
   Clave->installEventFilter(this);
   Clon_X->installEventFilter(this);
@@ -178,96 +144,25 @@ bool MainWindow::IsWindowShortcut(const QKeyEvent* event) const {
   return shortcut_keys_.contains(QKeySequence(event->keyCombination()));
 }
 
-// ---- Text area -------------------------------------------------------------
-
-std::string MainWindow::MemoText() const {
-  // The raw text keeps no-break spaces as they are; paragraphs become CR LF.
-  return sigilero::ToCp1252(Memo1->document()->toRawText(), kParagraphSeparator.unicode());
-}
-
-void MainWindow::MemoClear() { Memo1->clear(); }
-
-void MainWindow::MemoAdd(std::string_view text) {
-  std::string content = MemoText();
-  if (!content.empty() && !content.ends_with("\r\n")) content.append("\r\n");
-  content.append(text);
-  content.append("\r\n");
-  MemoSetText(content);
-}
-
-void MainWindow::MemoSetText(std::string_view text) { Memo1->setPlainText(ForDisplay(text)); }
-
-void MainWindow::KeepLongLayouts(int from, int added) {
-  // Qt lays a paragraph out whole, and by default forgets that layout at
-  // once: each blink of the caret and each paint of a long paragraph (a
-  // cipher text is one) then analyses all of it again. A long paragraph
-  // keeps its layout; the document tells of a change before it lays the
-  // paragraph out.
-  constexpr int kLongParagraph = 4096;
-  const QTextDocument* doc = Memo1->document();
-  const QTextBlock last = doc->findBlock(from + added);
-  for (QTextBlock block = doc->findBlock(from); block.isValid(); block = block.next()) {
-    if (block.length() > kLongParagraph) block.layout()->setCacheEnabled(true);
-    if (block == last) break;
-  }
-}
-
-QStringList MainWindow::MemoDisplayLines() const {
-  QStringList lines;
-  const QTextDocument* doc = Memo1->document();
-  // The text area lays out only the blocks it has shown; lay out the others
-  // too, at its width, so that every paragraph is wrapped as it would show.
-  const auto* plain_layout = qobject_cast<QPlainTextDocumentLayout*>(doc->documentLayout());
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    if (plain_layout != nullptr) plain_layout->ensureBlockLayout(block);
-    const QString text = block.text();
-    const QTextLayout* layout = block.layout();
-    if (layout == nullptr || layout->lineCount() == 0) {
-      lines.append(text);
-      continue;
-    }
-    for (int i = 0; i < layout->lineCount(); ++i) {
-      const QTextLine line = layout->lineAt(i);
-      lines.append(text.mid(line.textStart(), line.textLength()));
-    }
-  }
-  if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
-  return lines;
-}
-
-// ---- Status line -----------------------------------------------------------
-
-void MainWindow::ShowMessage(const QString& text) {
-  Avisos->setText(text);
-  Avisos->adjustSize();  // it grows rightwards from its place in the layout
-}
-
-void MainWindow::RepaintNow(QWidget* button) {
-  Avisos->repaint();
-  if (button != nullptr) button->repaint();
-}
-
 void MainWindow::Memo1Change() { ShowMessage(QString()); }
 
 // ---- Activation ------------------------------------------------------------
 
 void MainWindow::FormActivate() {
   move(kActivePosition);
-  text_state = TextState::kPlain;
-  working_folder = sigilero::EnsureWorkingFolder();
-  key_alphabet =
+  text_state_ = TextState::kPlain;
+  working_folder_ = sigilero::EnsureWorkingFolder();
+  key_alphabet_ =
       QString::fromLatin1(sigilero::kKeyAlphabet.data(), qsizetype(sigilero::kKeyAlphabet.size()));
   Clave->resize(Clave->width(), 25);
   Memo1->setFocus();
 }
 
-QString MainWindow::BookFilePath() const { return sigilero::BookFilePath(working_folder); }
-
 // ---- Small controls --------------------------------------------------------
 
 void MainWindow::BorrarClick() {
   platform_.PlayCue(Cue::TC);
-  text_state = TextState::kPlain;
+  text_state_ = TextState::kPlain;
   MemoClear();
   ShowMessage(QString());
   Clave->setText(sigilero::FromUtf8(sigilero::msg::kNoKey));
@@ -281,11 +176,11 @@ void MainWindow::Clon_XClick() { Clon_X->selectAll(); }
 
 void MainWindow::ClonXButtonClick() {
   platform_.PlayCue(Cue::TC);
-  if (!clone_edit) {
-    clone_edit = true;
+  if (!clone_edit_) {
+    clone_edit_ = true;
     Clon_X->setEnabled(true);
   } else {
-    clone_edit = false;
+    clone_edit_ = false;
     Clon_X->setEnabled(false);
   }
 }
@@ -371,7 +266,7 @@ void MainWindow::RunPass(bool encipher, QWidget* button) {
   const std::string text = MemoText();
   const std::string key = sigilero::ToCp1252(Clave->text());
   const std::string clone = sigilero::ToCp1252(Clon_X->text());
-  const sigilero::PassInput input{text, key, clone, text_state};
+  const sigilero::PassInput input{text, key, clone, text_state_};
   std::optional<sigilero::BusyCursor> busy;
   auto progress = [&] {
     ShowMessage(FromUtf8(sigilero::msg::kProcessing));
@@ -395,74 +290,21 @@ void MainWindow::RunPass(bool encipher, QWidget* button) {
   // The outcome's text already ends with the line break the text area adds.
   MemoClear();
   MemoSetText(out.text);
-  text_state = out.text_state;
+  text_state_ = out.text_state;
   ShowMessage(FromUtf8(encipher ? sigilero::msg::kEnciphered : sigilero::msg::kDeciphered));
   busy.reset();
   platform_.PlayCue(Cue::TC);
 }
 
-// ---- The key-book window's side --------------------------------------------
-
-void MainWindow::SettleAfterBookFile() {
-  const std::string trimmed(sigilero::Trim(MemoText()));
-  MemoClear();
-  MemoAdd(trimmed);
-  Clon_X->setEnabled(false);
-}
-
-void MainWindow::TakeCloneAndKey(const QString& clone, const QString& key) {
-  Clon_X->setText(clone);
-  Clave->setText(key);
-  show();
-  raise();
-  activateWindow();
-}
-
-// ---- Key book and closing --------------------------------------------------
+// ---- Key book ------------------------------------------------------------
 
 void MainWindow::LibroClavesClick() {
   platform_.PlayCue(Cue::BN);
   // Only an armed send is forgotten here; unsaved edits stay counted so
   // that the close question still asks.
-  if (book_changed == BookChanged::kSendArmed) book_changed = BookChanged::kNo;
+  if (book_changed_ == BookChanged::kSendArmed) book_changed_ = BookChanged::kNo;
   QWidget* key_book = KeyBook();
   key_book->show();
   key_book->raise();
   key_book->activateWindow();
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-  bool close = false;
-  sigilero::RunGuarded(platform_, this, [&] { close = FormCloseQuery(); });
-  if (close) {
-    if (key_book_window_ != nullptr) key_book_window_->close();
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
-
-bool MainWindow::FormCloseQuery() {
-  // Asked only when the book differs from its file: typing the access key
-  // to open it, or an edit undone, changes nothing to save.
-  if (book_changed == BookChanged::kUnsaved && book_open &&
-      (ask_key_book_ == nullptr || ask_key_book_(KeyBookAtClose::kBookDiffers))) {
-    switch (platform_.AskSaveDiscardCancel(this,
-                                           QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"),
-                                           QStringLiteral("__Texto Libro de Agentes."))) {
-      case sigilero::SaveAnswer::kSave:
-        // A failed save throws: the window stays open. So does a save that
-        // the user stopped at its own question.
-        if (KeyBook() == nullptr || !ask_key_book_(KeyBookAtClose::kSaveBook)) return false;
-        break;
-      case sigilero::SaveAnswer::kDiscard:
-        break;
-      case sigilero::SaveAnswer::kCancel:
-        return false;
-    }
-  } else if (key_book_window_ != nullptr && !ask_key_book_(KeyBookAtClose::kMayDropUnopened)) {
-    return false;
-  }
-  WriteBackup();
-  return true;
 }
