@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -85,9 +88,14 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-// The descriptors the process holds open now, for tests that what a call
-// opened it also closed, whatever became of the call.
+// The descriptors (on Windows, the handles) the process holds open now, for
+// tests that what a call opened it also closed, whatever became of the call.
 inline size_t OpenDescriptors() {
+#ifdef _WIN32
+  DWORD handles = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handles);
+  return handles;
+#else
   std::error_code error;
   size_t count = 0;
   for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end;
@@ -95,6 +103,7 @@ inline size_t OpenDescriptors() {
     ++count;
   }
   return count;
+#endif
 }
 
 #ifdef QT_CORE_LIB

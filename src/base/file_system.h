@@ -16,6 +16,20 @@
 
 namespace sigilero::fs {
 
+// What separates a path's folders, and whether a path starts at a root
+// rather than at the current folder (on Windows a drive, a share or a
+// separator; both slashes separate).
+#ifdef _WIN32
+inline constexpr std::string_view kSeparators = "/\\";
+inline bool IsAbsolute(std::string_view path) {
+  return (path.size() >= 2 && path[1] == ':') ||
+         (!path.empty() && kSeparators.find(path[0]) != std::string_view::npos);
+}
+#else
+inline constexpr std::string_view kSeparators = "/";
+inline bool IsAbsolute(std::string_view path) { return !path.empty() && path[0] == '/'; }
+#endif
+
 // A file as the system knows it, whatever its names: two names with the
 // same identity are one file (hard links), and a file replaced under a name
 // has a new identity.

@@ -3,8 +3,6 @@
 
 #include "base/own_links.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
 namespace sigilero {
@@ -12,43 +10,28 @@ namespace {
 
 constexpr int kMaxLinks = 40;  // links followed before giving up, as the kernel does
 
-// The target of `link`; false with errno set when it cannot be read.
-bool ReadLink(const std::string& link, std::string& target) {
-  std::string buffer(256, '\0');
-  for (;;) {
-    const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
-    if (length < 0) return false;
-    if (static_cast<size_t>(length) < buffer.size()) {
-      buffer.resize(static_cast<size_t>(length));
-      target = std::move(buffer);
-      return true;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
 }  // namespace
 
-LinkEnd FollowLinks(const std::string& path, std::optional<uid_t> only_of) {
+LinkEnd FollowLinks(const std::string& path, LinkOwners owners) {
   LinkEnd end;
   end.path = path;
   for (int link = 0; link <= kMaxLinks; ++link) {
-    if (lstat(end.path.c_str(), &end.info) != 0) {
-      end.error = errno;
+    if (const int error = fs::StatName(end.path, end.info); error != 0) {
+      end.error = error;
       return end;
     }
-    if (!S_ISLNK(end.info.st_mode)) return end;
-    if (only_of && end.info.st_uid != *only_of) {
+    if (end.info.kind != fs::Kind::kSymlink) return end;
+    if (owners == LinkOwners::kUsersOnly && !end.info.owned_by_user) {
       end.foreign_link = end.path;
       return end;
     }
     std::string target;
-    if (!ReadLink(end.path, target)) {
-      end.error = errno;
+    if (const int error = fs::ReadLink(end.path, target); error != 0) {
+      end.error = error;
       return end;
     }
-    const size_t slash = end.path.rfind('/');
-    end.path = (!target.empty() && target.front() == '/') || slash == std::string::npos
+    const size_t slash = end.path.find_last_of(fs::kSeparators);
+    end.path = fs::IsAbsolute(target) || slash == std::string::npos
                    ? target
                    : end.path.substr(0, slash + 1) + target;
   }

@@ -22,7 +22,7 @@ PrivateRead ReadPrivateFile(const std::string& path) {
   sys::PrivateOpen opened = sys::OpenPrivate(path);
   read.reached = std::move(opened.reached);
   read.error = opened.error;
-  read.mode = opened.mode;
+  read.what = opened.what;
   read.foreign_link = std::move(opened.foreign_link);
   switch (opened.fault) {
     case sys::PrivateOpen::Fault::kNone:

@@ -11,8 +11,6 @@
 // UTF-8, on Windows too.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/file_system.h"
 
 namespace sigilero::sys {
 
@@ -72,7 +72,7 @@ struct PrivateOpen {
   };
   Fault fault = Fault::kNone;
   int error = 0;             // errno, for kMissing and kFailed
-  mode_t mode = 0;           // for kNotAFile
+  fs::Status what;           // for kNotAFile: what stands at the name
   std::string reached;       // the end of the user's own links
   std::string foreign_link;  // for kForeignLink
   int fd = -1;               // for kNone: the caller closes it

@@ -94,7 +94,7 @@ int OpenForReading(const std::string& path) { return open(path.c_str(), O_RDONLY
 PrivateOpen OpenPrivate(const std::string& path) {
   PrivateOpen opened;
   opened.reached = path;
-  const LinkEnd end = FollowLinks(path, geteuid());
+  const LinkEnd end = FollowLinks(path, LinkOwners::kUsersOnly);
   opened.reached = end.path;
   if (!end.foreign_link.empty()) {
     opened.fault = PrivateOpen::Fault::kForeignLink;
@@ -122,7 +122,10 @@ PrivateOpen OpenPrivate(const std::string& path) {
     opened.error = errno;
   } else if (!S_ISREG(info.st_mode)) {
     opened.fault = PrivateOpen::Fault::kNotAFile;
-    opened.mode = info.st_mode;
+    opened.what.kind = S_ISDIR(info.st_mode) ? fs::Kind::kDirectory : fs::Kind::kOther;
+    opened.what.fifo = S_ISFIFO(info.st_mode);
+    opened.what.socket = S_ISSOCK(info.st_mode);
+    opened.what.device = S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode);
   } else {
     opened.fd = fd;
     opened.size = static_cast<uint64_t>(info.st_size);
@@ -147,11 +150,15 @@ bool IsUsersPrivateGroup(uint32_t gid) {
 }
 
 bool IsOwnFolder(const std::string& path, const PrivateGroupCheck& private_group) {
-  const LinkEnd end = FollowLinks(path, geteuid());
-  if (!end.foreign_link.empty() || end.error != 0 || !S_ISDIR(end.info.st_mode)) return false;
-  if (end.info.st_uid != geteuid() && end.info.st_uid != 0) return false;
-  if ((end.info.st_mode & S_IWOTH) != 0) return false;
-  return (end.info.st_mode & S_IWGRP) == 0 || (private_group && private_group(end.info.st_gid));
+  const LinkEnd end = FollowLinks(path, LinkOwners::kUsersOnly);
+  struct stat info {};
+  if (!end.foreign_link.empty() || end.error != 0 || lstat(end.path.c_str(), &info) != 0 ||
+      !S_ISDIR(info.st_mode)) {
+    return false;
+  }
+  if (info.st_uid != geteuid() && info.st_uid != 0) return false;
+  if ((info.st_mode & S_IWOTH) != 0) return false;
+  return (info.st_mode & S_IWGRP) == 0 || (private_group && private_group(info.st_gid));
 }
 
 size_t PageSize() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }

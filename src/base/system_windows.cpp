@@ -27,112 +27,23 @@
 
 #include "base/program_facts.h"
 #include "base/system.h"
+#include "base/windows_support.h"
 
 namespace sigilero::sys {
 namespace {
 
 constexpr size_t kMostPerCall = size_t{1} << 30;
 
-std::wstring Wide(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Utf8(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
-                      nullptr, nullptr);
-  return utf8;
-}
-
-// The errno value closest to a Windows error.
-int ErrnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH:
-      return ENOENT;
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_DIRECTORY:
-      return ENOTDIR;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return EACCES;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-      return ENOMEM;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_WRITE_PROTECT:
-      return EROFS;
-    default:
-      return EIO;
-  }
-}
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
-
-struct LocalFreer {
-  void operator()(void* memory) const { LocalFree(memory); }
-};
-
-// Opens `path` for reading, letting others read, write, replace and delete
-// it meanwhile (a reader that does not share deleting would stop a save's
-// replace); a folder opens too, so that it can be told apart.
-Handle OpenShared(const std::wstring& path, DWORD access, DWORD flags) {
-  HANDLE handle =
-      CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
-  return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
-
-// The user that runs the program.
-std::vector<BYTE> UserSid() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
-  const Handle owned(token);
-  DWORD size = 0;
-  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  std::vector<BYTE> buffer(size);
-  if (size == 0 || !GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return {};
-  const PSID sid = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
-  return {static_cast<BYTE*>(sid), static_cast<BYTE*>(sid) + GetLengthSid(sid)};
-}
-
-// The user, the system and the administrators: those that Linux's root
-// stands for, who may own and write the user's folders.
-bool IsTrusted(PSID sid) {
-  static const std::vector<BYTE> user = UserSid();
-  if (sid == nullptr || !IsValidSid(sid)) return false;
-  if (!user.empty() && EqualSid(sid, const_cast<BYTE*>(user.data()))) return true;
-  return IsWellKnownSid(sid, WinLocalSystemSid) ||
-         IsWellKnownSid(sid, WinBuiltinAdministratorsSid);
-}
+using win::ErrnoOf;
+using win::Handle;
+using win::LocalFreer;
+using win::Utf8;
+using win::Wide;
 
 // Whether the link or junction at `path` was made by someone trusted.
-bool IsOwnReparsePoint(const std::wstring& path) {
-  const Handle link = OpenShared(path, READ_CONTROL, FILE_FLAG_OPEN_REPARSE_POINT);
-  if (!link) return false;
-  PSID owner = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetSecurityInfo(link.get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
-                      nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
-    return false;
-  }
-  const std::unique_ptr<void, LocalFreer> freed(descriptor);
-  return IsTrusted(owner);
+bool IsOwnReparsePoint(const std::string& path) {
+  const Handle link = win::OpenShared(path, READ_CONTROL, FILE_FLAG_OPEN_REPARSE_POINT);
+  return link && win::IsOwnedByTrusted(link.get());
 }
 
 // The rights that let someone change what a folder holds.
@@ -206,7 +117,7 @@ ptrdiff_t WriteSome(int fd, const char* data, size_t size) {
 }
 
 int OpenForReading(const std::string& path) {
-  Handle file = OpenShared(Wide(path), GENERIC_READ, 0);
+  Handle file = win::OpenShared(path, GENERIC_READ, 0);
   if (!file) {
     errno = ErrnoOf(GetLastError());
     return -1;
@@ -234,12 +145,12 @@ PrivateOpen OpenPrivate(const std::string& path) {
     return opened;
   }
   // A symbolic link or junction that another user made may lead anywhere.
-  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !IsOwnReparsePoint(wide)) {
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !IsOwnReparsePoint(path)) {
     opened.fault = PrivateOpen::Fault::kForeignLink;
     opened.foreign_link = path;
     return opened;
   }
-  Handle file = OpenShared(wide, GENERIC_READ, 0);
+  Handle file = win::OpenShared(path, GENERIC_READ, 0);
   if (!file) {
     opened.error = ErrnoOf(GetLastError());
     opened.fault = opened.error == ENOENT ? PrivateOpen::Fault::kMissing
@@ -250,7 +161,8 @@ PrivateOpen OpenPrivate(const std::string& path) {
   const DWORD type = GetFileType(file.get());
   if (type != FILE_TYPE_DISK) {
     opened.fault = PrivateOpen::Fault::kNotAFile;
-    opened.mode = static_cast<mode_t>(type == FILE_TYPE_PIPE ? _S_IFIFO : _S_IFCHR);
+    opened.what.fifo = type == FILE_TYPE_PIPE;
+    opened.what.device = type != FILE_TYPE_PIPE;
     return opened;
   }
   if (!GetFileInformationByHandle(file.get(), &info)) {
@@ -260,7 +172,7 @@ PrivateOpen OpenPrivate(const std::string& path) {
   }
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     opened.fault = PrivateOpen::Fault::kNotAFile;
-    opened.mode = static_cast<mode_t>(_S_IFDIR);
+    opened.what.kind = fs::Kind::kDirectory;
     return opened;
   }
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_RDONLY | _O_BINARY);
@@ -284,7 +196,7 @@ bool IsOwnFolder(const std::string& path, const PrivateGroupCheck&) {
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     return false;
   }
-  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !IsOwnReparsePoint(wide)) return false;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !IsOwnReparsePoint(path)) return false;
   PSID owner = nullptr;
   PACL acl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -295,7 +207,7 @@ bool IsOwnFolder(const std::string& path, const PrivateGroupCheck&) {
   }
   const std::unique_ptr<void, LocalFreer> freed(descriptor);
   // No access list at all lets everyone in.
-  if (!IsTrusted(owner) || acl == nullptr) return false;
+  if (!win::IsTrusted(owner) || acl == nullptr) return false;
   for (DWORD i = 0; i < acl->AceCount; ++i) {
     void* entry = nullptr;
     if (!GetAce(acl, i, &entry)) return false;
@@ -307,7 +219,7 @@ bool IsOwnFolder(const std::string& path, const PrivateGroupCheck&) {
     }
     auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
     if ((allowed->Mask & kWriteRights) == 0) continue;
-    if (!IsTrusted(reinterpret_cast<PSID>(&allowed->SidStart))) return false;
+    if (!win::IsTrusted(reinterpret_cast<PSID>(&allowed->SidStart))) return false;
   }
   return true;
 }

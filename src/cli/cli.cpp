@@ -239,7 +239,7 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
     case PrivateRead::Fault::kForeignLink:
       return Complain(io, Tr(text::kForeignLink, path, read.foreign_link), kUnreadable);
     case PrivateRead::Fault::kNotAFile:
-      if (!S_ISDIR(read.mode)) {
+      if (read.what.kind != fs::Kind::kDirectory) {
         return Complain(io, Tr(text::kNotAFile, path), kUnreadable);
       }
       [[fallthrough]];

@@ -179,6 +179,76 @@ def run(root):
     check("book list, cut short", ["book", "list", "--access-key", ACCESS_KEY, "--file", "-"],
           book[:len(book) // 2])
 
+    # The book's commands: each program writes a book of its own through the
+    # same steps, in a folder of its own under the same name, so that every
+    # message matches; then each lists and changes the other's, and the two
+    # books, their versions and check files are the same bytes.
+    sides = {"linux": os.path.join(root, "libro_linux"), "windows": os.path.join(root, "libro_windows")}
+    for folder in sides.values():
+        os.makedirs(folder)
+    book_env = {"SIGILERO_ACCESS_KEY": ACCESS_KEY}
+
+    def book_step(name, args, stdin=b"", in_other=False):
+        nonlocal count
+        count += 1
+        run_env = dict(env, **book_env)
+        linux_dir, windows_dir = sides["linux"], sides["windows"]
+        if in_other:
+            linux_dir, windows_dir = windows_dir, linux_dir
+        linux = subprocess.run([LINUX_CLI] + args, input=stdin, capture_output=True,
+                               cwd=linux_dir, env=run_env)
+        windows = subprocess.run(WINE + [EXE] + args, input=stdin, capture_output=True,
+                                 cwd=windows_dir, env=run_env)
+        for what, a, b in (("exit code", linux.returncode, windows.returncode),
+                           ("standard output", linux.stdout, windows.stdout),
+                           ("standard error", linux.stderr, windows.stderr)):
+            if a != b:
+                failures.append(f"{name}: {' '.join(args)}: {what} differs:\n"
+                                f"  Linux:   {a!r}\n  Windows: {b!r}")
+
+    file = ["--file", "libro.txt"]
+    steps = [
+        ("list before", ["book", "list"] + file),
+        ("new", ["book", "new"] + file),
+        ("new again", ["book", "new"] + file),
+        ("add", ["book", "add", "Ana", "6038172945", "zzzzz", "prima"] + file),
+        ("add, accents", ["book", "add", "Núñez", "1234567890", "Ab3De", "año nuevo", "--page",
+                          "3"] + file),
+        ("add, page 7", ["book", "add", "Zoe", "9876543210", "Qwert"] + file + ["--page", "7"]),
+        ("add, bad clone", ["book", "add", "Luis", "12ab", "Qwert"] + file),
+        ("add, page 8", ["book", "add", "Luis", "1111111111", "Qwert", "--page", "8"] + file),
+        ("list", ["book", "list"] + file),
+        ("find", ["book", "find", "nunez"] + file),
+        ("find nothing", ["book", "find", "xyz"] + file),
+        ("encipher --to", ["encipher", "--to", "Núñez", "--book-file", "libro.txt"],
+         LETTERS["carta_crlf.txt"]),
+        ("encipher --to nobody", ["encipher", "--to", "Nadie", "--book-file", "libro.txt"],
+         LETTERS["carta_crlf.txt"]),
+        ("remove", ["book", "remove", "Ana"] + file),
+        ("remove again", ["book", "remove", "Ana"] + file),
+        ("wrong access key", ["book", "add", "Eva", "2222222222", "Abcde", "--access-key",
+                              "OTRA1"] + file),
+        ("add after remove", ["book", "add", "Eva", "2222222222", "Abcde"] + file),
+    ]
+    for step in steps:
+        book_step(*step)
+    # Each program on the other's book.
+    book_step("list the other's", ["book", "list"] + file, in_other=True)
+    book_step("add to the other's", ["book", "add", "Otro", "3333333333", "Xyz12"] + file,
+              in_other=True)
+    book_step("list the other's again", ["book", "list"] + file, in_other=True)
+    names = sorted(set(os.listdir(sides["linux"])) | set(os.listdir(sides["windows"])))
+    for name in names:
+        contents = []
+        for folder in sides.values():
+            path = os.path.join(folder, name)
+            contents.append(open(path, "rb").read() if os.path.isfile(path) else None)
+        # The lock file names its holder, which differs.
+        if contents[0] != contents[1] and not name.endswith(".lock"):
+            failures.append(f"book file {name}: the two programs' books differ")
+    if "libro.txt" not in names or "libro.1.txt" not in names:
+        failures.append(f"the books were not written with their versions: {names}")
+
     # The settings, where each system keeps them: Qt's file on Linux, the
     # registry key on Windows.
     os.makedirs(os.path.join(root, "config", "Sigilero"))
