@@ -63,8 +63,8 @@ class ScratchFolder {
     // No mkdtemp: a random name, taken only if nothing stands there.
     std::random_device random;
     for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-      const std::filesystem::path candidate = std::filesystem::temp_directory_path() /
-                                              ("sigilero_test_" + std::to_string(random()));
+      const std::filesystem::path candidate =
+          std::filesystem::temp_directory_path() / ("sigilero_test_" + std::to_string(random()));
       std::error_code error;
       if (std::filesystem::create_directory(candidate, error)) path_ = candidate;
     }

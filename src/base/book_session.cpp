@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "base/file_steps.h"
-#include "base/program_facts.h"
 #include "base/own_links.h"
+#include "base/program_facts.h"
 
 namespace sigilero {
 

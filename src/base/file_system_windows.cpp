@@ -98,18 +98,16 @@ class OwnerOnly {
   SECURITY_ATTRIBUTES attributes_{};
 };
 
-int Create(const std::string& path, DWORD access, DWORD disposition, bool owner_only,
-           File& out) {
+int Create(const std::string& path, DWORD access, DWORD disposition, bool owner_only, File& out) {
   OwnerOnly owner;
   SECURITY_ATTRIBUTES* security = nullptr;
   if (owner_only) {
     security = owner.attributes();
     if (security == nullptr) return EACCES;
   }
-  HANDLE handle = CreateFileW(Wide(path).c_str(), access,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, security,
-                              disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                              nullptr);
+  HANDLE handle = CreateFileW(
+      Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, security,
+      disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   out = File(reinterpret_cast<std::intptr_t>(handle));
   return 0;
@@ -242,10 +240,9 @@ int Unlink(const std::string& path) {
   // A link or junction to a folder goes as a folder does; what it leads
   // to stays.
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && RemoveDirectoryW(wide.c_str())
-               ? 0
-               : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? LastError()
-                                                                   : EISDIR;
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && RemoveDirectoryW(wide.c_str()) ? 0
+           : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? LastError()
+                                                              : EISDIR;
   }
   return DeleteFileW(wide.c_str()) ? 0 : LastError();
 }

@@ -35,9 +35,9 @@ std::string HomeFolder() {
 // absolute path, quoted); empty when it names none.
 std::string UserDirsDocuments(const std::string& home) {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  const std::string dirs = (config != nullptr && *config == '/' ? std::string(config)
-                                                                : home + "/.config") +
-                           "/user-dirs.dirs";
+  const std::string dirs =
+      (config != nullptr && *config == '/' ? std::string(config) : home + "/.config") +
+      "/user-dirs.dirs";
   std::ifstream file(dirs);
   constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=";
   std::string found;

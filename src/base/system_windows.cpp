@@ -153,8 +153,8 @@ PrivateOpen OpenPrivate(const std::string& path) {
   Handle file = win::OpenShared(path, GENERIC_READ, 0);
   if (!file) {
     opened.error = ErrnoOf(GetLastError());
-    opened.fault = opened.error == ENOENT ? PrivateOpen::Fault::kMissing
-                                          : PrivateOpen::Fault::kFailed;
+    opened.fault =
+        opened.error == ENOENT ? PrivateOpen::Fault::kMissing : PrivateOpen::Fault::kFailed;
     return opened;
   }
   BY_HANDLE_FILE_INFORMATION info{};
@@ -201,8 +201,8 @@ bool IsOwnFolder(const std::string& path, const PrivateGroupCheck&) {
   PACL acl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT,
-                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
-                            nullptr, &acl, nullptr, &descriptor) != ERROR_SUCCESS) {
+                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
+                            &acl, nullptr, &descriptor) != ERROR_SUCCESS) {
     return false;
   }
   const std::unique_ptr<void, LocalFreer> freed(descriptor);

@@ -69,7 +69,6 @@ int ErrnoOf(DWORD error) {
   }
 }
 
-
 Handle OpenShared(const std::string& path, DWORD access, DWORD flags, DWORD disposition) {
   HANDLE handle = CreateFileW(Wide(path).c_str(), access,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -89,7 +88,8 @@ const std::vector<BYTE>& UserSid() {
       return std::vector<BYTE>();
     }
     const PSID user = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
-    return std::vector<BYTE>(static_cast<BYTE*>(user), static_cast<BYTE*>(user) + GetLengthSid(user));
+    return std::vector<BYTE>(static_cast<BYTE*>(user),
+                             static_cast<BYTE*>(user) + GetLengthSid(user));
   }();
   return sid;
 }
@@ -98,15 +98,14 @@ bool IsTrusted(PSID sid) {
   const std::vector<BYTE>& user = UserSid();
   if (sid == nullptr || !IsValidSid(sid)) return false;
   if (!user.empty() && EqualSid(sid, const_cast<BYTE*>(user.data()))) return true;
-  return IsWellKnownSid(sid, WinLocalSystemSid) ||
-         IsWellKnownSid(sid, WinBuiltinAdministratorsSid);
+  return IsWellKnownSid(sid, WinLocalSystemSid) || IsWellKnownSid(sid, WinBuiltinAdministratorsSid);
 }
 
 bool IsOwnedByTrusted(HANDLE handle) {
   PSID owner = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
-                      nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+  if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                      nullptr, &descriptor) != ERROR_SUCCESS) {
     return false;
   }
   const std::unique_ptr<void, LocalFreer> freed(descriptor);

@@ -6,15 +6,17 @@
 #include <filesystem>
 #include <system_error>
 
-#include "documents/folder_search.h"
 #include "cipher/program_defaults.h"
+#include "documents/folder_search.h"
 
 namespace sigilero {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 std::string Utf8Of(const fs::path& path) {
   const std::u8string utf8 = path.u8string();
@@ -44,11 +46,11 @@ std::string FallbackFolder(const sys::PrivateGroupCheck& private_group) {
 
 std::string FindWorkingFolderPath(const sys::PrivateGroupCheck& private_group) {
   const char* path_list = sys::Environment("PATH");
-  const std::string found = SearchWorkingFolder(
-      sys::CurrentFolder(), path_list != nullptr ? path_list : "", sys::PathListSeparator(),
-      [&private_group](const std::string& candidate) {
-        return sys::IsOwnFolder(candidate, private_group);
-      });
+  const std::string found =
+      SearchWorkingFolder(sys::CurrentFolder(), path_list != nullptr ? path_list : "",
+                          sys::PathListSeparator(), [&private_group](const std::string& candidate) {
+                            return sys::IsOwnFolder(candidate, private_group);
+                          });
   if (!found.empty()) return found;
   // Nothing beside us: keep the documents and the key book in the user's
   // documents folder rather than in the root of the file system.

@@ -15,8 +15,7 @@ namespace {
 
 // A setting as the window stores it, in Windows-1252.
 std::string Setting(std::string_view key, std::string_view fallback) {
-  return sigilero::Utf8ToCp1252(
-      sigilero::sys::ReadSetting(key).value_or(std::string(fallback)));
+  return sigilero::Utf8ToCp1252(sigilero::sys::ReadSetting(key).value_or(std::string(fallback)));
 }
 
 // What the window's settings hold, and where the window keeps its key book,

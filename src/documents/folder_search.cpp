@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 // Paths are UTF-8 on every system (a plain std::string would be read in
 // Windows's ANSI code page).
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 std::string Utf8Of(const fs::path& path) {
   const std::u8string utf8 = path.u8string();
