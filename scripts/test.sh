@@ -27,6 +27,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" \
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# sigilero-cli.exe for Windows, its reproducible zip, and its tests under
+# Wine: the core's and the CLI's, and the .exe against the program above.
+scripts/windows.sh "$werror"
+ctest --test-dir build-windows --output-on-failure -j "$jobs"
+
 # The web page, then its tests: the module under Node against the core and
 # sigilero-cli, the page in Debian's Chromium. Built before the packages,
 # whose check compares the packaged page with this one.

@@ -6,7 +6,7 @@
 // through, a sync flushes the file's buffers, versions are hard links, and
 // the lock is LockFileEx on a byte far past the lock file's content (which
 // stays readable). Windows keeps no rwx bits: the program's private files
-// get an access list for the user alone (and the system) when created.
+// get an access list for the user alone when created.
 #include <windows.h>
 // After windows.h, which they need.
 #include <aclapi.h>
@@ -73,14 +73,14 @@ int Stat(const std::string& path, DWORD flags, Status& out) {
   return Fill(handle.get(), out);
 }
 
-// An access list for the user alone, and the system's backups.
+// An access list for the user alone, inheriting nothing from the folder.
 class OwnerOnly {
  public:
   OwnerOnly() {
     LPWSTR user = nullptr;
     const std::vector<BYTE>& sid = win::UserSid();
     if (sid.empty() || !ConvertSidToStringSidW(const_cast<BYTE*>(sid.data()), &user)) return;
-    const std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(user) + L")(A;;FA;;;SY)";
+    const std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(user) + L")";
     LocalFree(user);
     ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
                                                          &descriptor_, nullptr);

@@ -162,6 +162,11 @@ def run(root):
     check("option without value", ["encipher", "--key"])
     check("no command", [])
     check("help", ["--help"])
+    spanish = {"LC_ALL": "es_ES.UTF-8"}
+    check("help in Spanish", ["--help"], b"", spanish)
+    check("short key in Spanish", ["encipher", "--key", "ab"], letter, spanish)
+    check("missing file in Spanish", ["encipher"] + key + ["no_existe.txt"], b"", spanish)
+    check("unknown option in Spanish", ["book", "list", "--bogus"], b"", spanish)
     check("version", ["--version"])
     # Key books: the given file, the working folder's, and the wrong keys.
     check("book list", ["book", "list", "--access-key", ACCESS_KEY, "--file", "libro.txt"])
@@ -188,10 +193,10 @@ def run(root):
         os.makedirs(folder)
     book_env = {"SIGILERO_ACCESS_KEY": ACCESS_KEY}
 
-    def book_step(name, args, stdin=b"", in_other=False):
+    def book_step(name, args, stdin=b"", in_other=False, extra=None):
         nonlocal count
         count += 1
-        run_env = dict(env, **book_env)
+        run_env = dict(env, **book_env, **(extra or {}))
         linux_dir, windows_dir = sides["linux"], sides["windows"]
         if in_other:
             linux_dir, windows_dir = windows_dir, linux_dir
@@ -230,6 +235,7 @@ def run(root):
                               "OTRA1"] + file),
         ("add after remove", ["book", "add", "Eva", "2222222222", "Abcde"] + file),
     ]
+    steps.append(("remove, in Spanish", ["book", "remove", "Nadie"] + file, b"", False, spanish))
     for step in steps:
         book_step(*step)
     # Each program on the other's book.
