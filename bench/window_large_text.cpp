@@ -19,7 +19,7 @@
 //   bare      FILE is the message and CIPHER its cipher text
 //   book      FILE is a key-book file saved under the access key 47213
 //   bare-book FILE likewise, its entry lines put into bare QListWidgets
-// Run it with QT_QPA_PLATFORM=offscreen; bench/window_large_text.sh runs it
+// Run it with QT_QPA_PLATFORM=offscreen; bench/large_texts.sh runs it
 // several times and prints medians.
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>

@@ -8,7 +8,7 @@
 #     nothing of gui/ or cli/;
 #   src/cli: nothing of gui/;
 #   src/web: no Qt and nothing of base/, gui/ or cli/ (the core only);
-#   src/gui/key_book: nothing of gui/main_window/.
+#   src/gui/key_book_window: nothing of gui/main_window/.
 # Run with -DSOURCE_DIR=<src> -DQT_CORE_INCLUDE_DIR=<QtCore headers>.
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h.in")
 set(problems "")

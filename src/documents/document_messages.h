@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Sigilero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What the window and the web page say about documents they read, paste or
-// replace, written once for both (UTF-8; the leading and trailing blanks are
+// What the window and the web page say about documents they read, paste,
+// replace, save or print, written once for both (UTF-8; the leading and trailing blanks are
 // part of each message).
 #pragma once
 
@@ -26,5 +26,11 @@ inline std::string ReadAsUtf8(size_t replaced) {
 inline std::string PastedReplaced(size_t replaced) {
   return " Pegado: " + std::to_string(replaced) + " caracteres cambiados por ? ";
 }
+
+// After a document was saved.
+inline constexpr std::string_view kRememberKey = " Recordar no olvidar la clave!!! ";
+
+// The print with nothing but blanks in the text area.
+inline constexpr std::string_view kNothingToPrint = " No hay texto para Imprimir !!! ";
 
 }  // namespace sigilero::msg

@@ -22,6 +22,10 @@ std::string EntryRefusalMessage(const EntryFields& entry) {
   return std::string(kCannotKeepStart) + Cp1252ToUtf8(character) + std::string(kCannotKeepEnd);
 }
 
+std::string CutNotice(int length) {
+  return " Cortado: el campo admite " + std::to_string(length) + " caracteres ";
+}
+
 std::string NewAccessKeyQuestion(std::string_view key) {
   return std::string(kNewAccessKeyStart) + std::string(key) + std::string(kNewAccessKeyEnd);
 }

@@ -40,6 +40,15 @@ inline constexpr std::string_view kChooseFirst =
     "Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna "
     "elegida.";
 
+// The Insert key where no add can be armed.
+inline constexpr std::string_view kChoosePageFirst =
+    "Para añadir datos, elija antes una página del libro.";
+inline constexpr std::string_view kOperationPending =
+    "Hay una operación pendiente: confírmela con Intro o cancélela con Esc.";
+
+// An entry field that cut what the user put in to its `length`.
+std::string CutNotice(int length);
+
 // Why the book cannot keep an entry (the reasons of RefuseEntry).
 inline constexpr std::string_view kCannotHoldControls =
     "El libro no puede guardar esta entrada: ningún campo puede llevar caracteres de control "

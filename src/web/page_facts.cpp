@@ -6,6 +6,7 @@
 #include "cipher/messages.h"
 #include "cipher/program_defaults.h"
 #include "documents/document_messages.h"
+#include "documents/field_messages.h"
 #include "documents/filter_messages.h"
 #include "keybook/book_messages.h"
 #include "keybook/entry_line.h"

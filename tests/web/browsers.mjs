@@ -561,8 +561,13 @@ class FirefoxPage extends Page {
     }
   }
 
-  press(key) {
-    return this.page.keyboard.press(key);
+  // A key, or a chord such as "Shift+ArrowLeft".
+  async press(chord) {
+    const keys = chord.split('+').map((k) => (k === 'ControlOrMeta' ? 'Control' : k));
+    const key = keys.pop();
+    for (const modifier of keys) await this.page.keyboard.down(modifier);
+    await this.page.keyboard.press(key);
+    for (const modifier of keys.reverse()) await this.page.keyboard.up(modifier);
   }
 
   async setInputFiles(selector, files) {
@@ -866,11 +871,12 @@ class WebKitPage extends Page {
     }
   }
 
-  async press(key) {
-    const value = WEBDRIVER_KEYS[key] ?? key;
-    await this.command('POST', `${this.session}/actions`, {
-      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }] }],
-    });
+  // A key, or a chord such as "Shift+ArrowLeft".
+  async press(chord) {
+    const values = chord.split('+').map((k) => WEBDRIVER_KEYS[k === 'ControlOrMeta' ? 'Control' : k] ?? k);
+    const actions = [...values.map((value) => ({ type: 'keyDown', value })),
+      ...values.reverse().map((value) => ({ type: 'keyUp', value }))];
+    await this.command('POST', `${this.session}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
   }
 
   async setInputFiles(selector, files) {

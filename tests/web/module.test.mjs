@@ -113,9 +113,9 @@ describe('module', () => {
       const pass = op === 'E' ? core.encipher : core.decipher;
       const out = pass(text, key, clone, state);
       assert.deepEqual([out.kind, out.message, out.key], ['refused', message, keyBack], message);
-      assert.equal(core.passGoesAhead(op === 'E', text, key, clone, state), false, message);
+      assert.equal(core.passShowsProcessing(op === 'E', text, key, clone, state), false, message);
     }
-    assert.equal(core.passGoesAhead(true, ok, 'Ab3dE', '6038172945', 0), true);
+    assert.equal(core.passShowsProcessing(true, ok, 'Ab3dE', '6038172945', 0), true);
     const error = core.encipher(ok, 'Ab3dE', '0000000000', 0);
     assert.deepEqual([error.kind, error.message], ['error', "'' is not a valid integer value"]);
   });
@@ -305,7 +305,10 @@ function expectSame(run, out, what) {
   if (out.kind === 'done') {
     assert.deepEqual(run.out, toBytes(out.text), what);
   } else {
-    assert.equal(run.err, `${out.message}\n`, what);
+    // sigilero-cli says the same message after its name, without the blanks
+    // around it.
+    const said = out.message.replace(/^[\x00-\x20]+|[\x00-\x20]+$/g, '');
+    assert.equal(run.err, `sigilero-cli: ${said}\n`, what);
   }
 }
 

@@ -12,19 +12,20 @@
 #include <QTabBar>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "base/utf8_view.h"
-#include "cipher/build_config.h"
 #include "cipher/cp1252.h"
-#include "cipher/key_schedule.h"
+#include "cipher/program_defaults.h"
 #include "gui/key_book_window/key_book_window_accessibility.h"
 #include "gui/key_book_window/key_book_window_keys.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
 #include "keybook/book_messages.h"
+#include "keybook/book_opening.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 #include "ui_key_book_window.h"
@@ -42,67 +43,45 @@ constexpr int kNotebookPages = sigilero::kBookPages + 1;
 // The caption of the window's questions and prompts.
 const QString kCaption = QStringLiteral("__Sigilero.");
 
-// The entry fields take no control characters (codes 0 to 31): a tab or a
-// line break pasted with a name would split or shift the entry.
-class EntryFieldValidator : public sigilero::Cp1252Validator {
+// An entry field keeps, of what the user types, pastes or drops, what the
+// entry editor's rules let it take; what it cuts for want of room is said.
+// A text the program puts there, an entry of an older book, stays as it
+// is, but for control characters.
+class EntryFieldValidator : public QValidator {
  public:
-  using Cp1252Validator::Cp1252Validator;
-
-  State validate(QString& input, int& pos) const override {
-    QString kept;
-    kept.reserve(input.size());
-    int kept_before_pos = 0;
-    for (qsizetype i = 0; i < input.size(); ++i) {
-      if (input.at(i).unicode() < 32) continue;
-      kept.append(input.at(i));
-      if (i < pos) ++kept_before_pos;
-    }
-    input = kept;
-    pos = kept_before_pos;
-    return Cp1252Validator::validate(input, pos);
-  }
-};
-
-// The clone and key fields take, of what the user types, pastes or drops,
-// only what the main window's fields take there: digits for the clone,
-// letters and digits for the key (a letter with an accent counts, the book
-// keeps it plain). What does not fit is left out. A text the program puts
-// there, an entry of an older book, stays as it is.
-class EntryCodeValidator : public sigilero::Cp1252Validator {
- public:
-  EntryCodeValidator(QLineEdit* field, bool (*takes)(QChar))
-      : Cp1252Validator(false, field->maxLength(), field), field_(field), takes_(takes) {
-    field->setMaxLength(32767);  // the validator keeps what fits
+  EntryFieldValidator(QLineEdit* field, sigilero::EntryField rules, std::function<void()> on_cut)
+      : QValidator(field), field_(field), rules_(rules), on_cut_(std::move(on_cut)) {
+    last_text_ = field->text();
+    connect(field, &QLineEdit::textChanged, this,
+            [this](const QString& text) { last_text_ = text; });
+    field->setMaxLength(32767);  // the rules keep what fits
   }
 
   State validate(QString& input, int& pos) const override {
-    const bool users_edit = field_->isUndoAvailable();
-    QString kept;
-    kept.reserve(input.size());
-    int kept_before_pos = 0;
-    for (qsizetype i = 0; i < input.size(); ++i) {
-      const QChar c = input.at(i);
-      if (c.unicode() < 32 || (users_edit && !takes_(c))) continue;
-      kept.append(c);
-      if (i < pos) ++kept_before_pos;
+    // The program's own writes start with an empty undo history; a user's
+    // edit has just added to it.
+    if (!field_->isUndoAvailable()) {
+      const qsizetype before = input.size();
+      input.removeIf([](QChar c) { return c.unicode() < 32; });
+      pos = int(qMax<qsizetype>(0, pos - (before - input.size())));
+      return Acceptable;
     }
-    input = kept;
-    pos = kept_before_pos;
-    return Cp1252Validator::validate(input, pos);
+    const std::string after = ToCp1252(input);
+    const sigilero::FittedField fitted = sigilero::FitEntryField(
+        rules_, ToCp1252(last_text_), after, ToCp1252(input.left(pos)).size());
+    if (fitted.cut) on_cut_();
+    if (fitted.refused) return Invalid;
+    input = ToQString(fitted.text);
+    pos = int(fitted.caret);
+    return Acceptable;
   }
 
  private:
   QLineEdit* field_;
-  bool (*takes_)(QChar);
+  sigilero::EntryField rules_;
+  std::function<void()> on_cut_;
+  QString last_text_;  // the field's text before the edit being validated
 };
-
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-bool IsKeyCharacter(QChar c) {
-  const char plain = sigilero::PlainLetter(sigilero::EncodeCp1252(c.unicode()));
-  return (plain >= '0' && plain <= '9') || (plain >= 'A' && plain <= 'Z') ||
-         (plain >= 'a' && plain <= 'z');
-}
 
 // A name as the find compares it: letter case and accents ignored.
 QString Folded(const QString& text) {
@@ -136,29 +115,16 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
     list->viewport()->installEventFilter(this);
   }
   Clave1->setValidator(new sigilero::Cp1252Validator(true, Clave1));
-  std::vector<sigilero::Cp1252Validator*> entry_validators;
-  for (QLineEdit* field : {NombreA, Observ}) {
-    entry_validators.push_back(new EntryFieldValidator(false, field->maxLength(), field));
-    field->setMaxLength(32767);  // the validator keeps what fits
-    field->setValidator(entry_validators.back());
-  }
-  entry_validators.push_back(new EntryCodeValidator(Clon, IsDigit));
-  Clon->setValidator(entry_validators.back());
-  entry_validators.push_back(new EntryCodeValidator(Clave, IsKeyCharacter));
-  Clave->setValidator(entry_validators.back());
-  // What a field cuts to its length is said, not lost in silence.
-  for (sigilero::Cp1252Validator* validator : entry_validators) {
-    validator->SetCutNotice([this](int length) {
-      ShowBookMessage(QStringLiteral(" Cortado: el campo admite %1 caracteres ").arg(length));
-    });
-  }
+  InstallEntryFieldRules();
   entry_menu_ = new QMenu(this);
   entry_menu_->addAction(QStringLiteral("Copiar clon"));
   entry_menu_->addAction(QStringLiteral("Copiar clave"));
   clipboard_timer_.setSingleShot(true);
   Clave1->setText(settings_.default_access_key);
-  Label1->setText(Label1->text().replace(QStringLiteral("-47213-"),
-                                         u'-' + settings_.default_access_key + u'-'));
+  // The layout's advice quotes the default access key; the setting's is shown.
+  Label1->setText(
+      Label1->text().replace(u'-' + sigilero::FromUtf8(sigilero::kDefaultAccessKey) + u'-',
+                             u'-' + settings_.default_access_key + u'-'));
   Clave1->installEventFilter(this);
   TabbedNotebook1->tabBar()->installEventFilter(this);
   ConnectHandlers();
@@ -167,11 +133,25 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   sigilero::DescribeKeyBookWindow(*this);
   activation_ =
       std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
+  activation_->SetPartner(host_.HostWindow());
 }
 
-void KeyBookWindow::JoinMainWindow(QWidget* main_window) {
-  main_window_ = main_window;
-  activation_->SetPartner(main_window);
+void KeyBookWindow::InstallEntryFieldRules() {
+  const std::pair<QLineEdit*, sigilero::EntryField> fields[] = {
+      {NombreA, sigilero::EntryField::kName},
+      {Clon, sigilero::EntryField::kClone},
+      {Clave, sigilero::EntryField::kKey},
+      {Observ, sigilero::EntryField::kRemark},
+  };
+  for (const auto& [field, rules] : fields) {
+    field->setValidator(new EntryFieldValidator(field, rules, [this, rules = rules] {
+      editor_.NoteCut(rules);
+      ShowEditor();
+    }));
+    connect(field, &QLineEdit::textChanged, this, [this, rules = rules](const QString& text) {
+      editor_.SetField(rules, ToCp1252(text));
+    });
+  }
 }
 
 // The activation watcher goes first: closing the window moves the focus
@@ -208,15 +188,19 @@ void KeyBookWindow::ConnectHandlers() {
   // clicks the entry already chosen.
   for (int page = 1; page < kNotebookPages; ++page) {
     QListWidget* list = PageList(page);
-    ConnectGuarded(list, &QListWidget::itemSelectionChanged, this, platform_, [this, list] {
-      if (ChosenRow(list) >= 0) PageListClick();
+    ConnectGuarded(list, &QListWidget::itemSelectionChanged, this, platform_, [this, list, page] {
+      if (ChosenRow(list) >= 0) {
+        ListBox1Click();
+      } else {
+        editor_.Unchoose(page);  // given up: a change or a delete has nothing to act on
+      }
     });
     connect(list, &QListWidget::itemPressed, this, [this, list](QListWidgetItem* item) {
       const int row = list->row(item);
       if (row != chosen_before_press_ || row != ChosenRow(list)) return;
-      sigilero::RunGuarded(platform_, this, [this] { PageListClick(); });
+      sigilero::RunGuarded(platform_, this, [this] { ListBox1Click(); });
     });
-    guard(list, &QListWidget::itemDoubleClicked, &KeyBookWindow::PageListDblClick);
+    guard(list, &QListWidget::itemDoubleClicked, &KeyBookWindow::ListBox1DblClick);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint& at) { ShowEntryMenu(list, at); });
@@ -233,13 +217,10 @@ void KeyBookWindow::ConnectHandlers() {
 // ---- Activation ------------------------------------------------------------
 
 void KeyBookWindow::FormActivate() {
+  SyncEditorPage();
+  editor_.Activate(host_.IsBookOpen());
+  ShowEditor();
   NoteBookFolder();
-  AddDat->setEnabled(false);
-  if (host_.IsBookOpen()) {
-    AddDat->setEnabled(true);
-  } else {
-    ButtEnabFalse();
-  }
 }
 
 // ---- Access key ------------------------------------------------------------
@@ -252,18 +233,10 @@ void KeyBookWindow::PistolaButtonClick() {
   }
   L4->repaint();
   platform_.PlayCue(Cue::DISP);
-  switch (sigilero::FindKeyFault(ToCp1252(Clave1->text()), sigilero::kKeyAlphabet)) {
-    case sigilero::KeyFault::kTooShort:
-      ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kAccessKeyTooShort));
-      return;
-    case sigilero::KeyFault::kNotInAlphabet:
-      ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kAccessKeyNotAlphanumeric));
-      return;
-    case sigilero::KeyFault::kNone:
-      break;
-  }
-  if (host_.IsBookOpen()) {
-    ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kAccessKeyChange));
+  const sigilero::AccessKeyVerdict verdict = sigilero::CheckAccessKey(ToCp1252(Clave1->text()));
+  // A refused key, or a new key for the book already open.
+  if (verdict != sigilero::AccessKeyVerdict::kFit || host_.IsBookOpen()) {
+    ShowBookMessage(sigilero::FromUtf8(sigilero::AccessKeyMessage(verdict)));
     return;
   }
   // A first book: nothing to open, and nothing wrong.
@@ -284,7 +257,7 @@ bool KeyBookWindow::NewAccessKeyAccepted() {
   const QString key = Clave1->text();
   // A key that the encipher pass refuses writes nothing anyway.
   if (key == book_key_ ||
-      sigilero::FindKeyFault(ToCp1252(key), sigilero::kKeyAlphabet) != sigilero::KeyFault::kNone) {
+      sigilero::CheckAccessKey(ToCp1252(key)) != sigilero::AccessKeyVerdict::kFit) {
     return true;
   }
   return platform_.AskOkCancel(
@@ -326,9 +299,14 @@ std::uint64_t KeyBookWindow::ListedPagesDigest() const {
   return digest;
 }
 
+bool KeyBookWindow::SaveBookAtClose() {
+  SalvDatClick();
+  return host_.BookChangedFlag() != BookChanged::kUnsaved;
+}
+
 bool KeyBookWindow::UnopenedEditsMayGo() {
   return !unopened_edits_ ||
-         platform_.AskOkCancel(main_window_,
+         platform_.AskOkCancel(host_.HostWindow(),
                                QStringLiteral("Las entradas que ha añadido, cambiado o borrado sin "
                                               "abrir el libro de claves no se han salvado y se "
                                               "perderán. ¿Salir de todos modos?"),
@@ -342,7 +320,43 @@ void KeyBookWindow::ShowPage(int page) {
     const QSignalBlocker blocker(TabbedNotebook1);
     TabbedNotebook1->setCurrentIndex(page);
   }
+  editor_.ShowPage(page);
   ShowMessageWhereSeen();
+}
+
+void KeyBookWindow::ShowBook(bool lists_replaced) {
+  ShowPage(1);
+  editor_.BookShown(lists_replaced);
+  ShowEditor();
+}
+
+void KeyBookWindow::SyncEditorPage() { editor_.ShowPage(TabbedNotebook1->currentIndex()); }
+
+void KeyBookWindow::ShowEditor() {
+  const sigilero::EditButtons& buttons = editor_.buttons();
+  Entrar->setEnabled(buttons.entrar);
+  aSigilo->setEnabled(buttons.send);
+  AddDat->setEnabled(buttons.add);
+  BorrarDat->setEnabled(buttons.del);
+  Cambiar->setEnabled(buttons.change);
+  Reset->setEnabled(buttons.reset);
+  Entrar->setText(sigilero::FromUtf8(editor_.caption()));
+  const sigilero::EntryFields& fields = editor_.fields();
+  const std::pair<QLineEdit*, const std::string*> shown[] = {{NombreA, &fields.name},
+                                                             {Clon, &fields.clone},
+                                                             {Clave, &fields.key},
+                                                             {Observ, &fields.remark}};
+  for (const auto& [field, text] : shown) {
+    // A field that already shows its text keeps its caret and its undo.
+    if (const QString wanted = ToQString(*text); field->text() != wanted) field->setText(wanted);
+  }
+  const QString notice = sigilero::FromUtf8(editor_.notice());
+  if (!notice.isEmpty()) {
+    ShowBookMessage(notice);
+  } else if (!notice_shown_.isEmpty() && L4->text() == notice_shown_) {
+    ShowBookMessage(QString());  // no longer true
+  }
+  notice_shown_ = notice;
 }
 
 // ---- Messages --------------------------------------------------------------
@@ -366,23 +380,17 @@ void KeyBookWindow::TabbedNotebook1Click() {
   const int page = TabbedNotebook1->currentIndex();
   Index->setText(QString::number(page));  // shown only; the notebook holds the page
   ShowMessageWhereSeen();
-  if (page == 0) {
-    ButtEnabFalse();
-  } else {
-    ButtEnabTrue();
-  }
+  editor_.PickPage(page);
+  ShowEditor();
 }
 
-void KeyBookWindow::PageListClick() {
-  current_page_ = TabbedNotebook1->currentIndex();
+void KeyBookWindow::ListBox1Click() {
+  SyncEditorPage();
   platform_.PlayCue(Cue::TC);
-  const QListWidget* list = PageList(current_page_);
+  const QListWidget* list = PageList(editor_.page());
   const int row = list != nullptr ? ChosenRow(list) : -1;
-  ShowEntry(sigilero::SplitEntryLine(row >= 0 ? ToCp1252(list->item(row)->text()) : std::string()));
-  Entrar->setEnabled(false);
-  Entrar->setText(QString());
-  ButtEnabTrue();
-  AddDat->setEnabled(false);
+  editor_.Choose(row, row >= 0 ? ToCp1252(list->item(row)->text()) : std::string());
+  ShowEditor();
 }
 
 // ---- Find, copy, double-click ----------------------------------------------
@@ -427,7 +435,7 @@ bool KeyBookWindow::FindFrom(int page, int row, const QString& text) {
         list->setCurrentRow(r);
       }
       list->scrollToItem(list->item(r));
-      PageListClick();  // chosen as by a click
+      ListBox1Click();  // chosen as by a click
       return true;
     }
   }
@@ -463,222 +471,100 @@ void KeyBookWindow::ClearCopiedText() {
   copied_.clear();
 }
 
-void KeyBookWindow::PageListDblClick() {
+void KeyBookWindow::ListBox1DblClick() {
   const QListWidget* list = PageList(TabbedNotebook1->currentIndex());
   if (list != nullptr && ChosenRow(list) >= 0) aSigiloClick();
 }
 
 // ---- Edit buttons ----------------------------------------------------------
 
-void KeyBookWindow::ButtEnabTrue() {
-  for (QToolButton* button : {aSigilo, AddDat, BorrarDat, Cambiar, Reset}) {
-    button->setEnabled(true);
-  }
-}
-
-void KeyBookWindow::ButtEnabFalse() {
-  for (QToolButton* button : {Entrar, aSigilo, AddDat, BorrarDat, Cambiar, Reset}) {
-    button->setEnabled(false);
-  }
-}
-
-void KeyBookWindow::BorrarEntr() {
-  Entrar->setText(QString());
-  for (QLineEdit* field : {NombreA, Clon, Clave, Observ}) field->setText(QString());
-}
-
-namespace {
-
-using Operation = KeyBookWindow::Operation;
-
-// Operations that edit the book's lists.
-bool EditsTheBook(Operation operation) {
-  return operation == Operation::kAdd || operation == Operation::kDelete ||
-         operation == Operation::kChange;
-}
-
-// Operations that act on the line chosen on the page shown.
-bool NeedsAChosenLine(Operation operation) {
-  return operation == Operation::kChange || operation == Operation::kDelete;
-}
-
-// Operations that write the entry editor's fields into a list.
-bool WritesTheEditor(Operation operation) {
-  return operation == Operation::kAdd || operation == Operation::kChange;
-}
-
-}  // namespace
-
-void KeyBookWindow::Arm(Operation operation, const QString& caption) {
+void KeyBookWindow::Arm(Operation operation) {
+  SyncEditorPage();
   platform_.PlayCue(Cue::TC);
-  // A new entry may be typed after its add is armed; the other operations
-  // act on what the fields hold.
-  if (operation != Operation::kAdd &&
-      (NombreA->text() + Clon->text() + Clave->text() + Observ->text()).isEmpty()) {
-    return;
-  }
-  // The fields show at once what the book will keep.
-  if (WritesTheEditor(operation)) ShowEntry(sigilero::BookForm(EditorEntry()));
-  if (operation == Operation::kSend && host_.BookChangedFlag() == BookChanged::kNo) {
+  const sigilero::ArmOutcome armed = editor_.Arm(operation);
+  if (armed.send && host_.BookChangedFlag() == BookChanged::kNo) {
     host_.SetBookChanged(BookChanged::kSendArmed);
   }
-  pending_operation_ = operation;
-  if (operation == Operation::kSend) {
-    NombreA->setText(QString());
-    Observ->setText(QString());
-  }
-  ButtEnabFalse();
-  Reset->setEnabled(true);
-  Entrar->setEnabled(true);
-  Entrar->setText(caption);
+  ShowEditor();
   // The new entry, or the chosen one, can be typed at once.
-  if (operation == Operation::kAdd || operation == Operation::kChange) NombreA->setFocus();
+  if (armed.armed && (operation == Operation::kAdd || operation == Operation::kChange)) {
+    NombreA->setFocus();
+  }
 }
 
-void KeyBookWindow::aSigiloClick() {
-  Arm(Operation::kSend, sigilero::FromUtf8(sigilero::msg::kSendCaption));
-}
+void KeyBookWindow::aSigiloClick() { Arm(Operation::kSend); }
 
-void KeyBookWindow::AddDatClick() {
-  Arm(Operation::kAdd, sigilero::FromUtf8(sigilero::msg::kAddCaption));
-}
+void KeyBookWindow::AddDatClick() { Arm(Operation::kAdd); }
 
 void KeyBookWindow::InsertPressed() {
-  if (TabbedNotebook1->currentIndex() == 0) {
-    ShowBookMessage(QStringLiteral("Para añadir datos, elija antes una página del libro."));
-  } else if (Entrar->isEnabled()) {
-    ShowBookMessage(
-        QStringLiteral("Hay una operación pendiente: confírmela con Intro o cancélela con Esc."));
-  } else {
-    // Also where the button itself waits for a confirm or a cancel of the
-    // entry chosen: a new entry can always be added to a page.
-    AddDatClick();
-  }
+  SyncEditorPage();
+  const sigilero::ArmOutcome armed = editor_.Insert();
+  if (armed.armed) platform_.PlayCue(Cue::TC);  // the add button's
+  ShowEditor();
+  if (armed.armed) NombreA->setFocus();
 }
 
-void KeyBookWindow::BorrarDatClick() {
-  Arm(Operation::kDelete, sigilero::FromUtf8(sigilero::msg::kDeleteCaption));
-}
+void KeyBookWindow::BorrarDatClick() { Arm(Operation::kDelete); }
 
-void KeyBookWindow::CambiarClick() {
-  Arm(Operation::kChange, sigilero::FromUtf8(sigilero::msg::kChangeCaption));
-}
-
-std::string KeyBookWindow::EntryLine() const {
-  return sigilero::BuildEntryLine(ToCp1252(NombreA->text()), ToCp1252(Clon->text()),
-                                  ToCp1252(Clave->text()), ToCp1252(Observ->text()));
-}
-
-sigilero::EntryFields KeyBookWindow::EditorEntry() const {
-  return {ToCp1252(NombreA->text()), ToCp1252(Clon->text()), ToCp1252(Clave->text()),
-          ToCp1252(Observ->text())};
-}
-
-void KeyBookWindow::ShowEntry(const sigilero::EntryFields& entry) {
-  NombreA->setText(ToQString(entry.name));
-  Clon->setText(ToQString(entry.clone));
-  Clave->setText(ToQString(entry.key));
-  Observ->setText(ToQString(entry.remark));
-}
-
-void KeyBookWindow::BringEntryToBookForm() {
-  const sigilero::EntryFields entry = sigilero::BookForm(EditorEntry());
-  if (std::string refusal = sigilero::msg::EntryRefusalMessage(entry); !refusal.empty()) {
-    throw std::runtime_error(refusal);
-  }
-  ShowEntry(entry);
-}
+void KeyBookWindow::CambiarClick() { Arm(Operation::kChange); }
 
 void KeyBookWindow::EntrarClick() {
-  const int page = TabbedNotebook1->currentIndex();
-  PrepareConfirm(page);
-  current_page_ = page;
-  QListWidget* list = PageList(current_page_);
-  CarryOut(pending_operation_, list);
-  UpdateBookChanged(pending_operation_, list);
-  EndEdit();
-}
-
-void KeyBookWindow::PrepareConfirm(int page) {
-  const QListWidget* shown = PageList(page);
-  if (shown == nullptr) return;  // the access page: no list changes
-  // With no line chosen, nothing changes.
-  if (NeedsAChosenLine(pending_operation_) && ChosenRow(shown) < 0) {
-    throw std::runtime_error(std::string(sigilero::msg::kChooseFirst));
+  SyncEditorPage();
+  const sigilero::ConfirmOutcome confirmed = editor_.Confirm();
+  if (!confirmed.refusal.empty()) {
+    ShowEditor();
+    throw std::runtime_error(confirmed.refusal);
   }
-  // An entry goes into a list in the form the book keeps, and only if it
-  // comes back the same from the file; otherwise nothing changes and the
-  // user can correct the fields.
-  if (WritesTheEditor(pending_operation_)) BringEntryToBookForm();
+  if (confirmed.operation == Operation::kSend) {
+    host_.TakeCloneAndKey(ToQString(confirmed.clone), ToQString(confirmed.key));
+  }
+  ApplyEdit(confirmed.edit);
+  UpdateBookChanged(confirmed);
+  ShowEditor();
+  platform_.PlayCue(Cue::BN);
 }
 
-void KeyBookWindow::CarryOut(Operation operation, QListWidget* list) {
-  switch (operation) {
-    case Operation::kSend:
-      host_.TakeCloneAndKey(Clon->text(), Clave->text());
+void KeyBookWindow::ApplyEdit(const sigilero::ListEdit& edit) {
+  QListWidget* list = PageList(edit.page);
+  if (list == nullptr || edit.kind == sigilero::ListEdit::Kind::kNone) return;
+  // A replace or a remove acts on the line chosen, which the list holds.
+  if (edit.kind != sigilero::ListEdit::Kind::kAppend &&
+      (edit.row < 0 || edit.row >= list->count())) {
+    return;
+  }
+  const QSignalBlocker blocker(list);
+  switch (edit.kind) {
+    case sigilero::ListEdit::Kind::kAppend:
+      list->addItem(ToQString(edit.line));
       break;
-    case Operation::kAdd:
-      AddEntry(list);
+    case sigilero::ListEdit::Kind::kReplace:
+      list->item(edit.row)->setText(ToQString(edit.line));
       break;
-    case Operation::kDelete:
-      DeleteEntry(list);
+    case sigilero::ListEdit::Kind::kRemove:
+      delete list->takeItem(edit.row);
+      list->clearSelection();
+      list->setCurrentItem(nullptr);
       break;
-    case Operation::kChange:
-      ChangeEntry(list);
-      break;
-    case Operation::kNone:
+    case sigilero::ListEdit::Kind::kNone:
       break;
   }
 }
 
-void KeyBookWindow::UpdateBookChanged(Operation operation, const QListWidget* list) {
-  if (EditsTheBook(operation)) {
-    if (list != nullptr && !host_.IsBookOpen()) unopened_edits_ = true;
+void KeyBookWindow::UpdateBookChanged(const sigilero::ConfirmOutcome& confirmed) {
+  if (confirmed.edits_book) {
+    if (PageList(confirmed.edit.page) != nullptr && !host_.IsBookOpen()) unopened_edits_ = true;
     host_.SetBookChanged(BookChanged::kUnsaved);
-  } else if (operation == Operation::kSend && host_.BookChangedFlag() == BookChanged::kSendArmed) {
+  } else if (confirmed.operation == Operation::kSend &&
+             host_.BookChangedFlag() == BookChanged::kSendArmed) {
     host_.SetBookChanged(BookChanged::kNo);
   }
 }
 
-void KeyBookWindow::EndEdit() {
-  BorrarEntr();
-  ButtEnabFalse();
-  platform_.PlayCue(Cue::BN);
-  AddDat->setEnabled(true);
-}
-
-void KeyBookWindow::AddEntry(QListWidget* list) {
-  if (list == nullptr) return;
-  const QSignalBlocker blocker(list);
-  list->addItem(ToQString(EntryLine()));
-}
-
-void KeyBookWindow::DeleteEntry(QListWidget* list) {
-  const int row = list != nullptr ? ChosenRow(list) : -1;
-  if (row < 0) return;
-  const QSignalBlocker blocker(list);
-  delete list->takeItem(row);
-  list->clearSelection();
-  list->setCurrentItem(nullptr);
-}
-
-// The chosen line takes the editor's fields; with none chosen, they are added.
-void KeyBookWindow::ChangeEntry(QListWidget* list) {
-  if (list == nullptr) return;
-  const QSignalBlocker blocker(list);
-  if (const int row = ChosenRow(list); row >= 0) {
-    list->item(row)->setText(ToQString(EntryLine()));
-  } else {
-    list->addItem(ToQString(EntryLine()));
-  }
-}
-
 void KeyBookWindow::ResetClick() {
+  SyncEditorPage();
   platform_.PlayCue(Cue::TC);
-  Entrar->setEnabled(false);
-  BorrarEntr();
-  ButtEnabFalse();
-  AddDat->setEnabled(true);
+  editor_.Reset();
+  ShowEditor();
 }
 
 void KeyBookWindow::SpeedNuevaLisClick() {
@@ -702,8 +588,9 @@ void KeyBookWindow::SpeedNuevaLisClick() {
   }
   host_.SetBookOpen(true);
   unopened_edits_ = false;  // the new book starts with them
-  ShowPage(1);
-  ButtEnabTrue();
+  // A book is there now.
+  if (L4->text() == sigilero::FromUtf8(sigilero::msg::kNoBookYet)) ShowBookMessage(QString());
+  ShowBook(false);
 }
 
 // ---- Events ----------------------------------------------------------------

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
@@ -26,7 +25,7 @@
 #include <optional>
 #include <string>
 
-#include "base/book_lock.h"
+#include "base/book_session.h"
 #include "base/settings.h"
 #include "gui/key_book_window/book_host.h"
 #include "gui/platform/activation.h"
@@ -34,6 +33,7 @@
 #include "gui/platform/platform.h"
 #include "keybook/book_file.h"
 #include "keybook/book_text.h"
+#include "keybook/entry_editor.h"
 #include "keybook/entry_line.h"
 
 class QListWidget;
@@ -113,14 +113,14 @@ class QMenu;
   WIDGET(QToolButton, Cambiar)                   \
   WIDGET(QLabel, Index)
 
-class KeyBookWindow : public QWidget {
+class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
   Q_OBJECT
 
  public:
   SIGILERO_KEY_BOOK_WINDOW_WIDGETS(SIGILERO_DECLARE_WIDGET)
 
   // Operations that the confirm button carries out.
-  enum class Operation { kNone, kSend, kAdd, kDelete, kChange };
+  using Operation = sigilero::EntryOperation;
 
   KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platform, sigilero::Settings settings,
                 QWidget* parent = nullptr);
@@ -130,22 +130,15 @@ class KeyBookWindow : public QWidget {
   QListWidget* PageList(int page) const;
 
   // State of the window's own unit.
-  Operation pending_operation() const { return pending_operation_; }
+  Operation pending_operation() const { return editor_.pending(); }
+  // The entry editor that the window shows.
+  const sigilero::EntryEditor& editor() const { return editor_; }
   int press_count() const { return press_count_; }
 
-  // The main window, which the key-book window answers to as the program's
-  // other window: its activation partner and the parent of the question
-  // asked as the program ends.
-  void JoinMainWindow(QWidget* main_window);
-
-  // When the lists hold entries added, changed or deleted while no book was
-  // open (no save can keep them), asks whether they may go as the program
-  // ends; true when there are none or the user agrees.
-  bool UnopenedEditsMayGo();
-
-  // Whether the entries or the access key differ from the book as it was
-  // last loaded or saved (always, for a new list not yet saved).
-  bool DiffersFromStoredBook() const;
+  // BookAtClose.
+  bool DiffersFromStoredBook() const override;
+  bool SaveBookAtClose() override;
+  bool UnopenedEditsMayGo() override;
 
   // Writes a message of the key book where it is seen: the access page's
   // label, and the message line under the entry editor.
@@ -158,15 +151,13 @@ class KeyBookWindow : public QWidget {
   void PistolaButtonClick();
   void FormActivate();
   void TabbedNotebook1Click();
-  // The click handler of all seven page lists, ListBox1 to ListBox7: the
-  // entry chosen on the page shown goes into the entry editor.
-  void PageListClick();
+  // The click handler that all seven page lists share, ListBox1 to
+  // ListBox7: the entry chosen on the page shown goes into the entry editor.
+  void ListBox1Click();
   void aSigiloClick();
   void EntrarClick();
   void ResetClick();
   void BorrarDatClick();
-  void ButtEnabTrue();
-  void ButtEnabFalse();
   void AddDatClick();
   // The Insert key: arms an add wherever adding makes sense, else says why
   // not.
@@ -174,7 +165,6 @@ class KeyBookWindow : public QWidget {
   void CambiarClick();
   // Saves the book to its file: the handler of the save button SalvDat.
   void SalvDatClick();
-  void BorrarEntr();
   // Opens the book from its file.
   void TraerDatClick();
   void Clave1Click();
@@ -184,43 +174,38 @@ class KeyBookWindow : public QWidget {
   // the next one.
   void Buscar();
   void BuscarSiguiente();
-  // A double-click on an entry of any page list arms its send.
-  void PageListDblClick();
+  // A double-click on an entry of any of the seven page lists arms its send.
+  void ListBox1DblClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ConnectHandlers();
-  void Arm(Operation operation, const QString& caption);
-  // The confirm button's steps: checks that the pending operation can be
-  // carried out on `page` and brings the editor's entry to the book's form
-  // (throws, changing nothing, when it cannot); carries it out on `list`;
-  // updates the book-changed flag; and ends the edit.
-  void PrepareConfirm(int page);
-  void CarryOut(Operation operation, QListWidget* list);
-  void UpdateBookChanged(Operation operation, const QListWidget* list);
-  void EndEdit();
+  // The entry fields take what the entry editor's rules let them.
+  void InstallEntryFieldRules();
+  // The first step of an edit.
+  void Arm(Operation operation);
+  // A confirmed edit of a page's lines, on its list.
+  void ApplyEdit(const sigilero::ListEdit& edit);
+  void UpdateBookChanged(const sigilero::ConfirmOutcome& confirmed);
+  // The entry editor's page kept as the notebook's, before each handler.
+  void SyncEditorPage();
+  // The entry editor as it is now: the edit buttons, the confirm button's
+  // caption, the four fields and its notice on the message line (which
+  // goes, when the editor has nothing more to say, if it is still shown).
+  void ShowEditor();
+  // The book shown on page 1 with the edit buttons on: opened (its lists
+  // replaced) or started as a new list.
+  void ShowBook(bool lists_replaced);
   // The message line under the editor shows while a page of entries does.
   void ShowMessageWhereSeen();
   // The book as loaded or saved just now: its access key and entries.
   void RememberStoredBook();
-  // The confirm button's edits of `list` (nullptr on the access page).
-  void AddEntry(QListWidget* list);
-  void DeleteEntry(QListWidget* list);
-  void ChangeEntry(QListWidget* list);
-  // The entry editor's four fields, and writing them.
-  sigilero::EntryFields EditorEntry() const;
-  void ShowEntry(const sigilero::EntryFields& entry);
-  // Puts the editor's entry in the form the book keeps; throws, changing
-  // nothing, when the book cannot keep it.
-  void BringEntryToBookForm();
   // The page shown, as the program shows it: the page label stays.
   void ShowPage(int page);
   // The line chosen in a list, or -1.
   static int ChosenRow(const QListWidget* list);
-  // The entry editor's four fields, as they stand.
-  std::string EntryLine() const;
   // The seven lists' lines, as they stand.
   sigilero::BookPages ListedPages() const;
   std::uint64_t ListedPagesDigest() const;
@@ -249,17 +234,17 @@ class KeyBookWindow : public QWidget {
     bool check_differs = false;  // the bytes are not those its check file holds
   };
   BookFromFile ReadBookFile(const QString& book_file);
-  // The newest earlier version of `book_file` that matches its check file
+  // The newest earlier version of the book that matches its check file
   // and opens whole with the access key.
   struct EarlierVersion {
     QString file;
     QDateTime saved;
     sigilero::BookPages pages;
   };
-  std::optional<EarlierVersion> NewestSoundVersion(const QString& book_file) const;
+  std::optional<EarlierVersion> NewestIntactVersion() const;
   // Asks what to open of a book that is damaged or was changed outside the
   // program: `opened` filled with what is chosen; false on Cancel.
-  bool ChooseOnDamage(const QString& book_file, const QString& sentence, BookFromFile& read);
+  bool ChooseOnDamage(const QString& sentence, BookFromFile& read);
   // The opened book's pages into the seven lists (each page emptied once its
   // list holds it), and the book open.
   void ShowOpenedBook(sigilero::BookPages& pages);
@@ -278,19 +263,18 @@ class KeyBookWindow : public QWidget {
   void ClearCopiedText();
 
   sigilero::BookHost& host_;
-  QPointer<QWidget> main_window_;
   sigilero::Platform& platform_;
   sigilero::Settings settings_;
 
-  Operation pending_operation_ = Operation::kNone;
-  int current_page_ = 0;
+  sigilero::EntryEditor editor_;
+  QString notice_shown_;  // the editor's notice last shown on the message line
   int press_count_ = 0;
 
   std::array<QListWidget*, 8> lists_{};
   int chosen_before_press_ = -1;
 
-  std::unique_ptr<sigilero::BookLock> book_lock_;
-  QString book_lock_path_;
+  // The book's file, its lock and versions, while this window holds it.
+  std::unique_ptr<sigilero::BookSession> session_;
   QString book_file_;    // empty until a book is opened or begun
   QString folder_told_;  // the working folder last said to differ from the book's
   QString book_key_;     // the access key the book was opened, started or last saved with
