@@ -5,6 +5,7 @@
 // (UTF-8; the leading and trailing blanks are part of each message).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace sigilero::msg {
@@ -25,5 +26,13 @@ inline constexpr std::string_view kWouldNotReadBack =
 inline constexpr std::string_view kNoCipherText = " No hay cifrado a procesar !!! ";
 inline constexpr std::string_view kAlreadyDeciphered = " Está ya -DESCIFRADO- el mensaje !!! ";
 inline constexpr std::string_view kDeciphered = " _MENSAJE_DESCIFRADO_  !!! ";
+
+// The error report of a pass whose clone the key schedule could not
+// convert: the clone as the field held it (trimmed, UTF-8) and the
+// conversion's own text.
+inline std::string CloneNotUsable(std::string_view clone, std::string_view reason) {
+  return "El clon «" + std::string(clone) + "» no sirve para el cifrado (" + std::string(reason) +
+         ").";
+}
 
 }  // namespace sigilero::msg

@@ -159,11 +159,19 @@
     }
   }
 
+  // Empties the text area as an edit of its own, which Ctrl+Z undoes.
+  function clearMemo() {
+    memo.focus();
+    memo.select();
+    if (memo.value !== '' && !document.execCommand('delete')) setMemo('');
+    avisos.value = '';
+  }
+
   function clearAll() {
     showError('');
     textState = TEXT_PLAIN;
     heldState = TEXT_PLAIN;
-    setMemo('');
+    clearMemo();
     savedText = '';
     show('');
     clave.value = facts.noKey;

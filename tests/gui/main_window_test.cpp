@@ -131,7 +131,11 @@ TEST_F(MainWindowTest, ACloneThatDoesNotConvertGoesToTheErrorReport) {
   main_window_->Clon_X->setText(QStringLiteral("0000000000"));
   Click(main_window_->Cifrar);
   ASSERT_EQ(platform_.errors.size(), 1u);
-  EXPECT_EQ(platform_.errors[0].text, QStringLiteral("'' is not a valid integer value"));
+  // In Spanish, naming the clone, with the conversion's own text after it.
+  EXPECT_EQ(
+      platform_.errors[0].text,
+      QStringLiteral(
+          "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value)."));
   EXPECT_FALSE(platform_.errors[0].title.isEmpty());
   EXPECT_EQ(Memo(), QStringLiteral("Un mensaje cualquiera"));
   EXPECT_EQ(main_window_->text_state, TextState::kPlain);
@@ -353,6 +357,41 @@ class ActiveWindowTest : public MainWindowTest {
     QTest::keyClick(widget, key, modifiers);
   }
 };
+
+// Borrar clears as it always did, and Ctrl+Z in the text area brings the
+// text back, typed or made by a pass, by the button or by its key.
+TEST_F(ActiveWindowTest, CtrlZBringsTheTextBackAfterBorrar) {
+  struct Case {
+    const char* name;
+    bool by_key;
+    bool after_pass;
+  };
+  for (const Case& c : {Case{"button", false, false}, Case{"key", true, false},
+                        Case{"after a pass", false, true}}) {
+    SetMemo(QString());
+    main_window_->Memo1->setFocus();
+    QTest::keyClicks(main_window_->Memo1, QStringLiteral("Querida Ana:"));
+    QTest::keyClick(main_window_->Memo1, Qt::Key_Return);
+    QTest::keyClicks(main_window_->Memo1, QStringLiteral("llego el lunes\tpor la tarde."));
+    if (c.after_pass) {
+      main_window_->Clave->setText(QStringLiteral("Ab3dE"));
+      Click(main_window_->Cifrar);
+      ASSERT_EQ(main_window_->text_state, TextState::kEnciphered) << c.name;
+    }
+    const QString before = Memo();
+    if (c.by_key) {
+      Press(main_window_->Memo1, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+      Click(main_window_->Borrar);
+    }
+    EXPECT_EQ(Memo(), QString()) << c.name;
+    EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?")) << c.name;
+    ASSERT_TRUE(main_window_->Memo1->hasFocus()) << c.name;
+    QTest::keyClick(main_window_->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Memo(), before) << c.name;
+    EXPECT_EQ(main_window_->text_state, TextState::kPlain) << c.name;
+  }
+}
 
 // What a control of the window did, as the user sees it.
 struct Effects {

@@ -252,7 +252,7 @@ TEST(CliTest, RefusalsAndErrorsGoToStandardErrorWithTheirCodes) {
       {.args = {"encipher", "--key", "Ab3dE", "--clone", "0000000000"},
        .input = "un texto bastante largo",
        .code = kConversionError,
-       .err = "'' is not a valid integer value\n"},
+       .err = "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value).\n"},
       {.args = {"encipher", "--key", "Ab3dE"},
        .input = "Hola amigo, voilà",
        .code = kOk,
@@ -432,7 +432,8 @@ TEST(CliBookListTest, ABookCloneThatDoesNotConvertIsAConversionError) {
                            "--file", book.path()},
                           "");
   EXPECT_EQ(r.code, kConversionError);
-  EXPECT_EQ(r.err, "'' is not a valid integer value\n");
+  EXPECT_EQ(r.err,
+            "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value).\n");
   EXPECT_EQ(r.out, "");
 }
 

@@ -271,12 +271,13 @@ TEST(PassTest, ConversionErrorAfterProgressKeepsTheTrimmedKey) {
         pass({"Un mensaje de prueba", " Ab3dE ", "0000000000", TextState::kPlain},
              [&] { progress = true; });
     EXPECT_EQ(out.kind, Kind::kConversionError);
-    EXPECT_EQ(out.message, "'' is not a valid integer value");
+    EXPECT_EQ(out.message,
+              "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value).");
     EXPECT_EQ(out.key, "Ab3dE");
     EXPECT_TRUE(progress);
   }
   EXPECT_EQ(Enc("Un mensaje de prueba", kKey, "12 4567890").message,
-            "'12 ' is not a valid integer value");
+            "El clon «12 4567890» no sirve para el cifrado ('12 ' is not a valid integer value).");
 }
 
 TEST(PassTest, AStreamOfStarAloneFailsAtTheFirstDigit) {

@@ -286,7 +286,8 @@ test('a key book saved by the desktop opens, and an entry goes to the message in
   await page.fill('#clave-acceso', 'K3Y9Z');
   await page.click('#abrir-libro');
   await page.waitForSelector('#libro-error:not([hidden])');
-  assert.equal(await bookError(page), "'' is not a valid integer value");
+  assert.equal(await bookError(page),
+    "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value).");
   assert.equal(await bookMessage(page), '                   _Clave Incorrecta !!!');
   assert.equal(await page.isHidden('#libro'), true);
   await page.fill('#clon-libro', '5172093846');
@@ -779,6 +780,26 @@ test('characters typed that Windows-1252 lacks are counted as a paste\'s are', a
   // Each key is counted as it comes; the caret stays after what was typed.
   await page.keyboard.type('!');
   assert.equal(await page.inputValue('#memo'), 'Saludos de ?ód?!');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('Ctrl+Z in the text area brings the text back after Borrar', async () => {
+  const { context, page, errors } = await openPage();
+  await page.click('#memo');
+  await page.keyboard.type('Querida Ana:');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('llego el lunes por la tarde.');
+  await page.fill('#clave', 'Ab3dE');
+  await page.click('#cifrar');
+  await page.waitForFunction(() => document.querySelector('#avisos').value.includes('CIFRADO'));
+  const cipher = await page.inputValue('#memo');
+  await page.click('#borrar');
+  assert.equal(await page.inputValue('#memo'), '');
+  assert.equal(await page.inputValue('#clave'), '  ?');
+  await page.focus('#memo');
+  await page.keyboard.press('ControlOrMeta+z');
+  assert.equal(await page.inputValue('#memo'), cipher);
   assert.deepEqual(errors, []);
   await context.close();
 });

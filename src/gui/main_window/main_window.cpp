@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <optional>
 #include <stdexcept>
@@ -162,6 +163,12 @@ std::string MainWindow::MemoText() const {
 
 void MainWindow::MemoClear() { Memo1->clear(); }
 
+void MainWindow::MemoClearUndoably() {
+  QTextCursor cursor(Memo1->document());
+  cursor.select(QTextCursor::Document);
+  cursor.removeSelectedText();
+}
+
 void MainWindow::MemoAdd(std::string_view text) {
   std::string content = MemoText();
   if (!content.empty() && !content.ends_with("\r\n")) content.append("\r\n");
@@ -243,7 +250,8 @@ QString MainWindow::BookFilePath() const { return sigilero::BookFilePath(working
 void MainWindow::BorrarClick() {
   platform_.PlayCue(Cue::TC);
   text_state = TextState::kPlain;
-  MemoClear();
+  // Ctrl+Z in the text area brings the text back.
+  MemoClearUndoably();
   ShowMessage(QString());
   Clave->setText(sigilero::FromUtf8(sigilero::msg::kNoKey));
   Memo1->setFocus();

@@ -113,6 +113,8 @@ class MainWindow : public QWidget, public sigilero::BookHost {
   // Text area operations, in Windows-1252 with CR LF line breaks.
   std::string MemoText() const;
   void MemoClear();
+  // Empties the text area as an edit that Ctrl+Z undoes.
+  void MemoClearUndoably();
   void MemoAdd(std::string_view text);  // the area then holds text + CR LF
   void MemoSetText(std::string_view text);
   // The lines as the text area shows them (long lines wrapped count as
