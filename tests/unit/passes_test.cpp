@@ -276,6 +276,9 @@ TEST(PassTest, ConversionErrorAfterProgressKeepsTheTrimmedKey) {
     EXPECT_EQ(out.key, "Ab3dE");
     EXPECT_TRUE(progress);
   }
+  // The clone as the pass read it: trimmed.
+  EXPECT_EQ(Enc("Un mensaje de prueba", kKey, "\t0000000000 ").message,
+            "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value).");
   EXPECT_EQ(Enc("Un mensaje de prueba", kKey, "12 4567890").message,
             "El clon «12 4567890» no sirve para el cifrado ('12 ' is not a valid integer value).");
 }
