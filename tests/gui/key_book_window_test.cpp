@@ -61,8 +61,7 @@ const QString kChooseFirst = QStringLiteral(
     "Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna "
     "elegida.");
 const QString kCaption = QStringLiteral("__Sigilero.");
-const QString kBookInUse =
-    QStringLiteral("El libro de claves está abierto en otra ventana de Sigilero.");
+const QString kBookInUse = QStringLiteral("El libro está abierto en otra ventana de Sigilero.");
 const QString kReplaceStoredBook = QStringLiteral(
     "Ya hay un libro de claves guardado y no se ha abierto. Si salva la lista nueva, reemplazará "
     "a ese libro (quedará una copia anterior). ¿Empezar una lista nueva?");

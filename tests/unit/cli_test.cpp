@@ -236,23 +236,24 @@ TEST(CliTest, RefusalsAndErrorsGoToStandardErrorWithTheirCodes) {
       {.args = {"encipher", "--key", "Ab3dE"},
        .input = "corto",
        .code = kRefused,
-       .err = " Texto 10 caracteres mínimo!!! \n"},
+       .err = "sigilero-cli: Texto 10 caracteres mínimo!!!\n"},
       {.args = {"encipher"},
        .input = "un texto bastante largo",
        .code = kRefused,
-       .err = " Ponga una clave 5 caracteres !!! \n"},
+       .err = "sigilero-cli: Ponga una clave 5 caracteres !!!\n"},
       {.args = {"decipher", "--key", "Ab3dE"},
        .input = " \n ",
        .code = kRefused,
-       .err = " No hay cifrado a procesar !!! \n"},
+       .err = "sigilero-cli: No hay cifrado a procesar !!!\n"},
       {.args = {"encipher", "--key", "Añ3dE"},
        .input = "un texto bastante largo",
        .code = kRefused,
-       .err = " Clave solo con caracteres Alfanuméricos !!! \n"},
+       .err = "sigilero-cli: Clave solo con caracteres Alfanuméricos !!!\n"},
       {.args = {"encipher", "--key", "Ab3dE", "--clone", "0000000000"},
        .input = "un texto bastante largo",
        .code = kConversionError,
-       .err = "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value).\n"},
+       .err = "sigilero-cli: El clon «0000000000» no sirve para el cifrado ('' is not a valid "
+              "integer value).\n"},
       {.args = {"encipher", "--key", "Ab3dE"},
        .input = "Hola amigo, voilà",
        .code = kOk,
@@ -260,7 +261,7 @@ TEST(CliTest, RefusalsAndErrorsGoToStandardErrorWithTheirCodes) {
       {.args = {"encipher", "--key", "Ab3dE", "--utf8"},
        .input = "Hola amigo, voilà",
        .code = kRefused,
-       .err = " No se descifraría igual: filtre o cambie !!! \n"},
+       .err = "sigilero-cli: No se descifraría igual: filtre o cambie !!!\n"},
   };
   for (const Case& c : cases) {
     const Result r = RunCli(c.args, c.input);
@@ -293,6 +294,19 @@ TEST(CliTest, UsageAndUnreadableFile) {
 
   EXPECT_EQ(RunCli({"--help"}, "").code, kOk);
   EXPECT_EQ(RunCli({"--version"}, "").out.rfind("sigilero-cli ", 0), 0u);
+}
+
+// The help names the defaults and files each where it speaks of them.
+TEST(CliTest, HelpNamesTheDefaultsAndFilesWhereItSpeaksOfThem) {
+  const Result help = RunCli({"--help"}, "");
+  EXPECT_EQ(help.code, kOk);
+  for (const char* fact :
+       {"clone of the settings, 6038172945 unless changed)",
+        "book clone,\n                      5172093846 unless changed)",
+        "(else Safety_Copy.txt in the working\n                      folder Sigilo_R, found",
+        "its check file Safety_Copy.txt.sha256 holds"}) {
+    EXPECT_NE(help.out.find(fact), std::string::npos) << fact << "\n" << help.out;
+  }
 }
 
 // The in-process form reports a stream that fails like a descriptor that
@@ -409,7 +423,7 @@ TEST(CliBookListTest, TheBookOpensOnlyWithItsAccessKeyAndClone) {
     args.insert(args.end(), options.begin(), options.end());
     const Result r = RunCli(args, "");
     EXPECT_EQ(r.code, kRefused) << name;
-    EXPECT_EQ(r.err, "_Clave Incorrecta !!!\n") << name;
+    EXPECT_EQ(r.err, "sigilero-cli: _Clave Incorrecta !!!\n") << name;
     EXPECT_EQ(r.out, "") << name;
   }
 }
@@ -433,7 +447,8 @@ TEST(CliBookListTest, ABookCloneThatDoesNotConvertIsAConversionError) {
                           "");
   EXPECT_EQ(r.code, kConversionError);
   EXPECT_EQ(r.err,
-            "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value).\n");
+            "sigilero-cli: El clon «0000000000» no sirve para el cifrado ('' is not a valid "
+            "integer value).\n");
   EXPECT_EQ(r.out, "");
 }
 
@@ -462,7 +477,7 @@ TEST(CliBookListTest, UsageAndUnreadableFile) {
   const std::string missing = "/nonexistent/Safety_Copy.txt";
   const Result none = RunCli({"book", "list", "--access-key", "Llave7", "--file", missing}, "");
   EXPECT_EQ(none.code, kUnreadable);
-  EXPECT_EQ(none.err, "sigilero-cli: Aún no hay libro de claves: '" + missing + "'\n");
+  EXPECT_EQ(none.err, "sigilero-cli: Aún no hay libro de claves: «" + missing + "»\n");
 }
 
 // A book whose bytes are not those its check file holds (cut short, a bit
@@ -478,7 +493,7 @@ TEST(CliBookListTest, ADamagedBookIsToldFromAWrongKey) {
   };
   WriteFile(check, CheckFileContent(sound));
   EXPECT_EQ(list("Llave7").out, kSampleListing);
-  EXPECT_EQ(list("Otra7").err, "_Clave Incorrecta !!!\n");
+  EXPECT_EQ(list("Otra7").err, "sigilero-cli: _Clave Incorrecta !!!\n");
 
   std::string flipped = sound;
   flipped[sound.size() / 2] = static_cast<char>(flipped[sound.size() / 2] ^ 0x10);
@@ -503,7 +518,7 @@ TEST(CliBookListTest, ADamagedBookIsToldFromAWrongKey) {
   const Result r = list("Llave7");
   EXPECT_EQ(r.code, kDamaged);
   EXPECT_EQ(r.err, "sigilero-cli: El libro de claves está dañado.\n");
-  EXPECT_EQ(list("Otra7").err, "_Clave Incorrecta !!!\n");
+  EXPECT_EQ(list("Otra7").err, "sigilero-cli: _Clave Incorrecta !!!\n");
 }
 
 // A book at the end of another user's link (planted where others may

@@ -26,7 +26,7 @@
 #include <optional>
 #include <string>
 
-#include "base/book_lock.h"
+#include "base/book_session.h"
 #include "base/settings.h"
 #include "gui/key_book_window/book_host.h"
 #include "gui/platform/activation.h"
@@ -244,17 +244,17 @@ class KeyBookWindow : public QWidget {
     bool check_differs = false;  // the bytes are not those its check file holds
   };
   BookFromFile ReadBookFile(const QString& book_file);
-  // The newest earlier version of `book_file` that matches its check file
+  // The newest earlier version of the book that matches its check file
   // and opens whole with the access key.
   struct EarlierVersion {
     QString file;
     QDateTime saved;
     sigilero::BookPages pages;
   };
-  std::optional<EarlierVersion> NewestIntactVersion(const QString& book_file) const;
+  std::optional<EarlierVersion> NewestIntactVersion() const;
   // Asks what to open of a book that is damaged or was changed outside the
   // program: `opened` filled with what is chosen; false on Cancel.
-  bool ChooseOnDamage(const QString& book_file, const QString& sentence, BookFromFile& read);
+  bool ChooseOnDamage(const QString& sentence, BookFromFile& read);
   // The opened book's pages into the seven lists (each page emptied once its
   // list holds it), and the book open.
   void ShowOpenedBook(sigilero::BookPages& pages);
@@ -284,8 +284,8 @@ class KeyBookWindow : public QWidget {
   std::array<QListWidget*, 8> lists_{};
   int chosen_before_press_ = -1;
 
-  std::unique_ptr<sigilero::BookLock> book_lock_;
-  QString book_lock_path_;
+  // The book's file, its lock and versions, while this window holds it.
+  std::unique_ptr<sigilero::BookSession> session_;
   QString book_file_;    // empty until a book is opened or begun
   QString folder_told_;  // the working folder last said to differ from the book's
   QString book_key_;     // the access key the book was opened, started or last saved with
