@@ -28,6 +28,7 @@
 #include "keybook/book_file.h"
 #include "keybook/book_in_place.h"
 #include "keybook/book_messages.h"
+#include "keybook/book_opening.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
@@ -327,6 +328,12 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
     return Complain(io, std::string(Tr(text::kAccessKeyNeeded)) + std::string(Tr(text::kUsage)),
                     kUsage);
   }
+  // The access key is checked first, as the access button checks it.
+  const Material access_key = AccessKey(options, env);
+  if (const AccessKeyVerdict verdict = CheckAccessKey(access_key.value);
+      verdict != AccessKeyVerdict::kFit) {
+    return Complain(io, CoreMessage(AccessKeyMessage(verdict)), kRefused);
+  }
   const std::optional<std::string> file = BookFile(options, defaults);
   if (!file) {
     return Complain(io, Tr(text::kNoWorkingFolder, kWorkingFolderName), kUnreadable);
@@ -345,17 +352,17 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
   // own size.
   std::string loaded;
   const OpenedBookLines book = OpenBookInPlace(std::span<char>(bytes.data(), bytes.size()),
-                                               AccessKey(options, env).value, book_clone, loaded);
+                                               access_key.value, book_clone, loaded);
   switch (book.verdict) {
     case BookVerdict::kConversionError:
       return Complain(io, CoreMessage(book.message), kConversionError);
     case BookVerdict::kWrongKey:
-      return Complain(io, CoreMessage(msg::kWrongAccessKeyLabel), kRefused);
+      return Complain(io, CoreMessage(OpeningMessage(book.verdict, book.whole)), kRefused);
     case BookVerdict::kOpened:
       break;
   }
   if (!book.whole) {
-    return Complain(io, CoreMessage(msg::kBookDamaged), kDamaged);
+    return Complain(io, CoreMessage(OpeningMessage(book.verdict, book.whole)), kDamaged);
   }
   return WriteListing(io.out, book.pages) ? kOk : CannotWrite(io);
 }

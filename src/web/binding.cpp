@@ -203,7 +203,10 @@ val OpenKeyBook(const std::string& bytes, const std::string& access_key,
 }
 
 // The access button's message for a book already open.
-std::string AccessKeyMessage(const std::string& access_key) { return AccessKeyVerdict(access_key); }
+std::string AccessKeyMessage(const std::string& access_key) {
+  return AccessKeyMessageFor(access_key);
+}
+bool AccessKeyFit(const std::string& access_key) { return AccessKeyIsFit(access_key); }
 
 // { refusal, name, clone, key, remark, line }: the entry editor's fields as
 // an add or a change keeps them; `refusal` is empty when the book can.
@@ -273,6 +276,7 @@ EMSCRIPTEN_BINDINGS(sigilero) {
   emscripten::function("openKeyBook", &OpenKeyBook);
   emscripten::function("facts", &Facts);
   emscripten::function("accessKeyMessage", &AccessKeyMessage);
+  emscripten::function("accessKeyFit", &AccessKeyFit);
   emscripten::function("entryForBook", &EntryForBook);
   emscripten::function("splitLine", &SplitLine);
   emscripten::function("sealKeyBook", &SealKeyBook);

@@ -552,7 +552,7 @@
     }
     const key = claveAcceso.value;
     // A key that the cipher refuses saves nothing anyway.
-    if (key !== book.key && core.accessKeyMessage(key) === facts.accessKeyChange) {
+    if (key !== book.key && core.accessKeyFit(key)) {
       if (!window.confirm(core.newAccessKeyQuestion(key))) return;
     }
     const sealed = core.sealKeyBook(key, clonLibro.value, book.pages);

@@ -394,6 +394,41 @@ TEST(CliBookListTest, ListsTheEntriesPageByPageInTheirSortedOrder) {
   EXPECT_EQ(none.out, "");
 }
 
+// The access key is checked as the access button checks it, before any file
+// is looked for, with the window's verdicts: exit 1, nothing listed.
+TEST(CliBookListTest, AnAccessKeyTheWindowRefusesIsRefusedWithItsVerdict) {
+  const BookFile book("LLAVE", "5172093846", SampleBook());
+  const std::string kShort = "sigilero-cli: Clave inferior a cinco caracteres !!!\n";
+  const std::string kNotAlphanumeric =
+      "sigilero-cli: Clave solo con caracteres Alfanuméricos !!!\n";
+  const struct {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    std::string err;
+  } cases[] = {
+      {{"--access-key", "AB", "--file", book.path()}, {}, kShort},
+      {{"--access-key", "LLAV", "--file", book.path()}, {}, kShort},
+      {{"--access-key=", "--file", book.path()}, {}, kShort},
+      {{"--access-key", "AB-DE", "--file", book.path()}, {}, kNotAlphanumeric},
+      {{"--access-key", "LL VE", "--file", book.path()}, {}, kNotAlphanumeric},
+      {{"--access-key", "LLAVÑ", "--file", book.path()}, {}, kNotAlphanumeric},
+      {{"--file", book.path()}, {{"SIGILERO_ACCESS_KEY", "AB-DE"}}, kNotAlphanumeric},
+      // No file is looked for: the key is refused first.
+      {{"--access-key", "AB", "--file", "/nonexistent/Safety_Copy.txt"}, {}, kShort},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"book", "list"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = RunCli(args, "", c.env);
+    EXPECT_EQ(r.code, kRefused) << args[3];
+    EXPECT_EQ(r.err, c.err) << args[3];
+    EXPECT_EQ(r.out, "") << args[3];
+  }
+  // Five characters of the key alphabet, letters taken in upper case: the book.
+  EXPECT_EQ(RunCli({"book", "list", "--access-key", "llave", "--file", book.path()}, "").out,
+            kSampleListing);
+}
+
 TEST(CliBookListTest, TheBookOpensOnlyWithItsAccessKeyAndClone) {
   const BookFile book("Llave7", "9876543210", SampleBook());
   EXPECT_EQ(RunCli({"book", "list", "--access-key", "Llave7", "--book-clone", "9876543210",
@@ -413,8 +448,6 @@ TEST(CliBookListTest, TheBookOpensOnlyWithItsAccessKeyAndClone) {
        "longer key, same first five"},
       {{"--access-key", "Llave", "--book-clone", "9876543210", "--file", book.path()},
        "the first five only"},
-      {{"--access-key", "Ll ve7", "--book-clone", "9876543210", "--file", book.path()},
-       "refused key"},
       {{"--access-key", "Llave7", "--file", garbage.path()}, "not a book"},
       {{"--access-key", "Llave7", "--file", empty_file.path()}, "empty file"},
   };

@@ -18,14 +18,13 @@
 #include <vector>
 
 #include "base/utf8_view.h"
-#include "cipher/build_config.h"
 #include "cipher/cp1252.h"
-#include "cipher/key_schedule.h"
 #include "gui/key_book_window/key_book_window_accessibility.h"
 #include "gui/key_book_window/key_book_window_keys.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
 #include "keybook/book_messages.h"
+#include "keybook/book_opening.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 #include "ui_key_book_window.h"
@@ -235,18 +234,10 @@ void KeyBookWindow::PistolaButtonClick() {
   }
   L4->repaint();
   platform_.PlayCue(Cue::DISP);
-  switch (sigilero::FindKeyFault(ToCp1252(Clave1->text()), sigilero::kKeyAlphabet)) {
-    case sigilero::KeyFault::kTooShort:
-      ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kAccessKeyTooShort));
-      return;
-    case sigilero::KeyFault::kNotInAlphabet:
-      ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kAccessKeyNotAlphanumeric));
-      return;
-    case sigilero::KeyFault::kNone:
-      break;
-  }
-  if (host_.IsBookOpen()) {
-    ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kAccessKeyChange));
+  const sigilero::AccessKeyVerdict verdict = sigilero::CheckAccessKey(ToCp1252(Clave1->text()));
+  // A refused key, or a new key for the book already open.
+  if (verdict != sigilero::AccessKeyVerdict::kFit || host_.IsBookOpen()) {
+    ShowBookMessage(sigilero::FromUtf8(sigilero::AccessKeyMessage(verdict)));
     return;
   }
   // A first book: nothing to open, and nothing wrong.
@@ -267,7 +258,7 @@ bool KeyBookWindow::NewAccessKeyAccepted() {
   const QString key = Clave1->text();
   // A key that the encipher pass refuses writes nothing anyway.
   if (key == book_key_ ||
-      sigilero::FindKeyFault(ToCp1252(key), sigilero::kKeyAlphabet) != sigilero::KeyFault::kNone) {
+      sigilero::CheckAccessKey(ToCp1252(key)) != sigilero::AccessKeyVerdict::kFit) {
     return true;
   }
   return platform_.AskOkCancel(

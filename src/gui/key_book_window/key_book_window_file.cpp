@@ -27,6 +27,7 @@
 #include "gui/platform/text_codec.h"
 #include "keybook/book_file.h"
 #include "keybook/book_messages.h"
+#include "keybook/book_opening.h"
 
 using sigilero::BookChanged;
 using sigilero::Cue;
@@ -201,15 +202,16 @@ void KeyBookWindow::TraerDatClick() {
       return;
     }
   } else if (read.book.verdict == sigilero::BookVerdict::kOpened && !read.book.whole) {
-    if (!ChooseOnDamage(sigilero::FromUtf8(sigilero::msg::kBookDamaged), read)) return;
+    const std::string_view damaged = sigilero::OpeningMessage(read.book.verdict, read.book.whole);
+    if (!ChooseOnDamage(sigilero::FromUtf8(damaged), read)) return;
   }
   if (read.book.verdict != sigilero::BookVerdict::kOpened) {
-    ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kWrongAccessKeyLabel));
+    ShowBookMessage(sigilero::FromUtf8(sigilero::OpeningMessage(read.book.verdict, false)));
     return;
   }
   if (!UnopenedEditsMayBeReplaced()) return;
   const bool sound = !read.check_differs && read.book.whole;
-  if (sound) ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kRightAccessKey));
+  if (sound) ShowBookMessage(sigilero::FromUtf8(sigilero::OpeningMessage(read.book.verdict, true)));
   SetBookFile(file);
   ShowOpenedBook(read.book.pages);
   // What the disk holds is damaged or another version: the close question
