@@ -505,6 +505,38 @@ InPlaceOutcome DecipherInPlace(const BufferPass& pass, const ProgressHook& on_pr
   }
 }
 
+namespace {
+// Thrown by the progress hook of PassShowsProcessing once the checks passed.
+struct ChecksPassed {};
+
+bool IsDroppedControl(char c) { return Code(c) < 32 && c != '\r' && c != '\n'; }
+}  // namespace
+
+bool PassShowsProcessing(bool encipher, const PassInput& input) {
+  const auto checks_passed = [] { throw ChecksPassed{}; };
+  try {
+    if (encipher) {
+      Encipher(input, checks_passed);
+    } else {
+      Decipher(input, checks_passed);
+    }
+  } catch (const ChecksPassed&) {
+    return true;
+  }
+  return false;
+}
+
+size_t DroppedControlCount(std::string_view text) {
+  const std::string_view trimmed = Trim(text);
+  return static_cast<size_t>(std::count_if(trimmed.begin(), trimmed.end(), IsDroppedControl));
+}
+
+std::string ControlsAsBlanks(std::string_view text) {
+  std::string blanks(text);
+  std::replace_if(blanks.begin(), blanks.end(), IsDroppedControl, ' ');
+  return blanks;
+}
+
 PassOutcome Encipher(const PassInput& input, const ProgressHook& on_progress) {
   // One copy of the trimmed message, with room for the closing CR LF; the
   // pass works in it.

@@ -372,7 +372,7 @@ TEST_F(ActiveWindowTest, CtrlZBringsTheTextBackAfterBorrar) {
     main_window_->Memo1->setFocus();
     QTest::keyClicks(main_window_->Memo1, QStringLiteral("Querida Ana:"));
     QTest::keyClick(main_window_->Memo1, Qt::Key_Return);
-    QTest::keyClicks(main_window_->Memo1, QStringLiteral("llego el lunes\tpor la tarde."));
+    QTest::keyClicks(main_window_->Memo1, QStringLiteral("llego el lunes por la tarde."));
     if (c.after_pass) {
       main_window_->Clave->setText(QStringLiteral("Ab3dE"));
       Click(main_window_->Cifrar);
@@ -390,6 +390,69 @@ TEST_F(ActiveWindowTest, CtrlZBringsTheTextBackAfterBorrar) {
     QTest::keyClick(main_window_->Memo1, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Memo(), before) << c.name;
     EXPECT_EQ(main_window_->text_state, TextState::kPlain) << c.name;
+  }
+}
+
+// Before Cifrar leaves out tabs and other control characters the user
+// typed, it asks: blanks in their place (the default), the pass without
+// them as before, or nothing at all (also Escape).
+TEST_F(ActiveWindowTest, CifrarAsksBeforeItLeavesOutTabs) {
+  const QString question = QStringLiteral(
+      "El texto tiene 2 caracteres que el cifrado no conserva (tabuladores u otros de control). "
+      "¿Cambiarlos por blancos antes de cifrar?");
+  struct Case {
+    const char* name;
+    int choice;          // -1 for Escape
+    QString deciphered;  // empty when nothing was enciphered
+  };
+  const std::vector<Case> cases = {
+      {"blanks", 0, QStringLiteral("Saludos cordiales,\r\nAna Luz\r\n")},
+      {"without them", 1, QStringLiteral("Saludoscordiales,\r\nAnaLuz\r\n")},
+      {"cancel", 2, QString()},
+      {"escape", -1, QString()},
+  };
+  for (const Case& c : cases) {
+    SetMemo(QString());
+    main_window_->text_state = TextState::kPlain;
+    main_window_->Memo1->setFocus();
+    QTest::keyClicks(main_window_->Memo1, QStringLiteral("Saludos"));
+    QTest::keyClick(main_window_->Memo1, Qt::Key_Tab);
+    QTest::keyClicks(main_window_->Memo1, QStringLiteral("cordiales,"));
+    QTest::keyClick(main_window_->Memo1, Qt::Key_Return);
+    QTest::keyClicks(main_window_->Memo1, QStringLiteral("Ana"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("\x01"));  // pasted with a name
+    QTest::keyClick(main_window_->Memo1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(main_window_->Memo1, QStringLiteral("Luz"));
+    const QString typed = Memo();
+    main_window_->Clave->setText(QStringLiteral("Ab3dE"));
+    platform_.Reset();
+    platform_.choices.push_back(c.choice);
+    Press(main_window_->Memo1, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(platform_.questions.size(), 1u) << c.name;
+    EXPECT_EQ(platform_.questions[0].text, question) << c.name;
+    EXPECT_EQ(platform_.questions[0].buttons,
+              QStringList({QStringLiteral("Cambiar por blancos"),
+                           QStringLiteral("Cifrar sin ellos"), QStringLiteral("Cancelar")}))
+        << c.name;
+    if (c.deciphered.isEmpty()) {
+      EXPECT_EQ(Memo(), typed) << c.name;
+      EXPECT_EQ(main_window_->text_state, TextState::kPlain) << c.name;
+      EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::TC}) << c.name;
+      continue;
+    }
+    EXPECT_EQ(main_window_->text_state, TextState::kEnciphered) << c.name;
+    EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! ")) << c.name;
+    EXPECT_EQ(platform_.cues, std::vector<Cue>({Cue::TC, Cue::TC})) << c.name;
+    Click(main_window_->Descifrar);
+    EXPECT_EQ(Memo(), c.deciphered) << c.name;
+  }
+  // No question where nothing would be left out, nor before a pass that
+  // refuses for another reason.
+  for (const auto& [text, key] : {std::pair(QStringLiteral("Saludos cordiales"), "Ab3dE"),
+                                  std::pair(QStringLiteral("Saludos\tcordiales"), "Ab3")}) {
+    Prepare(text, QString::fromLatin1(key));
+    Click(main_window_->Cifrar);
+    EXPECT_TRUE(platform_.questions.empty()) << text.toStdString();
   }
 }
 

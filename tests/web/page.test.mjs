@@ -803,3 +803,52 @@ test('Ctrl+Z in the text area brings the text back after Borrar', async () => {
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('Cifrar asks before it leaves out tabs, as the window does', async () => {
+  const { context, page, errors } = await openPage();
+  const question =
+    'El texto tiene 2 caracteres que el cifrado no conserva (tabuladores u otros de control). ' +
+    '¿Cambiarlos por blancos antes de cifrar?';
+  const typed = 'Saludos\tcordiales,\nAna\u0001Luz';
+  const cases = [
+    ['Escape', null],
+    ['Cancelar', null],
+    ['Cambiar por blancos', 'Saludos cordiales,\nAna Luz\n'],
+    ['Cifrar sin ellos', 'Saludoscordiales,\nAnaLuz\n'],
+  ];
+  for (const [answer, deciphered] of cases) {
+    await page.click('#borrar');
+    await page.fill('#memo', typed);
+    await page.fill('#clave', 'Ab3dE');
+    await page.click('#cifrar');
+    await page.waitForSelector('#pregunta[open]');
+    assert.equal(await page.textContent('#pregunta-texto'), question);
+    assert.deepEqual(await page.$$eval('#pregunta button', (b) => b.map((x) => x.textContent)),
+      ['Cambiar por blancos', 'Cifrar sin ellos', 'Cancelar']);
+    // The first answer is the default.
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Cambiar por blancos');
+    if (answer === 'Escape') {
+      await page.keyboard.press('Escape');
+    } else {
+      await page.click(`#pregunta button:text-is("${answer}")`);
+    }
+    await page.waitForSelector('#pregunta:not([open])', { state: 'attached' });
+    if (deciphered === null) {
+      assert.equal(await page.inputValue('#memo'), typed, answer);
+      continue;
+    }
+    await page.waitForFunction(() => document.querySelector('#avisos').value.includes('CIFRADO'));
+    await page.click('#descifrar');
+    await page.waitForFunction(() => document.querySelector('#avisos').value.includes('DESCIFRADO'));
+    assert.equal(await page.inputValue('#memo'), deciphered, answer);
+  }
+  // The document question keeps its own buttons.
+  await page.fill('#memo', 'Texto sin guardar');
+  await page.setInputFiles('#abrir-documento', { name: 'otro.txt', mimeType: 'text/plain', buffer: Buffer.from('otro') });
+  await page.waitForSelector('#pregunta[open]');
+  assert.deepEqual(await page.$$eval('#pregunta button', (b) => b.map((x) => x.textContent)),
+    ['Salvar', 'No salvar', 'Cancelar']);
+  await page.keyboard.press('Escape');
+  assert.deepEqual(errors, []);
+  await context.close();
+});

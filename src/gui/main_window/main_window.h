@@ -201,6 +201,10 @@ class MainWindow : public QWidget, public sigilero::BookHost {
   // Has the long paragraphs among those that a change of the text area
   // touched keep their layout.
   void KeepLongLayouts(int from, int added);
+  // Before the encipher pass leaves out tabs or other control characters
+  // of the text: asks whether to make them blanks first, and does when
+  // asked to. False when the pass should not go on.
+  bool ControlsMayGo();
   // Runs a pass with all of its effects; a conversion error throws.
   void RunPass(bool encipher, QWidget* button);
 
