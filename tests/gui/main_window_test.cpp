@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, EncipherThenDecipherThroughTheButtons) {
   Prepare(QStringLiteral("Nos vemos mañana, ¿vale?"), QStringLiteral(" Ab3dE "));
   Click(main_window_->Cifrar);
   EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! "));
-  EXPECT_EQ(main_window_->text_state, TextState::kEnciphered);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kEnciphered);
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("Ab3dE"));  // written back trimmed
   EXPECT_EQ(CueCount(Cue::TC), 2u);
   EXPECT_TRUE(Memo().endsWith(QStringLiteral("\r\n")));
@@ -54,7 +54,7 @@ TEST_F(MainWindowTest, EncipherThenDecipherThroughTheButtons) {
   Click(main_window_->Descifrar);
   EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_DESCIFRADO_  !!! "));
   EXPECT_EQ(Memo(), QStringLiteral("Nos vemos mañana, ¿vale?\r\n"));
-  EXPECT_EQ(main_window_->text_state, TextState::kDeciphered);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kDeciphered);
   EXPECT_EQ(CueCount(Cue::TC), 2u);
 
   Click(main_window_->Descifrar);
@@ -116,12 +116,12 @@ TEST_F(MainWindowTest, ChecksOfBothButtonsInOrder) {
   };
   for (const Case& c : cases) {
     Prepare(c.text, c.key);
-    main_window_->text_state = c.state;
+    main_window_->SetTextState(c.state);
     Click(c.encipher ? main_window_->Cifrar : main_window_->Descifrar);
     EXPECT_EQ(Status(), c.message) << c.message.toStdString();
     EXPECT_EQ(main_window_->Clave->text(), c.key_after) << c.message.toStdString();
     EXPECT_EQ(Memo(), c.text) << c.message.toStdString();
-    EXPECT_EQ(main_window_->text_state, c.state);
+    EXPECT_EQ(main_window_->CurrentTextState(), c.state);
     EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::TC});
   }
 }
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, ACloneThatDoesNotConvertGoesToTheErrorReport) {
           "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value)."));
   EXPECT_FALSE(platform_.errors[0].title.isEmpty());
   EXPECT_EQ(Memo(), QStringLiteral("Un mensaje cualquiera"));
-  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain);
   EXPECT_EQ(Status(), kProcessing);  // the handler stopped at the failure
 }
 
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, AMessageThatWouldNotReadBackIsRefused) {
   Click(main_window_->Cifrar);
   EXPECT_EQ(Status(), QStringLiteral(" No se descifraría igual: filtre o cambie !!! "));
   EXPECT_EQ(Memo(), QStringLiteral("Hola amigo, voilà"));
-  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain);
 }
 
 TEST_F(MainWindowTest, TypingEmptiesTheStatusLine) {
@@ -157,20 +157,20 @@ TEST_F(MainWindowTest, TypingEmptiesTheStatusLine) {
 }
 
 TEST_F(MainWindowTest, ActivationResetsTheStateAndPlace) {
-  main_window_->text_state = TextState::kEnciphered;
+  main_window_->SetTextState(TextState::kEnciphered);
   main_window_->move(300, 300);
   main_window_->Clave->resize(65, 30);
   main_window_->FormActivate();
-  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain);
   EXPECT_EQ(main_window_->pos(), QPoint(114, 124));
   EXPECT_EQ(main_window_->Clave->height(), 25);
-  EXPECT_EQ(main_window_->working_folder, WorkDir());
-  EXPECT_EQ(main_window_->key_alphabet.size(), 62);
+  EXPECT_EQ(main_window_->WorkingFolder(), WorkDir());
+  EXPECT_EQ(main_window_->KeyAlphabet().size(), 62);
 }
 
 TEST_F(MainWindowTest, ClearResetsTextKeyCloneAndState) {
   Prepare(QStringLiteral("algo de texto"));
-  main_window_->text_state = TextState::kEnciphered;
+  main_window_->SetTextState(TextState::kEnciphered);
   main_window_->Clon_X->setText(QStringLiteral("1111111111"));
   main_window_->ShowMessage(QStringLiteral(" x !!! "));
   Click(main_window_->Borrar);
@@ -179,7 +179,7 @@ TEST_F(MainWindowTest, ClearResetsTextKeyCloneAndState) {
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?"));
   EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("6038172945"));
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());  // stays as it was
-  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain);
   EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::TC});
 }
 
@@ -187,10 +187,10 @@ TEST_F(MainWindowTest, CloneButtonTogglesTheField) {
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());
   Click(main_window_->ClonXButton);
   EXPECT_TRUE(main_window_->Clon_X->isEnabled());
-  EXPECT_TRUE(main_window_->clone_edit);
+  EXPECT_TRUE(main_window_->CloneEditing());
   Click(main_window_->ClonXButton);
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());
-  EXPECT_FALSE(main_window_->clone_edit);
+  EXPECT_FALSE(main_window_->CloneEditing());
   EXPECT_EQ(CueCount(Cue::TC), 2u);
 }
 
@@ -376,7 +376,7 @@ TEST_F(ActiveWindowTest, CtrlZBringsTheTextBackAfterBorrar) {
     if (c.after_pass) {
       main_window_->Clave->setText(QStringLiteral("Ab3dE"));
       Click(main_window_->Cifrar);
-      ASSERT_EQ(main_window_->text_state, TextState::kEnciphered) << c.name;
+      ASSERT_EQ(main_window_->CurrentTextState(), TextState::kEnciphered) << c.name;
     }
     const QString before = Memo();
     if (c.by_key) {
@@ -389,7 +389,7 @@ TEST_F(ActiveWindowTest, CtrlZBringsTheTextBackAfterBorrar) {
     ASSERT_TRUE(main_window_->Memo1->hasFocus()) << c.name;
     QTest::keyClick(main_window_->Memo1, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Memo(), before) << c.name;
-    EXPECT_EQ(main_window_->text_state, TextState::kPlain) << c.name;
+    EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain) << c.name;
   }
 }
 
@@ -413,7 +413,7 @@ TEST_F(ActiveWindowTest, CifrarAsksBeforeItLeavesOutTabs) {
   };
   for (const Case& c : cases) {
     SetMemo(QString());
-    main_window_->text_state = TextState::kPlain;
+    main_window_->SetTextState(TextState::kPlain);
     main_window_->Memo1->setFocus();
     QTest::keyClicks(main_window_->Memo1, QStringLiteral("Saludos"));
     QTest::keyClick(main_window_->Memo1, Qt::Key_Tab);
@@ -436,11 +436,11 @@ TEST_F(ActiveWindowTest, CifrarAsksBeforeItLeavesOutTabs) {
         << c.name;
     if (c.deciphered.isEmpty()) {
       EXPECT_EQ(Memo(), typed) << c.name;
-      EXPECT_EQ(main_window_->text_state, TextState::kPlain) << c.name;
+      EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain) << c.name;
       EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::TC}) << c.name;
       continue;
     }
-    EXPECT_EQ(main_window_->text_state, TextState::kEnciphered) << c.name;
+    EXPECT_EQ(main_window_->CurrentTextState(), TextState::kEnciphered) << c.name;
     EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! ")) << c.name;
     EXPECT_EQ(platform_.cues, std::vector<Cue>({Cue::TC, Cue::TC})) << c.name;
     Click(main_window_->Descifrar);
@@ -510,7 +510,7 @@ class ShortcutTest : public ActiveWindowTest {
   Effects Run(const std::function<void()>& act) {
     Activate();
     SetMemo(QStringLiteral("Un mensaje para probar los atajos"));
-    main_window_->text_state = TextState::kPlain;
+    main_window_->SetTextState(TextState::kPlain);
     main_window_->Clave->setText(QStringLiteral("Ab3dE"));
     main_window_->Clon_X->setText(settings_.default_clone);
     main_window_->ShowMessage(QStringLiteral(" previo !!! "));

@@ -19,6 +19,7 @@
 
 #include "base/utf8_view.h"
 #include "cipher/cp1252.h"
+#include "cipher/program_defaults.h"
 #include "gui/key_book_window/key_book_window_accessibility.h"
 #include "gui/key_book_window/key_book_window_keys.h"
 #include "gui/platform/guarded.h"
@@ -82,15 +83,6 @@ class EntryFieldValidator : public QValidator {
   QString last_text_;  // the field's text before the edit being validated
 };
 
-// A name as the find compares it: letter case and accents ignored.
-QString Folded(const QString& text) {
-  QString plain;
-  for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
-    if (c.category() != QChar::Mark_NonSpacing) plain.append(c);
-  }
-  return plain.toCaseFolded();
-}
-
 sigilero::EntryFields EntryOf(const QListWidgetItem* item) {
   return sigilero::SplitEntryLine(ToCp1252(item->text()));
 }
@@ -120,8 +112,10 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   entry_menu_->addAction(QStringLiteral("Copiar clave"));
   clipboard_timer_.setSingleShot(true);
   Clave1->setText(settings_.default_access_key);
-  Label1->setText(Label1->text().replace(QStringLiteral("-47213-"),
-                                         u'-' + settings_.default_access_key + u'-'));
+  // The layout's advice quotes the default access key; the setting's is shown.
+  Label1->setText(
+      Label1->text().replace(u'-' + sigilero::FromUtf8(sigilero::kDefaultAccessKey) + u'-',
+                             u'-' + settings_.default_access_key + u'-'));
   Clave1->installEventFilter(this);
   TabbedNotebook1->tabBar()->installEventFilter(this);
   ConnectHandlers();
@@ -130,6 +124,7 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   sigilero::DescribeKeyBookWindow(*this);
   activation_ =
       std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
+  activation_->SetPartner(host_.HostWindow());
 }
 
 void KeyBookWindow::InstallEntryFieldRules() {
@@ -148,11 +143,6 @@ void KeyBookWindow::InstallEntryFieldRules() {
       editor_.SetField(rules, ToCp1252(text));
     });
   }
-}
-
-void KeyBookWindow::JoinMainWindow(QWidget* main_window) {
-  main_window_ = main_window;
-  activation_->SetPartner(main_window);
 }
 
 // The activation watcher goes first: closing the window moves the focus
@@ -300,9 +290,14 @@ std::uint64_t KeyBookWindow::ListedPagesDigest() const {
   return digest;
 }
 
+bool KeyBookWindow::SaveBookAtClose() {
+  SalvDatClick();
+  return host_.BookChangedFlag() != BookChanged::kUnsaved;
+}
+
 bool KeyBookWindow::UnopenedEditsMayGo() {
   return !unopened_edits_ ||
-         platform_.AskOkCancel(main_window_,
+         platform_.AskOkCancel(host_.HostWindow(),
                                QStringLiteral("Las entradas que ha añadido, cambiado o borrado sin "
                                               "abrir el libro de claves no se han salvado y se "
                                               "perderán. ¿Salir de todos modos?"),
@@ -415,7 +410,7 @@ void KeyBookWindow::BuscarSiguiente() {
 }
 
 bool KeyBookWindow::FindFrom(int page, int row, const QString& text) {
-  const QString wanted = Folded(text);
+  const std::string wanted = ToCp1252(text);
   // The pages from `page` on and round again; the lines of `page` before
   // `row` come last.
   for (int step = 0; step <= sigilero::kBookPages; ++step) {
@@ -424,7 +419,7 @@ bool KeyBookWindow::FindFrom(int page, int row, const QString& text) {
     const int first = step == 0 ? row : 0;
     const int end = step == sigilero::kBookPages ? std::min(row, list->count()) : list->count();
     for (int r = first; r < end; ++r) {
-      if (!Folded(ToQString(EntryOf(list->item(r)).name)).contains(wanted)) continue;
+      if (!sigilero::NameHolds(EntryOf(list->item(r)).name, wanted)) continue;
       ShowPage(p);
       {
         const QSignalBlocker blocker(list);

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
@@ -114,7 +113,7 @@ class QMenu;
   WIDGET(QToolButton, Cambiar)                   \
   WIDGET(QLabel, Index)
 
-class KeyBookWindow : public QWidget {
+class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
   Q_OBJECT
 
  public:
@@ -136,19 +135,10 @@ class KeyBookWindow : public QWidget {
   const sigilero::EntryEditor& editor() const { return editor_; }
   int press_count() const { return press_count_; }
 
-  // The main window, which the key-book window answers to as the program's
-  // other window: its activation partner and the parent of the question
-  // asked as the program ends.
-  void JoinMainWindow(QWidget* main_window);
-
-  // When the lists hold entries added, changed or deleted while no book was
-  // open (no save can keep them), asks whether they may go as the program
-  // ends; true when there are none or the user agrees.
-  bool UnopenedEditsMayGo();
-
-  // Whether the entries or the access key differ from the book as it was
-  // last loaded or saved (always, for a new list not yet saved).
-  bool DiffersFromStoredBook() const;
+  // BookAtClose.
+  bool DiffersFromStoredBook() const override;
+  bool SaveBookAtClose() override;
+  bool UnopenedEditsMayGo() override;
 
   // Writes a message of the key book where it is seen: the access page's
   // label, and the message line under the entry editor.
@@ -273,7 +263,6 @@ class KeyBookWindow : public QWidget {
   void ClearCopiedText();
 
   sigilero::BookHost& host_;
-  QPointer<QWidget> main_window_;
   sigilero::Platform& platform_;
   sigilero::Settings settings_;
 

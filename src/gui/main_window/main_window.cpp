@@ -235,21 +235,21 @@ void MainWindow::Memo1Change() { ShowMessage(QString()); }
 
 void MainWindow::FormActivate() {
   move(kActivePosition);
-  text_state = TextState::kPlain;
-  working_folder = sigilero::EnsureWorkingFolder();
-  key_alphabet =
+  text_state_ = TextState::kPlain;
+  working_folder_ = sigilero::EnsureWorkingFolder();
+  key_alphabet_ =
       QString::fromLatin1(sigilero::kKeyAlphabet.data(), qsizetype(sigilero::kKeyAlphabet.size()));
   Clave->resize(Clave->width(), 25);
   Memo1->setFocus();
 }
 
-QString MainWindow::BookFilePath() const { return sigilero::BookFilePath(working_folder); }
+QString MainWindow::BookFilePath() const { return sigilero::BookFilePath(working_folder_); }
 
 // ---- Small controls --------------------------------------------------------
 
 void MainWindow::BorrarClick() {
   platform_.PlayCue(Cue::TC);
-  text_state = TextState::kPlain;
+  text_state_ = TextState::kPlain;
   // Ctrl+Z in the text area brings the text back.
   MemoClearUndoably();
   ShowMessage(QString());
@@ -264,11 +264,11 @@ void MainWindow::Clon_XClick() { Clon_X->selectAll(); }
 
 void MainWindow::ClonXButtonClick() {
   platform_.PlayCue(Cue::TC);
-  if (!clone_edit) {
-    clone_edit = true;
+  if (!clone_edit_) {
+    clone_edit_ = true;
     Clon_X->setEnabled(true);
   } else {
-    clone_edit = false;
+    clone_edit_ = false;
     Clon_X->setEnabled(false);
   }
 }
@@ -357,7 +357,7 @@ bool MainWindow::ControlsMayGo() {
   // would leave them out.
   const std::string key = sigilero::ToCp1252(Clave->text());
   const std::string clone = sigilero::ToCp1252(Clon_X->text());
-  if (!sigilero::PassShowsProcessing(true, {text, key, clone, text_state})) return true;
+  if (!sigilero::PassShowsProcessing(true, {text, key, clone, text_state_})) return true;
   const QStringList answers = {FromUtf8(sigilero::msg::kControlsToBlanks),
                                FromUtf8(sigilero::msg::kEncipherWithoutControls),
                                sigilero::CancelCaption()};
@@ -379,7 +379,7 @@ void MainWindow::RunPass(bool encipher, QWidget* button) {
   const std::string text = MemoText();
   const std::string key = sigilero::ToCp1252(Clave->text());
   const std::string clone = sigilero::ToCp1252(Clon_X->text());
-  const sigilero::PassInput input{text, key, clone, text_state};
+  const sigilero::PassInput input{text, key, clone, text_state_};
   std::optional<sigilero::BusyCursor> busy;
   auto progress = [&] {
     ShowMessage(FromUtf8(sigilero::msg::kProcessing));
@@ -403,7 +403,7 @@ void MainWindow::RunPass(bool encipher, QWidget* button) {
   // The outcome's text already ends with the line break the text area adds.
   MemoClear();
   MemoSetText(out.text);
-  text_state = out.text_state;
+  text_state_ = out.text_state;
   ShowMessage(FromUtf8(encipher ? sigilero::msg::kEnciphered : sigilero::msg::kDeciphered));
   busy.reset();
   platform_.PlayCue(Cue::TC);
@@ -432,7 +432,7 @@ void MainWindow::LibroClavesClick() {
   platform_.PlayCue(Cue::BN);
   // Only an armed send is forgotten here; unsaved edits stay counted so
   // that the close question still asks.
-  if (book_changed == BookChanged::kSendArmed) book_changed = BookChanged::kNo;
+  if (book_changed_ == BookChanged::kSendArmed) book_changed_ = BookChanged::kNo;
   QWidget* key_book = KeyBook();
   key_book->show();
   key_book->raise();
@@ -453,22 +453,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::FormCloseQuery() {
   // Asked only when the book differs from its file: typing the access key
   // to open it, or an edit undone, changes nothing to save.
-  if (book_changed == BookChanged::kUnsaved && book_open &&
-      (ask_key_book_ == nullptr || ask_key_book_(KeyBookAtClose::kBookDiffers))) {
+  if (book_changed_ == BookChanged::kUnsaved && book_open_ &&
+      (BookAtClose() == nullptr || BookAtClose()->DiffersFromStoredBook())) {
     switch (platform_.AskSaveDiscardCancel(this,
                                            QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"),
                                            QStringLiteral("__Texto Libro de Agentes."))) {
       case sigilero::SaveAnswer::kSave:
         // A failed save throws: the window stays open. So does a save that
         // the user stopped at its own question.
-        if (KeyBook() == nullptr || !ask_key_book_(KeyBookAtClose::kSaveBook)) return false;
+        if (KeyBook() == nullptr || !BookAtClose()->SaveBookAtClose()) return false;
         break;
       case sigilero::SaveAnswer::kDiscard:
         break;
       case sigilero::SaveAnswer::kCancel:
         return false;
     }
-  } else if (key_book_window_ != nullptr && !ask_key_book_(KeyBookAtClose::kMayDropUnopened)) {
+  } else if (BookAtClose() != nullptr && !BookAtClose()->UnopenedEditsMayGo()) {
     return false;
   }
   WriteBackup();
