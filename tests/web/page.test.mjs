@@ -171,6 +171,9 @@ test('a message enciphered in the page is what sigilero-cli makes, and comes bac
 
   const message = await memoBytes(page);
   await page.click('#cifrar');
+  // Asked first about the tab: left out, as sigilero-cli leaves it.
+  await page.click('#pregunta button:text-is("Cifrar sin ellos")');
+  await page.waitForFunction(() => document.querySelector('#avisos').value !== '');
   assert.equal(await status(page), ' _MENSAJE_CIFRADO_  !!! ');
   assert.equal(await page.inputValue('#clave'), 'Ab3dE');
   const cipher = await memoBytes(page);
@@ -251,6 +254,8 @@ test('a 1 MiB document opened and enciphered in the page is what sigilero-cli ma
   const key = { SIGILERO_KEY: 'Ab3dE', SIGILERO_CLONE: '6038172945' };
 
   await page.click('#cifrar');
+  // Asked first about the tabs: left out, as sigilero-cli leaves them.
+  await page.click('#pregunta button:text-is("Cifrar sin ellos")');
   await page.waitForFunction(() => document.querySelector('#avisos').value === ' _MENSAJE_CIFRADO_  !!! ');
   const cipher = cli(['encipher'], file, key);
   assert.ok((await memoBytes(page)).equals(cipher), 'the page\'s cipher text is sigilero-cli\'s');
