@@ -16,8 +16,8 @@
 // characters that became '?'; otherwise nothing on standard output
 // and a reason on standard error (the usage for bad usage, but for a key or
 // clone too long for the cipher, which is named); one line of cipher text from encipher;
-// from book list, the entries of the one key book that opens, or the wrong
-// access key's message.
+// from book list, the entries of the one key book that opens, or the access
+// button's verdict on the access key, after the program's name.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -34,7 +34,6 @@
 #include "base/program_facts.h"
 #include "cipher/passes.h"
 #include "cli/cli.h"
-#include "cli/cli_messages.h"
 #include "fuzz_checks.h"
 #include "keybook/book_file.h"
 #include "keybook/entry_line.h"
@@ -238,10 +237,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(printed.empty() && !reported.empty());
     // A refused book says the window's verdict on its access key.
     if (args[0] == "book" && code == sigilero::cli::kRefused) {
-      namespace msg = sigilero::msg;
-      Check(reported == sigilero::cli::CoreMessage(msg::kAccessKeyTooShort) ||
-            reported == sigilero::cli::CoreMessage(msg::kAccessKeyNotAlphanumeric) ||
-            reported == sigilero::cli::CoreMessage(msg::kWrongAccessKeyLabel));
+      Check(reported == "sigilero-cli: _Clave Incorrecta !!!\n" ||
+            reported == "sigilero-cli: Clave inferior a cinco caracteres !!!\n" ||
+            reported == "sigilero-cli: Clave solo con caracteres Alfanuméricos !!!\n");
     }
     // Bad usage shows the usage, but for a key or clone longer than the
     // cipher reads, which is named with what it takes.

@@ -261,6 +261,12 @@ TEST(CliTest, GivesTheWindowsBytesForTheSameFile) {
     const Result dec = RunCli(args, enc.out);
     EXPECT_EQ(dec.out, shown(Decipher({window.text, c.key, c.clone, TextState::kPlain}).text))
         << c.name;
+
+    // The file itself deciphered, as the window deciphers what Traer
+    // loaded: its line breaks as loading makes them.
+    const PassOutcome window_file = Decipher({loaded, c.key, c.clone, TextState::kPlain});
+    ASSERT_EQ(window_file.kind, PassOutcome::Kind::kDone) << c.name;
+    EXPECT_EQ(RunCli(args, c.file).out, shown(window_file.text)) << c.name;
   }
 }
 
@@ -375,6 +381,23 @@ TEST(CliTest, FailingStreamsGiveTheirExitCodes) {
     failed_out.setstate(std::ios::badbit);
     std::ostringstream messages;
     EXPECT_EQ(cli::Run(args, in, failed_out, messages, nullptr), kCannotWrite) << args[0];
+    EXPECT_EQ(messages.str(), "sigilero-cli: cannot write the output: Input/output error\n");
+  }
+
+  // An output that takes every write and fails only when it is flushed at
+  // the end, as a disk that fills up under a buffered stream does.
+  struct FlushFails : std::streambuf {
+    int sync() override { return -1; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+    int overflow(int c) override { return c; }
+  };
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"encipher", "--key", "Ab3dE"}, {"--help"}}) {
+    std::istringstream in("Un texto de prueba");
+    FlushFails sink;
+    std::ostream unflushed(&sink);
+    std::ostringstream messages;
+    EXPECT_EQ(cli::Run(args, in, unflushed, messages, nullptr), kCannotWrite) << args[0];
     EXPECT_EQ(messages.str(), "sigilero-cli: cannot write the output: Input/output error\n");
   }
 }
@@ -832,6 +855,31 @@ TEST(CliBookListTest, DefaultFileComesFromTheProgram) {
   EXPECT_EQ(none.err,
             "sigilero-cli: no working folder Sigilo_R found; give the key-book file with --file "
             "PATH\n");
+}
+
+// sigilero-cli's commands run inside a longer-lived program too (a script
+// host, the fuzz targets): whatever a command's outcome, the files it read
+// are closed again.
+TEST(CliTest, ReadingFilesLeavesNoDescriptorOpen) {
+  const ScratchFolder folder;
+  const std::string letter = (folder / "carta.txt").string();
+  ASSERT_NO_FATAL_FAILURE(WriteFile(letter, kMessageCp1252));
+  const BookFile book("Llave7", "5172093846", SampleBook());
+  const std::vector<std::vector<std::string>> commands = {
+      {"encipher", "--key", "Ab3dE", letter},
+      {"decipher", "--key", "Ab3dE", letter},
+      {"encipher", "--key", "12", letter},  // refused
+      {"encipher", "--key", "Ab3dE", (folder / "falta.txt").string()},
+      {"encipher", "--key", "Ab3dE", folder.path().string()},
+      {"book", "list", "--access-key", "Llave7", "--file", book.path()},
+      {"book", "list", "--access-key", "Otra1", "--file", book.path()},  // wrong key
+      {"book", "list", "--access-key", "Llave7", "--file", folder.path().string()},
+  };
+  const size_t before = testing::OpenDescriptors();
+  for (const std::vector<std::string>& args : commands) {
+    RunCli(args, "");
+    EXPECT_EQ(testing::OpenDescriptors(), before) << args[0] << " " << args.back();
+  }
 }
 
 }  // namespace
