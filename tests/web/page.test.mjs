@@ -336,7 +336,8 @@ for (const engine of chosenEngines()) {
       await page.fill('#clave-acceso', 'K3Y9Z');
       await page.click('#abrir-libro');
       await page.waitForSelector('#libro-error:not([hidden])');
-      assert.equal(await bookError(page), "'' is not a valid integer value");
+      assert.equal(await bookError(page),
+        "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value).");
       assert.equal(await bookMessage(page), '                   _Clave Incorrecta !!!');
       assert.equal(await page.isHidden('#libro'), true);
       await page.fill('#clon-libro', '5172093846');
@@ -859,7 +860,11 @@ for (const engine of chosenEngines()) {
       assert.equal(await page.inputValue('#memo'), '');
       assert.equal(await page.inputValue('#clave'), '  ?');
       await page.focus('#memo');
-      await page.keyboard.press('ControlOrMeta+z');
+      if (page.cannot('undoKey')) {
+        await page.run(() => document.execCommand('undo'));
+      } else {
+        await page.keyboard.press('ControlOrMeta+z');
+      }
       assert.equal(await page.inputValue('#memo'), cipher);
       assert.deepEqual(page.errors, []);
     });
@@ -890,7 +895,8 @@ for (const engine of chosenEngines()) {
         if (answer === 'Escape') {
           await page.keyboard.press('Escape');
         } else {
-          await page.clickButton(new RegExp(`^${answer}$`));
+          const at = ['Cambiar por blancos', 'Cifrar sin ellos', 'Cancelar'].indexOf(answer) + 1;
+          await page.click(`#pregunta button:nth-child(${at})`);
         }
         await page.waitForSelector('#pregunta:not([open])', { state: 'attached' });
         if (deciphered === null) {
