@@ -226,6 +226,12 @@ TEST_F(MainWindowTest, CloneFieldRemovesOnlyWhatIsNotADigit) {
       {"keypad digit", "60381", 5, click(Qt::Key_7, Qt::KeypadModifier), "603817", 6, false},
       {"letter in the middle", "6038172945", 3, click(Qt::Key_A), "6038172945", 3, true},
       {"letter at the end", "60381", 5, click(Qt::Key_Z), "60381", 5, true},
+      {"letter, then a digit: the digit takes the refusal away", "60381", 5,
+       [](QLineEdit* field) {
+         QTest::keyClick(field, Qt::Key_Z);
+         QTest::keyClick(field, Qt::Key_7);
+       },
+       "603817", 6, false},
       {"Shift+4 gives $", "60381", 2,
        [](QLineEdit* field) {
          QTest::keyPress(field, Qt::Key_Shift);
