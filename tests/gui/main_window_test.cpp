@@ -624,6 +624,14 @@ TEST_F(MainWindowTest, FieldsHoldOnlyWindows1252) {
     SendKey(main_window_->Clave, QEvent::KeyPress, Qt::Key_unknown, c);
   }
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("a?€"));
+  // A character beyond U+FFFF pasted in the middle becomes one "?", and
+  // the caret stands right after it, where the next key goes.
+  main_window_->Clave->setText(QStringLiteral("Ab"));
+  main_window_->Clave->setCursorPosition(1);
+  QApplication::clipboard()->setText(QStringLiteral("😀"));
+  main_window_->Clave->paste();
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("A?b"));
+  EXPECT_EQ(main_window_->Clave->cursorPosition(), 2);
 
   // Paste is plain text only, with what the code page lacks marked.
   auto* mime = new QMimeData;
