@@ -126,18 +126,6 @@ int NotALink(File& file) {
 
 }  // namespace
 
-File::~File() { Close(); }
-
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, -1);
-  }
-  return *this;
-}
-
 int File::Close() {
   if (handle_ < 0) return 0;
   return CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle_, -1))) ? 0 : LastError();

@@ -14,15 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path PathOf(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const fs::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return {utf8.begin(), utf8.end()};
-}
-
 constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
 
 // Sigilo_R in the user's documents folder, unless something that is not the
@@ -31,10 +22,10 @@ constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
 std::string FallbackFolder(const sys::PrivateGroupCheck& private_group) {
   const std::string documents = sys::DocumentsFolder();
   if (documents.empty()) return {};
-  const std::string folder =
-      Utf8Of((PathOf(documents) / PathOf(std::string(kWorkingFolderName))).lexically_normal());
+  const std::string folder = Utf8FromPath(
+      (PathFromUtf8(documents) / PathFromUtf8(std::string(kWorkingFolderName))).lexically_normal());
   std::error_code error;
-  const fs::file_type type = fs::symlink_status(PathOf(folder), error).type();
+  const fs::file_type type = fs::symlink_status(PathFromUtf8(folder), error).type();
   if (type != fs::file_type::not_found && type != fs::file_type::none &&
       !sys::IsOwnFolder(folder, private_group)) {
     return {};

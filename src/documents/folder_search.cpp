@@ -11,30 +11,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Paths are UTF-8 on every system (a plain std::string would be read in
-// Windows's ANSI code page).
-fs::path PathOf(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const fs::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return {utf8.begin(), utf8.end()};
-}
-
 std::string Candidate(std::string_view directory, const FolderCheck& usable) {
   std::string dir;
   for (char c : directory) {
     if (c != '"') dir.push_back(c);
   }
   if (dir.empty()) return {};
-  const fs::path candidate = PathOf(dir) / ".." / PathOf(std::string(kWorkingFolderName));
+  const fs::path candidate =
+      PathFromUtf8(dir) / ".." / PathFromUtf8(std::string(kWorkingFolderName));
   std::error_code ec;
   if (!fs::exists(candidate, ec)) return {};
-  if (usable && !usable(Utf8Of(candidate))) return {};
+  if (usable && !usable(Utf8FromPath(candidate))) return {};
   fs::path resolved = fs::weakly_canonical(fs::absolute(candidate, ec), ec);
   if (ec) return {};
-  std::string result = Utf8Of(resolved);
+  std::string result = Utf8FromPath(resolved);
   while (result.size() > 1 && result.back() == fs::path::preferred_separator) result.pop_back();
   return result;
 }

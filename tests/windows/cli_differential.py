@@ -120,16 +120,19 @@ def run(root):
     failures = []
     count = 0
 
-    def check(name, args, stdin=b"", extra=None):
-        nonlocal count
-        count += 1
-        linux, windows = both(args, stdin, extra)
+    def compare(name, args, linux, windows):
         for what, a, b in (("exit code", linux.returncode, windows.returncode),
                            ("standard output", linux.stdout, windows.stdout),
                            ("standard error", linux.stderr, windows.stderr)):
             if a != b:
                 failures.append(f"{name}: {' '.join(args)}: {what} differs:\n"
                                 f"  Linux:   {a!r}\n  Windows: {b!r}")
+
+    def check(name, args, stdin=b"", extra=None):
+        nonlocal count
+        count += 1
+        linux, windows = both(args, stdin, extra)
+        compare(name, args, linux, windows)
         return linux
 
     key = ["--key", KEY, "--clone", CLONE]
@@ -204,12 +207,7 @@ def run(root):
                                cwd=linux_dir, env=run_env)
         windows = subprocess.run(WINE + [EXE] + args, input=stdin, capture_output=True,
                                  cwd=windows_dir, env=run_env)
-        for what, a, b in (("exit code", linux.returncode, windows.returncode),
-                           ("standard output", linux.stdout, windows.stdout),
-                           ("standard error", linux.stderr, windows.stderr)):
-            if a != b:
-                failures.append(f"{name}: {' '.join(args)}: {what} differs:\n"
-                                f"  Linux:   {a!r}\n  Windows: {b!r}")
+        compare(name, args, linux, windows)
 
     file = ["--file", "libro.txt"]
     steps = [
