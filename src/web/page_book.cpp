@@ -83,7 +83,12 @@ SealedPageBook SealPageBook(std::string_view access_key, std::string_view book_c
   for (size_t page = 0; page < pages.size(); ++page) {
     for (const std::string& line : pages[page]) book[page].push_back(Utf8ToCp1252(line));
   }
-  SealedBook sealed = SealBook(Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone), book);
+  return SealBookForPage(Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone), book);
+}
+
+SealedPageBook SealBookForPage(std::string_view cp1252_access_key,
+                               std::string_view cp1252_book_clone, const BookPages& pages) {
+  SealedBook sealed = SealBook(cp1252_access_key, cp1252_book_clone, pages);
   SealedPageBook result;
   if (sealed.kind == PassOutcome::Kind::kDone) {
     result.saved = true;

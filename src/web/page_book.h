@@ -64,5 +64,8 @@ struct SealedPageBook {
 // the core as the key-book window's save seals it.
 SealedPageBook SealPageBook(std::string_view access_key, std::string_view book_clone,
                             const PageLines& pages);
+// The same of pages of Windows-1252 lines, with the key and clone in it too.
+SealedPageBook SealBookForPage(std::string_view cp1252_access_key,
+                               std::string_view cp1252_book_clone, const BookPages& pages);
 
 }  // namespace sigilero::web

@@ -375,13 +375,20 @@ test('a key book kept in the page: added, changed, deleted, saved and read back'
   assert.deepEqual(await shownEntries(page), [
     'Zoe        0123456789 47213 prima', 'Nandu      1234567890 Ab3dE Manana, senal',
   ]);
-  // A page picked: the edit buttons on, no entry chosen.
+  // A page picked keeps its chosen entry, as the window's lists do; on a
+  // page with none, a delete says so at once and arms nothing.
+  await page.click('#pestana-2');
   await page.click('#pestana-1');
+  assert.equal(await page.getAttribute('.entry[aria-pressed="true"]', 'aria-label'),
+    'Zoe: clon 0123456789, clave 47213, prima');
+  await page.click('#pestana-2');
   await fillEntry(page, ['x', '', '', '']);
   await page.click('#borrar-entrada');
-  await page.click('#entrar');
-  assert.equal(await bookError(page),
+  assert.equal(await bookMessage(page),
     'Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna elegida.');
+  assert.equal(await page.isDisabled('#entrar'), true);
+  await page.click('#pestana-1');
+  assert.equal(await bookMessage(page), '');
   await page.getByRole('button', { name: /^Nandu:/ }).click();
   await page.click('#borrar-entrada');
   await page.click('#entrar');

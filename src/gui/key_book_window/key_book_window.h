@@ -33,6 +33,7 @@
 #include "gui/platform/form_widgets.h"
 #include "gui/platform/platform.h"
 #include "keybook/book_file.h"
+#include "keybook/book_messages.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_editor.h"
 #include "keybook/entry_line.h"
@@ -146,9 +147,16 @@ class KeyBookWindow : public QWidget {
   // ends; true when there are none or the user agrees.
   bool UnopenedEditsMayGo();
 
-  // Whether the entries or the access key differ from the book as it was
-  // last loaded or saved (always, for a new list not yet saved).
-  bool DiffersFromStoredBook() const;
+  // The close question for what differs from the book file (the entries,
+  // the access key, or another book in the file), or nothing when the book
+  // as it stands is what its file holds (a new list not yet saved: when it
+  // holds entries).
+  QString CloseQuestion() const;
+
+  // When an add or a change is armed with fields the user filled in, asks
+  // whether it may go as the program ends; true when there is none or the
+  // user agrees.
+  bool UnconfirmedEntryMayGo();
 
   // Writes a message of the key book where it is seen: the access page's
   // label, and the message line under the entry editor.
@@ -242,6 +250,8 @@ class KeyBookWindow : public QWidget {
   struct BookFromFile {
     sigilero::OpenedBook book;
     bool check_differs = false;  // the bytes are not those its check file holds
+    // What the file holds, once the user chose what to open of it.
+    sigilero::msg::BookAtClose::File file = sigilero::msg::BookAtClose::File::kHoldsIt;
   };
   BookFromFile ReadBookFile(const QString& book_file);
   // The newest earlier version of `book_file` that matches its check file
@@ -279,6 +289,7 @@ class KeyBookWindow : public QWidget {
 
   sigilero::EntryEditor editor_;
   QString notice_shown_;  // the editor's notice last shown on the message line
+  int notices_seen_ = 0;  // the editor's notices given when it was shown last
   int press_count_ = 0;
 
   std::array<QListWidget*, 8> lists_{};
@@ -293,6 +304,9 @@ class KeyBookWindow : public QWidget {
   // loaded or saved.
   std::optional<std::uint64_t> stored_pages_;
   bool unopened_edits_ = false;
+  // Whether the file holds the book shown, or another one (an earlier
+  // version or a damaged book was opened in its place), until it is saved.
+  sigilero::msg::BookAtClose::File file_holds_ = sigilero::msg::BookAtClose::File::kHoldsIt;
 
   QString find_text_;
   QMenu* entry_menu_ = nullptr;

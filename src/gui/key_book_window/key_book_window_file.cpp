@@ -196,11 +196,13 @@ bool KeyBookWindow::ChooseOnDamage(const QString& book_file, const QString& sent
     read.book.pages = std::move(version->pages);
     read.book.whole = true;
     ShowBookMessage(QStringLiteral("Abierta la copia anterior del %1.").arg(when));
+    read.file = sigilero::msg::BookAtClose::File::kEarlierVersion;
     // The book on the disk is not this one: the close question asks.
     host_.SetBookChanged(BookChanged::kUnsaved);
     return true;
   }
   ShowBookMessage(sentence);
+  read.file = sigilero::msg::BookAtClose::File::kDamaged;
   return true;  // the book as it is
 }
 
@@ -229,8 +231,8 @@ void KeyBookWindow::TraerDatClick() {
   SetBookFile(file);
   ShowOpenedBook(read.book.pages);
   // What the disk holds is damaged or another version: the close question
-  // asks until the book is saved.
-  if (!sound) stored_pages_.reset();
+  // says so until the book is saved.
+  file_holds_ = read.file;
 }
 
 void KeyBookWindow::ShowOpenedBook(sigilero::BookPages& pages) {

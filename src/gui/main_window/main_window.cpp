@@ -29,6 +29,7 @@
 #include "gui/platform/focus_keys.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
+#include "keybook/book_messages.h"
 #include "ui_main_window.h"
 
 using sigilero::BookChanged;
@@ -443,12 +444,20 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::FormCloseQuery() {
-  // Asked only when the book differs from its file: typing the access key
-  // to open it, or an edit undone, changes nothing to save.
-  if (book_changed == BookChanged::kUnsaved && book_open &&
-      (ask_key_book_ == nullptr || ask_key_book_(KeyBookAtClose::kBookDiffers))) {
-    switch (platform_.AskSaveDiscardCancel(this,
-                                           QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"),
+  // An entry typed into the key book and not confirmed is not lost unasked.
+  if (key_book_window_ != nullptr && !ask_key_book_(KeyBookAtClose::kMayDropUnconfirmed)) {
+    return false;
+  }
+  // Asked only when the book differs from its file, in words that say how:
+  // typing the access key to open it, or an edit undone, changes nothing to
+  // save.
+  const QString question =
+      book_changed != BookChanged::kUnsaved || !book_open ? QString()
+      : key_book_close_question_ != nullptr
+          ? key_book_close_question_()
+          : sigilero::FromUtf8(sigilero::msg::CloseQuestion({.entries_changed = true}));
+  if (!question.isEmpty()) {
+    switch (platform_.AskSaveDiscardCancel(this, question,
                                            QStringLiteral("__Texto Libro de Agentes."))) {
       case sigilero::SaveAnswer::kSave:
         // A failed save throws: the window stays open. So does a save that

@@ -94,10 +94,11 @@ class MainWindow : public QWidget, public sigilero::BookHost {
 
   // What the close question asks of the key-book window.
   enum class KeyBookAtClose {
-    kSaveBook,         // save the book; true when it is saved (a failed save throws)
-    kMayDropUnopened,  // true when no edits made while no book was open would be lost,
-                       // or the user lets them go
-    kBookDiffers,      // true when the entries or the access key differ from the book's file
+    kSaveBook,            // save the book; true when it is saved (a failed save throws)
+    kMayDropUnopened,     // true when no edits made while no book was open would be lost,
+                          // or the user lets them go
+    kMayDropUnconfirmed,  // true when no entry armed and typed would be lost, or the user
+                          // lets it go
   };
 
   // Program-wide state, read and written by the handlers of both windows.
@@ -209,6 +210,9 @@ class MainWindow : public QWidget, public sigilero::BookHost {
   // joins them).
   QPointer<QWidget> key_book_window_;
   std::function<bool(KeyBookAtClose)> ask_key_book_;
+  // The close question for the key book, empty when the book is what its
+  // file holds.
+  std::function<QString()> key_book_close_question_;
   std::function<void()> build_key_book_window_;
   std::unique_ptr<sigilero::ActivationWatcher> activation_;
   QList<QKeySequence> shortcut_keys_;

@@ -6,14 +6,17 @@
 // and turns the close question's two asks into the key-book window's own
 // calls, so that the rest of the main window sees a window to show and one
 // question to ask.
+#include "base/utf8_view.h"
 #include "gui/key_book_window/key_book_window.h"
 #include "gui/main_window/main_window.h"
+#include "keybook/book_messages.h"
 
 void MainWindow::SetKeyBookWindow(KeyBookWindow* key_book) {
   key_book_window_ = key_book;
   activation_->SetPartner(key_book);
   if (key_book == nullptr) {
     ask_key_book_ = nullptr;
+    key_book_close_question_ = nullptr;
     return;
   }
   key_book->JoinMainWindow(this);
@@ -22,9 +25,16 @@ void MainWindow::SetKeyBookWindow(KeyBookWindow* key_book) {
     // and what it held cannot be told from its file.
     if (window == nullptr) return ask != KeyBookAtClose::kSaveBook;
     if (ask == KeyBookAtClose::kMayDropUnopened) return window->UnopenedEditsMayGo();
-    if (ask == KeyBookAtClose::kBookDiffers) return window->DiffersFromStoredBook();
+    if (ask == KeyBookAtClose::kMayDropUnconfirmed) return window->UnconfirmedEntryMayGo();
     window->SalvDatClick();
     return book_changed != sigilero::BookChanged::kUnsaved;
+  };
+  key_book_close_question_ = [window = QPointer<KeyBookWindow>(key_book)] {
+    // Gone: what it held cannot be told from its file.
+    if (window == nullptr) {
+      return sigilero::FromUtf8(sigilero::msg::CloseQuestion({.entries_changed = true}));
+    }
+    return window->CloseQuestion();
   };
 }
 
