@@ -76,7 +76,6 @@ expect_files "$cli_deb" "./usr/bin/sigilero-cli
 ./usr/share/doc/sigilero-cli/changelog.gz
 ./usr/share/doc/sigilero-cli/copyright
 ./usr/share/lintian/overrides/sigilero-cli
-./usr/share/locale/es/LC_MESSAGES/sigilero-cli.mo
 ./usr/share/man/es/man1/sigilero-cli.1.gz
 ./usr/share/man/man1/sigilero-cli.1.gz" sigilero-cli
 expect_files "$web_deb" "./usr/share/doc/sigilero-web/changelog.gz

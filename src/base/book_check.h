@@ -8,6 +8,7 @@
 // it always did. No Qt: sigilero-cli's library checks books too.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +18,15 @@ namespace sigilero {
 // The check file of `file`.
 std::string CheckFilePath(const std::string& file);
 
-// What a check file holds for `bytes`: the digest in hexadecimal and a line
-// break, as sha256sum prints it.
+// What a check file holds for `bytes`: the digest in lower-case
+// hexadecimal and a line break. (sha256sum would add the file's name,
+// which would be wrong as soon as the versions move up.)
 std::string CheckFileContent(std::string_view bytes);
+
+// The digest a check file's bytes hold, in lower case: 64 hexadecimal
+// digits of either case, alone (with or without a line break) or as the
+// start of a sha256sum line; nothing for anything else.
+std::optional<std::string> HeldDigest(std::string_view check_bytes);
 
 // The earlier version `number` (1 the newest) of the book at `book`:
 // NAME.number.EXT beside it.
@@ -38,8 +45,11 @@ enum class BookCheck {
 BookCheck CheckBookBytes(const std::string& file, std::string_view bytes,
                          const std::vector<std::string>& family = {});
 
-// The check files of the book at `book` and of its `versions` earlier
-// versions.
-std::vector<std::string> BookCheckFamily(const std::string& book, int versions);
+// The check files of the book named `book` and of its `versions` earlier
+// versions. The versions and their check files are beside the name; the
+// book's own check file is beside the file itself, `reached` at the end of
+// the user's own links (the name itself when it is no link).
+std::vector<std::string> BookCheckFamily(const std::string& book, int versions,
+                                         const std::string& reached = {});
 
 }  // namespace sigilero

@@ -3,113 +3,95 @@
 
 #include "base/book_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QSysInfo>
 #include <cerrno>
 #include <utility>
 
-#include "base/file_io.h"
 #include "base/file_steps.h"
 
 namespace sigilero {
 namespace {
 
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+using namespace file_steps;
 
 // Who holds the lock, as QLockFile writes it: process number, program
 // name, host, machine and boot.
-QByteArray Holder() {
-  const QString program =
-      QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
-  return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + program.toUtf8() + '\n' +
-         QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
-         QSysInfo::bootUniqueId() + '\n';
-}
-
-bool WriteAll(int fd, const QByteArray& bytes) {
-  qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    done += wrote;
-  }
-  return true;
+std::string Holder() {
+  const fs::ProcessFacts facts = fs::ThisProcess();
+  return std::to_string(facts.process) + '\n' + facts.program + '\n' + facts.host + '\n' +
+         facts.machine + '\n' + facts.boot + '\n';
 }
 
 }  // namespace
 
-BookLock::BookLock(QString path) : path_(std::move(path)) {}
+BookLock::BookLock(std::string path) : path_(std::move(path)) {}
 
 BookLock::~BookLock() { Release(); }
 
 BookLock::Result BookLock::TryTake() {
-  if (fd_ >= 0) return Result::kTaken;
+  if (file_.IsOpen()) return Result::kTaken;
   // A holder that releases the lock removes its file; one opened just
   // before that is no longer the lock, and the next round opens the new one.
   for (int round = 0; round < 100; ++round) {
-    QString file;
-    const int fd = OpenPrivateFile(path_, O_RDWR | O_CREAT, &file);
-    if (fd < 0) {
-      error_ = errno;
-      return Result::kFailed;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno;
-      close(fd);
-      if (error == EWOULDBLOCK) return Result::kHeld;
-      // Only a file system that has no locks at all lets the book go
-      // unlocked: there nobody else's copy can hold it either.
-      if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS) return Result::kNoLocks;
+    const Target target = Resolve(path_, Links::kOwnOnly, Direction::kReading);
+    fs::File file;
+    if (const int error = fs::OpenReadWrite(target.path, file); error != 0) {
       error_ = error;
       return Result::kFailed;
     }
-    struct stat opened {
-    }, named{};
-    if (fstat(fd, &opened) != 0 || stat(Native(file).constData(), &named) != 0 ||
-        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
-      close(fd);
-      continue;
+    fs::Status opened;
+    if (const int error = fs::StatOpen(file, opened); error != 0) {
+      error_ = error;
+      return Result::kFailed;
     }
+    if (opened.kind != fs::Kind::kRegular) {
+      Fail({kOpenFailed, path_, Direction::kReading}, NotAFile(opened));
+    }
+    if (!opened.owned_by_user) {
+      error_ = EPERM;
+      return Result::kFailed;
+    }
+    if (const int error = fs::TryLock(file); error != 0) {
+      if (error == EWOULDBLOCK) return Result::kHeld;
+      // Only a file system that has no locks at all lets the book go
+      // unlocked: there nobody else's copy can hold it either.
+      if (error == ENOLCK) return Result::kNoLocks;
+      error_ = error;
+      return Result::kFailed;
+    }
+    fs::Status named;
+    if (fs::StatName(target.path, named) != 0 || named.id != opened.id) continue;
     // Nobody living holds it: whatever it says is replaced, and synced, so
     // that a power cut leaves it whole.
-    const QByteArray holder = Holder();
-    if (ftruncate(fd, 0) == 0 && WriteAll(fd, holder)) {
-      fdatasync(fd);
-      const QByteArray folder = Native(QFileInfo(file).path());
-      const int dir = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-      }
+    if (fs::Truncate(file) == 0 && fs::WriteAll(file, Holder()) == 0 && fs::Sync(file) == 0) {
+      fs::SyncFolder(FolderOf(target.path));
     }
-    fd_ = fd;
-    taken_ = file;
+    file_ = std::move(file);
+    id_ = opened.id;
+    taken_ = target.path;
     return Result::kTaken;
   }
   error_ = EAGAIN;
   return Result::kFailed;
 }
 
-QString BookLock::Why() const {
-  QString reason = file_steps::Reason(error_, file_steps::Direction::kWriting);
-  if (reason.endsWith(u'.')) reason.chop(1);
+bool BookLock::HeldAtItsName() const {
+  if (!file_.IsOpen()) return false;
+  fs::Status named;
+  return fs::StatName(taken_, named) == 0 && named.id == id_;
+}
+
+std::string BookLock::Why() const {
+  std::string reason = Reason(error_, Direction::kWriting);
+  if (!reason.empty() && reason.back() == '.') reason.pop_back();
   return reason;
 }
 
 void BookLock::Release() {
-  if (fd_ < 0) return;
-  // Removed while still locked, so that nobody takes the file on its way out.
-  unlink(Native(taken_).constData());
-  close(std::exchange(fd_, -1));
+  if (!file_.IsOpen()) return;
+  // Removed while still locked, so that nobody takes the file on its way
+  // out; only when the name still leads to it.
+  if (HeldAtItsName()) fs::Unlink(taken_);
+  file_.Close();
   taken_.clear();
 }
 

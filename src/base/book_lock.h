@@ -3,14 +3,18 @@
 
 // The lock that keeps a key book to one running copy of the program at a
 // time: a file beside the book (NAME.lock) on which the holder keeps the
-// system's lock (flock). The system drops that lock when its holder ends,
-// however it ends, so whatever a lock file holds (a crashed copy's process
-// number, nothing, half a line) counts only while a living process keeps
-// it locked. The file says who holds it in the form Qt's QLockFile writes,
-// so that copies of the program that take it with QLockFile agree.
+// system's lock. The system drops that lock when its holder ends, however
+// it ends, so whatever a lock file holds (a crashed copy's process number,
+// nothing, half a line) counts only while a living process keeps it
+// locked. The file says who holds it in the form Qt's QLockFile writes, so
+// that copies of the program that take it with QLockFile agree. The lock
+// is the file opened, not its name: HeldAtItsName() tells whether the name
+// still leads to it. No Qt: sigilero-cli takes it too.
 #pragma once
 
-#include <QString>
+#include <string>
+
+#include "base/file_system.h"
 
 namespace sigilero {
 
@@ -23,25 +27,34 @@ class BookLock {
     kFailed,   // the lock cannot be taken: Why() says why
   };
 
-  explicit BookLock(QString path);
-  ~BookLock();  // releases it
+  explicit BookLock(std::string path);  // UTF-8
+  ~BookLock();                          // releases it
   BookLock(const BookLock&) = delete;
   BookLock& operator=(const BookLock&) = delete;
 
   // Takes the lock unless another living process holds it. Throws
   // std::runtime_error (a Spanish message) when the lock file is another
-  // user's link or not a regular file.
+  // user's link or not a regular file. Another user's lock file is not
+  // taken over, whoever may write it.
   Result TryTake();
   void Release();
 
+  // Whether this process holds the lock and its name still leads to the
+  // very file locked (a folder replaced or moved under the program leads
+  // elsewhere).
+  bool HeldAtItsName() const;
+
   // Why the last TryTake failed, in Spanish: "No tiene permiso de acceso al
   // archivo o a su carpeta", "Es una carpeta, no un archivo"...
-  QString Why() const;
+  std::string Why() const;
+
+  const std::string& path() const { return path_; }
 
  private:
-  QString path_;
-  QString taken_;  // the file locked, at the end of the user's own links
-  int fd_ = -1;
+  std::string path_;
+  std::string taken_;  // the file locked, at the end of the user's own links
+  fs::File file_;
+  fs::FileId id_;
   int error_ = 0;  // of the last TryTake that failed
 };
 

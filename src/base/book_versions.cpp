@@ -3,21 +3,19 @@
 
 #include "base/book_versions.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QDir>
-#include <QFile>
 #include <array>
 #include <cerrno>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/book_check.h"
 #include "base/file_steps.h"
+#include "base/file_system.h"
+#include "base/sha256.h"
 
 namespace sigilero {
 
@@ -32,13 +30,27 @@ bool NoHardLinks(int error) {
          error == ENOSYS;
 }
 
-QString CheckOf(const QString& file) {
-  return QFile::decodeName(QByteArray::fromStdString(CheckFilePath(Native(file).toStdString())));
+// 0 when something is at the name, ENOENT when nothing is, else the
+// look-up's own error.
+int Presence(const std::string& name) {
+  fs::Status status;
+  const int error = fs::StatName(name, status);
+  return error == ENOTDIR ? ENOENT : error;
 }
 
-bool Exists(const QString& name) {
-  struct stat info {};
-  return lstat(Native(name).constData(), &info) == 0;
+// Whether something is at the name; a look-up that fails otherwise stops
+// the save rather than take a name for empty.
+bool Exists(const std::string& name) {
+  const int error = Presence(name);
+  if (error != 0 && error != ENOENT) Fail({kWriteFailed, name}, error);
+  return error == 0;
+}
+
+// The digest a check file holds, or nothing.
+std::optional<std::string> HeldDigestAt(const std::string& check) {
+  const std::optional<std::string> bytes = RegularFileBytes(check);
+  if (!bytes) return std::nullopt;
+  return HeldDigest(*bytes);
 }
 
 // The two series of names that a save moves up together: the files and
@@ -52,19 +64,29 @@ constexpr std::array<Series, 2> kBothSeries = {kFiles, kChecks};
 // name the caller gave.
 class VersionShelf {
  public:
-  VersionShelf(const QString& file, const QString& path, int count, const WriteStepHook& hook)
+  VersionShelf(const std::string& file, const std::string& path, int count,
+               const WriteStepHook& hook)
       : hook_(hook) {
     names_[kFiles].push_back(file);
     for (int number = 1; number <= count; ++number) {
-      names_[kFiles].push_back(QFile::decodeName(
-          QByteArray::fromStdString(VersionFilePath(Native(path).toStdString(), number))));
+      names_[kFiles].push_back(VersionFilePath(path, number));
     }
-    for (const QString& name : names_[kFiles]) names_[kChecks].push_back(CheckOf(name));
+    for (const std::string& name : names_[kFiles]) names_[kChecks].push_back(CheckFilePath(name));
     top_ = count;
     lowest_changed_ = {top_ + 1, top_ + 1};
   }
   VersionShelf(const VersionShelf&) = delete;
   VersionShelf& operator=(const VersionShelf&) = delete;
+
+  // The digests that the check files of the file and its versions hold:
+  // bytes with one of them were written by the program.
+  std::set<std::string> HeldDigests() const {
+    std::set<std::string> digests;
+    for (const std::string& check : names_[kChecks]) {
+      if (std::optional<std::string> digest = HeldDigestAt(check)) digests.insert(*digest);
+    }
+    return digests;
+  }
 
   // Moves every version and its check file up by one name and keeps the
   // file as version 1; when it throws, every earlier version is still
@@ -73,14 +95,17 @@ class VersionShelf {
     FindTop();
     try {
       for (const Series series : kBothSeries) {
-        const QString& top = Name(series, top_);
+        const std::string& top = Name(series, top_);
         if (Exists(top)) spare_[series] = Aside(top, top, series == kFiles ? "keep" : "keep check");
       }
       // The book itself becomes version 1 as it is: owner only.
-      struct stat info {};
-      if (stat(Native(Name(kFiles, 0)).constData(), &info) == 0 && (info.st_mode & 077) != 0) {
-        chmod(Native(Name(kFiles, 0)).constData(), 0600);
+      fs::File book;
+      fs::Status status;
+      if (fs::OpenRead(Name(kFiles, 0), book) == 0 && fs::StatOpen(book, status) == 0 &&
+          (status.permissions & 077) != 0) {
+        fs::SetPermissions(book, status.permissions & 0700);
       }
+      book.Close();
       for (int to = top_; to >= 1; --to) {
         for (const Series series : kBothSeries) MoveOne(series, to);
       }
@@ -99,44 +124,51 @@ class VersionShelf {
   // Puts every name moved so far back as it was, from the newest up, each
   // by renaming the name above it, which holds its old content: no new
   // link or copy is needed, so a disk that has filled up does not stop it.
-  // Should a rename fail all the same, the oldest version takes the name
-  // that holds a second copy of its neighbour, and the putting back stops
-  // there: every version is still under a name of its own.
+  // Should a rename fail all the same, the name takes that content by a
+  // link or a copy instead, and the name above keeps a second copy until
+  // its own turn: the order stays. Only when even that fails does the
+  // putting back stop there, every version still under a name of its own
+  // and the one that failed missing, which the next save sees.
   void PutBack() noexcept {
     for (const Series series : kBothSeries) {
       for (int slot = lowest_changed_[size_t(series)]; slot <= top_; ++slot) {
-        const QString& name = Name(series, slot);
-        const QString from = slot < top_ ? Name(series, slot + 1) : spare_[size_t(series)];
-        if (from.isEmpty() || !Exists(from)) {
+        const std::string& name = Name(series, slot);
+        std::string& spare = spare_[size_t(series)];
+        const std::string from = slot < top_ ? Name(series, slot + 1) : spare;
+        if (from.empty() || Presence(from) == ENOENT) {
           // Nothing was there before.
-          if (slot == top_ || series == kChecks) unlink(Native(name).constData());
+          if (slot == top_ || series == kChecks) fs::Unlink(name);
           continue;
         }
         const int error =
             Injected(series == kFiles ? "put back " + std::to_string(slot) : std::string());
-        if (error == 0 && rename(Native(from).constData(), Native(name).constData()) == 0) {
-          if (slot == top_) spare_[size_t(series)].clear();
+        if ((error == 0 && fs::Rename(from, name) == 0) || Duplicate(from, name)) {
+          if (slot == top_ && Presence(spare) == 0) fs::Unlink(spare);
+          if (slot == top_) spare.clear();
           continue;
         }
-        // Should even that fail, the oldest version stays under its
-        // temporary name rather than go.
-        if (series == kFiles && !KeepSpareAt(name)) spare_[kFiles].clear();
+        // The spare, if it is still held, stays under its temporary name.
+        if (series == kFiles) spare.clear();
         break;
       }
     }
-    for (QString& spare : spare_) {
-      if (!spare.isEmpty()) unlink(Native(std::exchange(spare, QString())).constData());
+    for (std::string& spare : spare_) {
+      if (!spare.empty()) fs::Unlink(std::exchange(spare, std::string()));
     }
     lowest_changed_ = {top_ + 1, top_ + 1};
   }
 
   // Drops the oldest version, kept until the save was done, and what killed
-  // saves left.
-  void Finish() {
+  // saves left; gives each version whose bytes the program wrote (one of
+  // `digests`) a check file that holds its own digest.
+  void Finish(const std::set<std::string>& digests) {
     if (Injected("drop") == 0) {
-      for (QString& spare : spare_) {
-        if (!spare.isEmpty()) unlink(Native(std::exchange(spare, QString())).constData());
+      for (std::string& spare : spare_) {
+        if (!spare.empty()) fs::Unlink(std::exchange(spare, std::string()));
       }
+    }
+    for (size_t slot = 1; slot < names_[kFiles].size(); ++slot) {
+      SettleCheck(names_[kFiles][slot], names_[kChecks][slot], digests);
     }
     for (const Series series : kBothSeries) {
       for (size_t slot = 1; slot < names_[series].size(); ++slot) {
@@ -148,91 +180,94 @@ class VersionShelf {
  private:
   int Injected(const std::string& step) const { return hook_ && !step.empty() ? hook_(step) : 0; }
 
-  const QString& Name(Series series, int slot) const {
+  const std::string& Name(Series series, int slot) const {
     return names_[size_t(series)][size_t(slot)];
   }
 
   // Slot `to` takes what slot `to - 1` holds.
   void MoveOne(Series series, int to) {
-    const QString& name = Name(series, to);
-    const QString& below = Name(series, to - 1);
+    const std::string& name = Name(series, to);
+    const std::string& below = Name(series, to - 1);
     const std::string number = std::to_string(to);
     if (series == kChecks && !Exists(below)) {
       // A version from before check files: it moves up without one, and
       // the check file in its way went up with its own version.
-      unlink(Native(name).constData());
+      if (Exists(name)) {
+        if (const int error = fs::Unlink(name); error != 0) Fail({kWriteFailed, name}, error);
+      }
       lowest_changed_[kChecks] = to;
       return;
     }
-    const QString moved = Aside(below, name, (series == kFiles ? "link " : "link check ") + number);
+    const std::string moved =
+        Aside(below, name, (series == kFiles ? "link " : "link check ") + number);
     const Report report{kWriteFailed, name};
     int error = Injected((series == kFiles ? "move " : "move check ") + number);
-    if (error == 0 && rename(Native(moved).constData(), Native(name).constData()) != 0) {
-      error = errno;
-    }
+    if (error == 0) error = fs::Rename(moved, name);
     if (error != 0) {
-      unlink(Native(moved).constData());
+      fs::Unlink(moved);
       Fail(report, error);
     }
+    // Two names of one file: the rename left the second one.
+    if (Presence(moved) == 0) fs::Unlink(moved);
     lowest_changed_[size_t(series)] = to;
   }
 
-  // The oldest version, kept aside, takes `name`, which holds a second copy
-  // of the version below it or nothing: by a rename, a link, or else as a
-  // copy written there. False when none of them worked: the spare stays.
-  bool KeepSpareAt(const QString& name) noexcept {
-    QString& spare = spare_[kFiles];
-    if (spare.isEmpty()) return true;
-    if (rename(Native(spare).constData(), Native(name).constData()) == 0) {
-      spare.clear();
-      return true;
-    }
-    const std::optional<std::string> bytes = RegularFileBytes(spare);
+  // `name` takes `from`'s content where a rename could not move it: the
+  // name removed, then a hard link or a copy made there.
+  bool Duplicate(const std::string& from, const std::string& name) noexcept {
+    const std::optional<std::string> bytes = RegularFileBytes(from);
     if (!bytes) return false;
-    unlink(Native(name).constData());
-    if (link(Native(spare).constData(), Native(name).constData()) != 0) {
-      Descriptor copy(
-          open(Native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-      if (copy.get() < 0) return false;
-      try {
-        WriteAll(copy.get(), *bytes, {kWriteFailed, name});
-      } catch (const std::exception&) {
-        return false;
-      }
-      if (fsync(copy.get()) != 0 || copy.Close() != 0) return false;
+    const int gone = fs::Unlink(name);
+    if (gone != 0 && gone != ENOENT) return false;
+    if (fs::Link(from, name) == 0) return true;
+    fs::File copy;
+    if (fs::CreateExclusive(name, copy) != 0) return false;
+    if (fs::WriteAll(copy, *bytes) != 0 || fs::Sync(copy) != 0 || copy.Close() != 0) {
+      fs::Unlink(name);
+      return false;
     }
-    unlink(Native(std::exchange(spare, QString())).constData());
     return true;
+  }
+
+  // A version the program wrote gets a check file that holds its digest:
+  // a kill between a version's move and its check file's left the one
+  // below's, and a killed save's check file may have moved up with the
+  // book it did not replace. A check file of no version goes.
+  void SettleCheck(const std::string& file, const std::string& check,
+                   const std::set<std::string>& digests) const {
+    const std::optional<std::string> bytes = RegularFileBytes(file);
+    if (!bytes) {
+      if (Presence(file) == ENOENT && Presence(check) == 0) fs::Unlink(check);
+      return;
+    }
+    const std::string digest = Sha256Hex(*bytes);
+    if (digests.count(digest) == 0 || HeldDigestAt(check) == digest) return;
+    ReplacePrivateFile(check, CheckFileContent(*bytes));
   }
 
   // The highest name that takes a version: the first missing one, or the
   // first that holds what the one below holds (a save killed halfway left
   // it so; nothing is lost by writing over it), else the last. Another
-  // user's link at a version's name stops the save, named.
+  // user's link or a folder at a version's name or its check file's stops
+  // the save, named.
   void FindTop() {
-    for (int slot = 1; slot <= top_; ++slot) {
+    for (int slot = 0; slot <= top_; ++slot) {
       for (const Series series : kBothSeries) {
-        const QString& name = Name(series, slot);
-        struct stat info {};
-        if (lstat(Native(name).constData(), &info) == 0 && S_ISLNK(info.st_mode) &&
-            info.st_uid != geteuid()) {
-          throw std::runtime_error(
-              QStringLiteral("No se escribe «%1»: es un enlace simbólico de otro usuario.")
-                  .arg(QDir::toNativeSeparators(name))
-                  .toStdString());
+        if (slot == 0 && series == kFiles) continue;  // the caller's
+        const std::string& name = Name(series, slot);
+        fs::Status status;
+        const int error = fs::StatName(name, status);
+        if (error == ENOENT || error == ENOTDIR) continue;
+        if (error != 0) Fail({kWriteFailed, name}, error);
+        if (status.kind == fs::Kind::kSymlink && !status.owned_by_user) {
+          FailForeignLink(name, Direction::kWriting);
         }
+        if (status.kind == fs::Kind::kDirectory) Fail({kWriteFailed, name}, EISDIR);
       }
     }
     for (int slot = 1; slot < int(names_[kFiles].size()); ++slot) {
-      const QString& name = Name(kFiles, slot);
-      struct stat info {};
-      if (lstat(Native(name).constData(), &info) != 0) {
-        if (errno != ENOENT) Fail({kWriteFailed, name}, errno);
-        top_ = slot;
-        break;
-      }
-      if (S_ISDIR(info.st_mode)) Fail({kWriteFailed, name}, EISDIR);
-      if (SameContent(Name(kFiles, slot - 1), name)) {
+      const std::string& name = Name(kFiles, slot);
+      if (!Exists(name) || SameContent(Name(kFiles, slot - 1), name)) {
         top_ = slot;
         break;
       }
@@ -242,42 +277,50 @@ class VersionShelf {
 
   // A second name for `from`'s content beside `beside`: a hard link, or a
   // copy where the file system has none.
-  QString Aside(const QString& from, const QString& beside, const std::string& step) const {
+  std::string Aside(const std::string& from, const std::string& beside,
+                    const std::string& step) const {
     const Report report{kWriteFailed, beside};
     int error = step.empty() ? 0 : Injected(step);
     for (int attempt = 0; error == 0 && attempt < 100; ++attempt) {
-      const QString name = TempName(beside);
-      if (link(Native(from).constData(), Native(name).constData()) == 0) return name;
-      if (errno != EEXIST) error = errno;
+      const std::string name = TempName(beside);
+      error = fs::Link(from, name);
+      if (error == 0) return name;
+      if (error == EEXIST) error = 0;
     }
     if (!NoHardLinks(error)) Fail(report, error == 0 ? EEXIST : error);
     const std::optional<std::string> bytes = RegularFileBytes(from);
     if (!bytes) Fail(report, EIO);
-    TempFile copy(beside, 0600, report);
-    copy.SetMode(0600);
+    TempFile copy(beside, report);
     copy.Write(*bytes);
     return copy.Release();
   }
 
   const WriteStepHook& hook_;
-  std::array<std::vector<QString>, 2> names_;
+  std::array<std::vector<std::string>, 2> names_;
   int top_ = 0;                          // the highest name that takes a version
   std::array<int, 2> lowest_changed_{};  // names from here to top_ hold their new content
-  std::array<QString, 2> spare_;         // what top_ held, until the save is done
+  std::array<std::string, 2> spare_;     // what top_ held, until the save is done
 };
 
 }  // namespace
 
-void WriteKeepingVersions(const QString& path, std::string_view bytes, int count,
+void WriteKeepingVersions(const std::string& path, std::string_view bytes, int count,
                           const WriteStepHook& hook) {
   const auto injected = [&hook](std::string_view step) { return hook ? hook(step) : 0; };
-  if (path.isEmpty()) Fail({kCreateFailed, path}, ENOENT);
-  const Target target = Resolve(path, FileKind::kPrivate, Direction::kWriting);
+  if (path.empty()) Fail({kCreateFailed, path}, ENOENT);
+  const Target target = Resolve(path, Links::kOwnOnly, Direction::kWriting);
   const Report report{target.info ? kWriteFailed : kCreateFailed, path};
   CheckReplaceable(target, report);
-  const bool replaces_a_file = target.info && S_ISREG(target.info->st_mode);
-  const QString check = CheckOf(target.path);
+  const bool replaces_a_file = target.info && target.info->kind == fs::Kind::kRegular;
+  const std::string check = CheckFilePath(target.path);
   const std::string check_content = CheckFileContent(bytes);
+  const Report check_report{kWriteFailed, check};
+  // The check file's name takes no folder or another user's link.
+  if (const std::optional<fs::Status> at =
+          Resolve(check, Links::kOwnOnly, Direction::kWriting).info;
+      at && at->kind == fs::Kind::kDirectory) {
+    Fail(check_report, EISDIR);
+  }
 
   // The same bytes as on the disk: nothing to write, and every earlier
   // version stays where it is. Only a missing or stale check file is
@@ -285,29 +328,27 @@ void WriteKeepingVersions(const QString& path, std::string_view bytes, int count
   if (replaces_a_file) {
     const std::optional<std::string> on_disk = RegularFileBytes(target.path);
     if (on_disk && *on_disk == bytes) {
-      if (RegularFileBytes(check) != check_content) {
-        WriteWholeFile(check, check_content, FileKind::kPrivate);
-      }
+      if (RegularFileBytes(check) != check_content) ReplacePrivateFile(check, check_content);
       return;
     }
   }
 
   // 1. The new content and its check file, whole and on the disk, under
   // temporary names.
-  TempFile temp(target.path, 0600, report);
-  temp.SetMode(0600);
+  TempFile temp(target.path, report);
   if (const int error = injected("write")) Fail(report, error);
   temp.Write(bytes);
-  const Report check_report{kWriteFailed, check};
-  TempFile temp_check(check, 0600, check_report);
-  temp_check.SetMode(0600);
+  TempFile temp_check(check, check_report);
   if (const int error = injected("write check")) Fail(check_report, error);
   temp_check.Write(check_content);
 
   // 2. The versions move up, the present file becoming version 1.
   std::optional<VersionShelf> shelf;
+  std::set<std::string> digests;
   if (count >= 1 && replaces_a_file) {
     shelf.emplace(target.path, path, count, hook);
+    digests = shelf->HeldDigests();
+    digests.insert(Sha256Hex(bytes));
     shelf->MoveUp();
   }
 
@@ -326,11 +367,13 @@ void WriteKeepingVersions(const QString& path, std::string_view bytes, int count
     if (shelf) {
       shelf->PutBack();
     } else if (!replaces_a_file) {
-      unlink(Native(check).constData());  // a check file of no file
+      // Nothing was there: neither the new file nor its check file stays.
+      if (temp.path().empty()) fs::Unlink(target.path);
+      fs::Unlink(check);
     }
     throw;
   }
-  if (shelf) shelf->Finish();
+  if (shelf) shelf->Finish(digests);
   RemoveLeftovers(FolderOf(target.path), NameOf(target.path));
   RemoveLeftovers(FolderOf(check), NameOf(check));
 }

@@ -37,14 +37,6 @@ std::string ReadWholeFile(const QString& path, FileKind kind = FileKind::kDocume
 // given, receives the file read, at the end of the user's own links.
 std::string ReadWholePrivateFile(const QString& path, QString* reached = nullptr);
 
-// Opens a file of FileKind::kPrivate with open(2)'s `flags` (created owner
-// only with O_CREAT), through the user's own links only, without blocking,
-// and only when it is a regular file. Returns the descriptor, or -1 with
-// errno set when open(2) fails; throws std::runtime_error (a Spanish
-// message) for another user's link or something other than a regular file.
-// `resolved`, when given, receives the name opened at the end of the links.
-int OpenPrivateFile(const QString& path, int flags, QString* resolved = nullptr);
-
 // Temporary files left by a write that was killed are removed by the next
 // write of the same file.
 void WriteWholeFile(const QString& path, std::string_view bytes,

@@ -74,9 +74,14 @@ int OpenRead(const std::string& path, File& out);
 // it is missing; the same promises as OpenRead.
 int OpenReadWrite(const std::string& path, File& out);
 
-// Creates a new file at `path` owner-only (0600 whatever the umask), to
-// write; EEXIST when anything is at that name already.
-int CreateExclusive(const std::string& path, File& out);
+enum class Access {
+  kOwnerOnly,  // 0600 whatever the umask: the program's private files
+  kAsUmask,    // what the user's umask leaves of 0666: a new document
+};
+
+// Creates a new file at `path`, to write; EEXIST when anything is at that
+// name already (a symbolic link too, dangling or not).
+int CreateExclusive(const std::string& path, File& out, Access access = Access::kOwnerOnly);
 
 // Reads up to `size` bytes at the file's position; `got` 0 at its end.
 int Read(const File& file, char* buffer, std::size_t size, std::size_t& got);
@@ -124,5 +129,16 @@ int ReadLink(const std::string& path, std::string& target);
 
 // Whether the effective user may write the file at `path` (following links).
 int MayWrite(const std::string& path);
+
+// Who runs this program, as a lock file tells it: process number, program
+// file name, host, machine and boot (empty where the system has none).
+struct ProcessFacts {
+  long long process = 0;
+  std::string program;
+  std::string host;
+  std::string machine;
+  std::string boot;
+};
+ProcessFacts ThisProcess();
 
 }  // namespace sigilero::fs

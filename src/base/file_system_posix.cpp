@@ -106,10 +106,16 @@ int OpenRead(const std::string& path, File& out) { return Open(path, O_RDONLY, o
 
 int OpenReadWrite(const std::string& path, File& out) { return Open(path, O_RDWR | O_CREAT, out); }
 
-int CreateExclusive(const std::string& path, File& out) {
-  if (const int error = Open(path, O_WRONLY | O_CREAT | O_EXCL, out); error != 0) return error;
+int CreateExclusive(const std::string& path, File& out, Access access) {
+  const mode_t mode = access == Access::kOwnerOnly ? 0600 : 0666;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  out = File(fd);
   // Owner only whatever the umask.
-  if (fchmod(Fd(out), 0600) != 0) {
+  if (access == Access::kOwnerOnly && fchmod(Fd(out), 0600) != 0) {
     const int error = errno;
     out.Close();
     ::unlink(path.c_str());
@@ -226,6 +232,36 @@ int ReadLink(const std::string& path, std::string& target) {
 
 int MayWrite(const std::string& path) {
   return Result(faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS));
+}
+
+namespace {
+
+// The first line of a small system file, or nothing.
+std::string FirstLine(const char* path) {
+  File file;
+  if (OpenRead(path, file) != 0) return {};
+  char buffer[256];
+  std::size_t got = 0;
+  if (Read(file, buffer, sizeof buffer, got) != 0) return {};
+  std::string line(buffer, got);
+  line.erase(std::min(line.find('\n'), line.size()));
+  return line;
+}
+
+}  // namespace
+
+ProcessFacts ThisProcess() {
+  ProcessFacts facts;
+  facts.process = getpid();
+  std::string program;
+  if (ReadLink("/proc/self/exe", program) == 0)
+    facts.program = program.substr(program.rfind('/') + 1);
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0) facts.host = host;
+  facts.machine = FirstLine("/etc/machine-id");
+  if (facts.machine.empty()) facts.machine = FirstLine("/var/lib/dbus/machine-id");
+  facts.boot = FirstLine("/proc/sys/kernel/random/boot_id");
+  return facts;
 }
 
 }  // namespace sigilero::fs

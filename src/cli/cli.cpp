@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/book_check.h"
+#include "base/book_session.h"
 #include "base/private_file.h"
 #include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
@@ -21,52 +22,24 @@
 #include "cipher/text_rules.h"
 #include "cli/cli_io.h"
 #include "cli/cli_messages.h"
+#include "cli/cli_texts.h"
 #include "documents/document_format.h"
+#include "documents/folder_search.h"
 #include "keybook/book_file.h"
 #include "keybook/book_in_place.h"
 #include "keybook/book_messages.h"
+#include "keybook/book_opening.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
 namespace {
 
-constexpr const char* kNoMemoryText = N_("sigilero-cli: the text does not fit in memory\n");
-
-constexpr const char* kUsageText =
-    N_("usage: sigilero-cli encipher|decipher [--key KEY] [--clone CLONE] [--utf8] [FILE]\n"
-       "       sigilero-cli book list [--access-key KEY] [--book-clone CLONE] [--file PATH]\n");
-
-constexpr const char* kHelpText =
-    N_("Enciphers or deciphers a text with Sigilero's cipher.\n"
-       "\n"
-       "  encipher   turn the text into one line of cipher text\n"
-       "  decipher   turn a cipher text back into the message\n"
-       "\n"
-       "  --key KEY      the five-character key (else $SIGILERO_KEY)\n"
-       "  --clone CLONE  the ten-digit clone (else $SIGILERO_CLONE, else the default\n"
-       "                 clone of the settings, 6038172945 unless changed)\n"
-       "  --utf8         read and write UTF-8 instead of Windows-1252\n"
-       "  FILE           read the text from FILE instead of standard input\n"
-       "\n"
-       "  book list      list the entries of a key-book file, one a line:\n"
-       "                 page, name, clone, key and remark separated by tabs (UTF-8)\n"
-       "\n"
-       "  --access-key KEY    the key book's access key, letters taken in upper case\n"
-       "                      as the window takes them (else $SIGILERO_ACCESS_KEY;\n"
-       "                      one of the two is needed)\n"
-       "  --book-clone CLONE  the key book's clone (else the settings' book clone,\n"
-       "                      5172093846 unless changed)\n"
-       "  --file PATH         the key-book file (else Safety_Copy.txt in the working\n"
-       "                      folder Sigilo_R, found as the program finds it)\n"
-       "\n"
-       "Exit codes: 0 done, 1 refused (the reason on standard error; a wrong access\n"
-       "key for book list), 2 conversion error, 64 bad usage, 65 a damaged key book\n"
-       "(its check file Safety_Copy.txt.sha256 holds another digest, or its text is\n"
-       "cut short), 66 unreadable input or no key book yet,\n"
-       "70 internal error, 71 the text does not fit in memory, 74 the output cannot\n"
-       "be written (a closed pipe ends the program by SIGPIPE as usual).\n"
-       "Options are visible to other local users (in the process list); the\n"
-       "environment variables are not.\n");
+// The help, with the defaults and names it speaks of.
+std::string HelpText() {
+  const std::string check_file = CheckFilePath(std::string(kBookFileName));
+  return Format(ChosenLanguage(), text::kHelp,
+                {kDefaultClone, kBookClone, kBookFileName, kWorkingFolderName, check_file});
+}
 
 struct PassOptions {
   std::string command;
@@ -88,14 +61,12 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, siz
   }
   if (arg != name) return std::nullopt;
   if (i + 1 < args.size()) return args[++i];
-  error = Tr(N_("sigilero-cli: option '%s' needs a value\n"), name);
+  error = Tr(text::kNeedsValue, name);
   return std::nullopt;
 }
 
 // The message for an argument that is no option of the command: it names it.
-std::string UnknownOption(std::string_view arg) {
-  return Tr(N_("sigilero-cli: unknown option '%s'\n"), arg);
-}
+std::string UnknownOption(std::string_view arg) { return Tr(text::kUnknownOption, arg); }
 
 // Parses the options of a pass; nullopt on bad usage, with its reason in
 // `error` when there is more to say than the usage.
@@ -168,7 +139,7 @@ int Complain(Io& io, std::string_view message, int code) {
 
 // Reports that standard output failed.
 int CannotWrite(Io& io) {
-  io.err.Write(Tr(N_("sigilero-cli: cannot write the output: %s\n"), io.out.Reason()));
+  io.err.Write(Tr(text::kCannotWrite, io.out.Reason()));
   return kCannotWrite;
 }
 
@@ -186,10 +157,9 @@ bool ReadFile(const std::string& path, PageBuffer& buffer) {
 // the failure after its message.
 int ReadText(const std::optional<std::string>& file, Io& io, PageBuffer& text) {
   if (file && *file != "-") {
-    if (!ReadFile(*file, text))
-      return Complain(io, Tr(N_("sigilero-cli: cannot read '%s'\n"), *file), kUnreadable);
+    if (!ReadFile(*file, text)) return Complain(io, Tr(text::kCannotRead, *file), kUnreadable);
   } else if (!io.read_input(text)) {
-    return Complain(io, Tr(N_("sigilero-cli: cannot read standard input\n")), kUnreadable);
+    return Complain(io, Tr(text::kCannotReadInput), kUnreadable);
   }
   return 0;
 }
@@ -206,31 +176,24 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
     bytes.assign(input.view());
     return 0;
   }
-  PrivateRead read = ReadPrivateFile(path);
+  BookFileRead book = BookSession(path).Read();
+  PrivateRead& read = book.read;
   switch (read.fault) {
     case PrivateRead::Fault::kNone:
       break;
     case PrivateRead::Fault::kMissing:
-      return Complain(
-          io, "sigilero-cli: " + std::string(msg::kNoBookFileYet) + Tr(N_(": '%s'\n"), path),
-          kUnreadable);
+      return Complain(io, CoreMessage(msg::kNoBookFileYet, text::NamedFile(path)), kUnreadable);
     case PrivateRead::Fault::kForeignLink:
-      return Complain(
-          io,
-          Tr(N_("sigilero-cli: cannot read '%s': '%s' is another user's symbolic link\n"), path,
-             read.foreign_link),
-          kUnreadable);
+      return Complain(io, Tr(text::kForeignLink, path, read.foreign_link), kUnreadable);
     case PrivateRead::Fault::kNotAFile:
       if (!S_ISDIR(read.mode)) {
-        return Complain(io, Tr(N_("sigilero-cli: cannot read '%s': not a regular file\n"), path),
-                        kUnreadable);
+        return Complain(io, Tr(text::kNotAFile, path), kUnreadable);
       }
       [[fallthrough]];
     case PrivateRead::Fault::kFailed:
-      return Complain(io, Tr(N_("sigilero-cli: cannot read '%s'\n"), path), kUnreadable);
+      return Complain(io, Tr(text::kCannotRead, path), kUnreadable);
   }
-  checked =
-      CheckBookBytes(read.reached, read.bytes, BookCheckFamily(read.reached, kBookVersionsKept));
+  checked = book.check;
   bytes = std::move(read.bytes);
   return 0;
 }
@@ -257,9 +220,7 @@ Material KeyMaterial(const std::optional<std::string>& option, std::string_view 
 std::string TooLong(const Material& material, bool is_key) {
   const auto longest = static_cast<size_t>(is_key ? kKeyLength : kCloneLength);
   if (Trim(material.value).size() <= longest) return {};
-  return is_key
-             ? Tr(N_("sigilero-cli: %s takes a key of five letters or digits\n"), material.source)
-             : Tr(N_("sigilero-cli: %s takes a clone of ten digits\n"), material.source);
+  return Tr(is_key ? text::kKeyTooLong : text::kCloneTooLong, material.source);
 }
 
 // Writes a pass's result with the text area's closing CR LF, as UTF-8 when
@@ -296,8 +257,7 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
     size_t replaced = 0;
     text.Resize(Utf8DocumentToCp1252InPlace(text.span(), &replaced));
     if (replaced > 0) {
-      io.err.Write(Tr(N_("sigilero-cli: characters not in Windows-1252 became ?: %s\n"),
-                      std::to_string(replaced)));
+      io.err.Write(Tr(text::kReplaced, std::to_string(replaced)));
     }
   }
 
@@ -313,9 +273,9 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
 
   switch (done.outcome.kind) {
     case PassOutcome::Kind::kRefused:
-      return Complain(io, done.outcome.message + "\n", kRefused);
+      return Complain(io, CoreMessage(done.outcome.message), kRefused);
     case PassOutcome::Kind::kConversionError:
-      return Complain(io, done.outcome.message + "\n", kConversionError);
+      return Complain(io, CoreMessage(done.outcome.message), kConversionError);
     case PassOutcome::Kind::kDone:
       break;
   }
@@ -365,18 +325,18 @@ bool WriteListing(Output& out, const BookPageViews& pages) {
 int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
   const char* env_key = env ? env("SIGILERO_ACCESS_KEY") : nullptr;
   if (!options.access_key && !env_key) {
-    return Complain(io,
-                    std::string(Tr(N_("sigilero-cli: the access key is needed (--access-key or "
-                                      "SIGILERO_ACCESS_KEY)\n"))) +
-                        Tr(kUsageText),
+    return Complain(io, std::string(Tr(text::kAccessKeyNeeded)) + std::string(Tr(text::kUsage)),
                     kUsage);
+  }
+  // The access key is checked first, as the access button checks it.
+  const Material access_key = AccessKey(options, env);
+  if (const AccessKeyVerdict verdict = CheckAccessKey(access_key.value);
+      verdict != AccessKeyVerdict::kFit) {
+    return Complain(io, CoreMessage(AccessKeyMessage(verdict)), kRefused);
   }
   const std::optional<std::string> file = BookFile(options, defaults);
   if (!file) {
-    return Complain(io,
-                    Tr(N_("sigilero-cli: no working folder Sigilo_R found; give the key-book file "
-                          "with --file PATH\n")),
-                    kUnreadable);
+    return Complain(io, Tr(text::kNoWorkingFolder, kWorkingFolderName), kUnreadable);
   }
   const std::string book_clone =
       options.book_clone ? Utf8ToCp1252(*options.book_clone) : defaults.book_clone;
@@ -386,24 +346,23 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
   if (const int failed = ReadBookFile(*file, io, bytes, checked)) return failed;
   // Bytes that are not those the program wrote are not listed as a book.
   if (checked == BookCheck::kDiffers) {
-    return Complain(io, "sigilero-cli: " + std::string(msg::kBookChangedOrDamaged) + "\n",
-                    kDamaged);
+    return Complain(io, CoreMessage(msg::kBookChangedOrDamaged), kDamaged);
   }
   // The file is deciphered where it was read: a large book costs about its
   // own size.
   std::string loaded;
   const OpenedBookLines book = OpenBookInPlace(std::span<char>(bytes.data(), bytes.size()),
-                                               AccessKey(options, env).value, book_clone, loaded);
+                                               access_key.value, book_clone, loaded);
   switch (book.verdict) {
     case BookVerdict::kConversionError:
-      return Complain(io, book.message + "\n", kConversionError);
+      return Complain(io, CoreMessage(book.message), kConversionError);
     case BookVerdict::kWrongKey:
-      return Complain(io, std::string(kWrongAccessKey) + "\n", kRefused);
+      return Complain(io, CoreMessage(OpeningMessage(book.verdict, book.whole)), kRefused);
     case BookVerdict::kOpened:
       break;
   }
   if (!book.whole) {
-    return Complain(io, "sigilero-cli: " + std::string(msg::kBookDamaged) + "\n", kDamaged);
+    return Complain(io, CoreMessage(OpeningMessage(book.verdict, book.whole)), kDamaged);
   }
   return WriteListing(io.out, book.pages) ? kOk : CannotWrite(io);
 }
@@ -411,7 +370,7 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
 int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,
                const Defaults& defaults) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    return io.out.Write(std::string(Tr(kUsageText)) + "\n" + Tr(kHelpText)) ? kOk : CannotWrite(io);
+    return io.out.Write(std::string(Tr(text::kUsage)) + "\n" + HelpText()) ? kOk : CannotWrite(io);
   }
   if (args.size() == 1 && args[0] == "--version") {
     return io.out.Write("sigilero-cli " SIGILERO_VERSION "\n") ? kOk : CannotWrite(io);
@@ -427,7 +386,7 @@ int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,
       return RunBookList(*options, io, env, defaults);
     }
   }
-  return Complain(io, error + Tr(kUsageText), kUsage);
+  return Complain(io, error + std::string(Tr(text::kUsage)), kUsage);
 }
 
 // Runs a command line with every failure turned into its exit code: running
@@ -439,15 +398,15 @@ int RunGuarded(const std::vector<std::string>& args, Io& io, EnvLookup env,
   try {
     code = RunCommand(args, io, env, load_defaults());
   } catch (const std::bad_alloc&) {
-    code = Complain(io, Tr(kNoMemoryText), kNoMemory);
+    code = Complain(io, Tr(text::kNoMemory), kNoMemory);
   } catch (const std::length_error&) {
-    code = Complain(io, Tr(kNoMemoryText), kNoMemory);
+    code = Complain(io, Tr(text::kNoMemory), kNoMemory);
   } catch (const std::exception& error) {
     io.err.Write("sigilero-cli: ");
     io.err.Write(error.what());
     code = Complain(io, "\n", kInternalError);
   } catch (...) {
-    code = Complain(io, Tr(N_("sigilero-cli: internal error\n")), kInternalError);
+    code = Complain(io, Tr(text::kInternalError), kInternalError);
   }
   if (code != kCannotWrite && !io.out.Finish()) code = CannotWrite(io);
   if (!io.err.Finish()) code = kCannotWrite;
@@ -474,7 +433,7 @@ int RunProcess(int argc, const char* const* argv, const std::function<Defaults()
     const std::vector<std::string> args(argv + 1, argv + argc);
     return RunGuarded(args, io, env, load_defaults);
   } catch (const std::bad_alloc&) {
-    return Complain(io, Tr(kNoMemoryText), kNoMemory);
+    return Complain(io, Tr(text::kNoMemory), kNoMemory);
   }
 }
 

@@ -3,66 +3,34 @@
 
 #include "cli/cli_messages.h"
 
-#include <libintl.h>
-#include <unistd.h>
-
-#include <clocale>
-#include <cstdlib>
-
-#include "base/message_language.h"
+#include "cipher/text_rules.h"
 
 namespace sigilero::cli {
 namespace {
 
-constexpr const char* kDomain = "sigilero-cli";
-
-bool WantsSpanish(EnvLookup env) {
-  return LocaleWantsSpanish(
-      [&env](const char* variable) -> const char* { return env ? env(variable) : nullptr; });
-}
-
-// The folder of the catalogues beside the program's own folder.
-std::string LocaleDir() {
-  std::string program(4096, '\0');
-  const ssize_t length = readlink("/proc/self/exe", program.data(), program.size());
-  if (length <= 0 || static_cast<size_t>(length) >= program.size()) return {};
-  program.resize(static_cast<size_t>(length));
-  return program.substr(0, program.rfind('/') + 1) + SIGILERO_LOCALE_FROM_BIN;
-}
+// The language the texts take: chosen once, at the start of the process.
+Language chosen = Language::kEnglish;
 
 }  // namespace
 
 void ChooseLanguage(EnvLookup env) {
-  if (!WantsSpanish(env)) return;  // the C locale: every text stays English
-  // The user's own locale where it is installed (the C library's messages
-  // then come in Spanish too), else the C library's UTF-8 locale. Either
-  // way LANGUAGE names the catalogue, so that only the variables above
-  // choose it, and the translations come as UTF-8 whatever LC_CTYPE is.
-  if (!std::setlocale(LC_MESSAGES, "")) std::setlocale(LC_MESSAGES, "C.UTF-8");
-  setenv("LANGUAGE", "es", 1);
-  if (const std::string dir = LocaleDir(); !dir.empty()) bindtextdomain(kDomain, dir.c_str());
-  bind_textdomain_codeset(kDomain, "UTF-8");
+  chosen = UserLanguage([env](const char* variable) { return env ? env(variable) : nullptr; });
 }
 
-const char* Tr(const char* text) { return dgettext(kDomain, text); }
+Language ChosenLanguage() { return chosen; }
 
-std::string Tr(const char* text, std::string_view argument) {
-  std::string result = Tr(text);
-  if (const size_t at = result.find("%s"); at != std::string::npos) {
-    result.replace(at, 2, argument);
-  }
-  return result;
+std::string_view Tr(const LocalText& text) { return In(chosen, text); }
+
+std::string Tr(const LocalText& text, std::string_view argument) {
+  return Format(chosen, text, {argument});
 }
 
-std::string Tr(const char* text, std::string_view first, std::string_view second) {
-  std::string result = Tr(text);
-  const size_t at = result.find("%s");
-  if (at == std::string::npos) return result;
-  result.replace(at, 2, first);
-  if (const size_t next = result.find("%s", at + first.size()); next != std::string::npos) {
-    result.replace(next, 2, second);
-  }
-  return result;
+std::string Tr(const LocalText& text, std::string_view first, std::string_view second) {
+  return Format(chosen, text, {first, second});
+}
+
+std::string CoreMessage(std::string_view message, std::string_view rest) {
+  return "sigilero-cli: " + std::string(Trim(message)) + std::string(rest);
 }
 
 }  // namespace sigilero::cli

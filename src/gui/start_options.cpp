@@ -6,47 +6,60 @@
 #include <array>
 #include <string_view>
 
-#include "base/message_language.h"
+#include "base/command_line_texts.h"
+#include "base/program_facts.h"
+#include "documents/folder_search.h"
 
 namespace sigilero {
 namespace {
 
-constexpr std::string_view kUsage = "usage: sigilero [--help | --version]\n";
-constexpr std::string_view kUsageEs = "uso: sigilero [--help | --version]\n";
+constexpr LocalText kUsage{"usage: sigilero [--help | --version]\n",
+                           "uso: sigilero [--help | --version]\n"};
 
-constexpr std::string_view kHelp =
+constexpr LocalText kUnknownOption{"sigilero: unknown option '%s'\n",
+                                   "sigilero: opción desconocida «%s»\n"};
+
+// Its arguments: the working folder's name (three times), the key-book
+// file's name, the information text's, the backup's, the settings file's
+// folder and name, and the four settings' keys.
+constexpr LocalText kHelp{
     "\n"
     "Opens Sigilero's window, which enciphers and deciphers short messages and\n"
     "keeps an enciphered key book (Spanish interface).\n"
     "\n"
-    "Working folder: Sigilo_R beside the current directory, else beside a\n"
-    "  directory of PATH, else Sigilo_R in your documents folder (created there).\n"
-    "  It holds your documents and the key book, Safety_Copy.txt.\n"
-    "Current directory: INFO shows INFO_S-R.txt from there (else the installed\n"
-    "  copy) and keeps the backup of your text, Copy_S-y.txt, there.\n"
-    "Settings: ~/.config/Sigilero/Sigilero.conf (in $XDG_CONFIG_HOME if set):\n"
-    "  defaultClone, bookClone, defaultAccessKey, makerUrl.\n"
+    "Working folder: %s beside the current directory, else beside a\n"
+    "  directory of PATH, else %s in your documents folder (created there).\n"
+    "  It holds your documents and the key book, %s.\n"
+    "Current directory: INFO shows %s from there (else the installed\n"
+    "  copy) and keeps the backup of your text, %s, there.\n"
+    "Settings: ~/.config/%s/%s.conf (in $XDG_CONFIG_HOME if set):\n"
+    "  %s, %s, %s, %s.\n"
     "Qt's own options (-platform, -style and the like) are taken; any other\n"
     "  argument is refused with exit code 64.\n"
     "\n"
-    "For scripts and pipes: sigilero-cli --help.  Manual: man sigilero\n";
-
-constexpr std::string_view kHelpEs =
+    "For scripts and pipes: sigilero-cli --help.  Manual: man sigilero\n",
     "\n"
     "Abre la ventana de Sigilero, que cifra y descifra mensajes cortos y\n"
     "guarda un libro de claves cifrado.\n"
     "\n"
-    "Carpeta de trabajo: Sigilo_R junto al directorio actual, si no junto a un\n"
-    "  directorio de PATH, si no Sigilo_R en su carpeta de documentos (creada allí).\n"
-    "  Guarda sus documentos y el libro de claves, Safety_Copy.txt.\n"
-    "Directorio actual: INFO muestra INFO_S-R.txt de allí (si no, la copia\n"
-    "  instalada) y guarda allí la copia de su texto, Copy_S-y.txt.\n"
-    "Ajustes: ~/.config/Sigilero/Sigilero.conf (en $XDG_CONFIG_HOME si está):\n"
-    "  defaultClone, bookClone, defaultAccessKey, makerUrl.\n"
+    "Carpeta de trabajo: %s junto al directorio actual, si no junto a un\n"
+    "  directorio de PATH, si no %s en su carpeta de documentos (creada allí).\n"
+    "  Guarda sus documentos y el libro de claves, %s.\n"
+    "Directorio actual: INFO muestra %s de allí (si no, la copia\n"
+    "  instalada) y guarda allí la copia de su texto, %s.\n"
+    "Ajustes: ~/.config/%s/%s.conf (en $XDG_CONFIG_HOME si está):\n"
+    "  %s, %s, %s, %s.\n"
     "Se aceptan las opciones propias de Qt (-platform, -style y similares);\n"
     "  cualquier otro argumento se rechaza con el código de salida 64.\n"
     "\n"
-    "Para guiones y tuberías: sigilero-cli --help.  Manual: man sigilero\n";
+    "Para guiones y tuberías: sigilero-cli --help.  Manual: man sigilero\n"};
+
+std::string HelpText(Language language) {
+  return Format(language, kHelp,
+                {kWorkingFolderName, kWorkingFolderName, kBookFileName, kInfoFileName,
+                 kBackupFileName, kOrganizationName, kApplicationName, kDefaultCloneKey,
+                 kBookCloneKey, kDefaultAccessKeyKey, kMakerUrlKey});
+}
 
 // Qt's own options, which QApplication takes from the command line; those
 // of the first list take a value, as "-name value" or "-name=value".
@@ -74,8 +87,7 @@ bool Contains(const std::array<std::string_view, N>& names, std::string_view nam
 
 std::optional<StartAnswer> StartOptionAnswer(int argc, const char* const* argv,
                                              const std::function<const char*(const char*)>& env) {
-  const bool spanish = LocaleWantsSpanish(
-      [&env](const char* variable) -> const char* { return env ? env(variable) : nullptr; });
+  const Language language = UserLanguage(env);
   const std::string version = std::string("sigilero ") + SIGILERO_VERSION + "\n";
   bool help = false;
   bool show_version = false;
@@ -103,17 +115,11 @@ std::optional<StartAnswer> StartOptionAnswer(int argc, const char* const* argv,
       if (arg.find('=') == std::string_view::npos) ++i;  // the value follows
       continue;
     }
-    const std::string quoted =
-        spanish ? "«" + std::string(arg) + "»" : "'" + std::string(arg) + "'";
-    return StartAnswer{
-        std::string(spanish ? "sigilero: opción desconocida " : "sigilero: unknown option ") +
-            quoted + "\n" + std::string(spanish ? kUsageEs : kUsage),
-        kStartUsage, true};
+    return StartAnswer{Format(language, kUnknownOption, {arg}) + std::string(In(language, kUsage)),
+                       kStartUsage, true};
   }
   if (help) {
-    return StartAnswer{
-        version + std::string(spanish ? kUsageEs : kUsage) + std::string(spanish ? kHelpEs : kHelp),
-        0, false};
+    return StartAnswer{version + std::string(In(language, kUsage)) + HelpText(language), 0, false};
   }
   if (show_version) return StartAnswer{version, 0, false};
   return std::nullopt;

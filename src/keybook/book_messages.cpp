@@ -26,13 +26,13 @@ std::string CutNotice(int length) {
   return " Cortado: el campo admite " + std::to_string(length) + " caracteres ";
 }
 
-std::string_view CloseQuestion(const BookAtClose& differs) {
+std::string_view CloseQuestion(const UnsavedBook& differs) {
   switch (differs.file) {
-    case BookAtClose::File::kEarlierVersion:
+    case UnsavedBook::File::kEarlierVersion:
       return "¿Salvar? El archivo del -Libro- guarda otro libro: ha abierto una copia anterior.";
-    case BookAtClose::File::kDamaged:
+    case UnsavedBook::File::kDamaged:
       return "¿Salvar? El archivo del -Libro- está dañado: ha abierto lo que se pudo leer.";
-    case BookAtClose::File::kHoldsIt:
+    case UnsavedBook::File::kHoldsIt:
       break;
   }
   if (differs.entries_changed) return "¿Salvar, ha añadido algo al -Libro-?";

@@ -87,7 +87,7 @@ std::string NewAccessKeyQuestion(std::string_view key);
 
 // What the book open in the window holds that its file does not, as the
 // close question tells it.
-struct BookAtClose {
+struct UnsavedBook {
   bool entries_changed = false;     // entries added, changed or deleted
   bool access_key_changed = false;  // the book would be saved under another key
   enum class File {
@@ -99,7 +99,7 @@ struct BookAtClose {
 };
 // The close question for what differs, UTF-8; empty when nothing does, and
 // nothing is to be asked.
-std::string_view CloseQuestion(const BookAtClose& differs);
+std::string_view CloseQuestion(const UnsavedBook& differs);
 
 // Asked as the program ends while an add or a change is armed with fields
 // the user filled in; `caption` is the operation's (UTF-8).

@@ -19,6 +19,7 @@
 #include "documents/ascii_filter.h"
 #include "documents/document_format.h"
 #include "documents/document_messages.h"
+#include "documents/field_filters.h"
 #include "keybook/book_file.h"
 #include "keybook/book_messages.h"
 #include "web/page_book.h"
@@ -150,15 +151,27 @@ val SaveDocument(const std::string& text) {
 // Windows-1252 lacks becomes "?".
 std::string Cp1252Only(const std::string& text) { return Cp1252ToUtf8(Utf8ToCp1252(text)); }
 
+// What a field keeps of the characters an edit of the user's inserts:
+// `filter` is "digits" (the clone fields) or "cp1252" (every other text
+// control). { kept, changed, refused, replaced, message }: when `changed`,
+// `kept` goes in place of what was inserted, or nothing does when
+// `refused`; `message` is the status line's.
+val FilterField(const std::string& filter, const std::string& inserted) {
+  const FilteredInsertion out =
+      FilterInsertion(filter == "digits" ? FieldFilter::kDigits : FieldFilter::kCp1252, inserted);
+  val result = val::object();
+  result.set("kept", val(out.kept));
+  result.set("changed", val(out.Changed()));
+  result.set("refused", val(out.refused));
+  result.set("replaced", val(static_cast<double>(out.replaced)));
+  result.set("message", val(out.message));
+  return result;
+}
+
 // The access field's text as the window's access field holds it: every
 // letter in upper case.
 std::string UpperCaseAccessKeyText(const std::string& typed) {
   return Cp1252ToUtf8(UpperCaseAccessKey(Utf8ToCp1252(typed)));
-}
-
-// The message line after a paste in which `replaced` characters became "?".
-std::string PastedReplaced(int replaced) {
-  return msg::PastedReplaced(static_cast<size_t>(replaced));
 }
 
 val FieldsObject(const EntryFields& fields) {
@@ -191,7 +204,10 @@ val OpenKeyBook(const std::string& bytes, const std::string& access_key,
 }
 
 // The access button's message for a book already open.
-std::string AccessKeyMessage(const std::string& access_key) { return AccessKeyVerdict(access_key); }
+std::string AccessKeyMessage(const std::string& access_key) {
+  return AccessKeyMessageFor(access_key);
+}
+bool AccessKeyFit(const std::string& access_key) { return AccessKeyIsFit(access_key); }
 
 // { refusal, name, clone, key, remark, line }: the entry editor's fields as
 // an add or a change keeps them; `refusal` is empty when the book can.
@@ -404,11 +420,12 @@ EMSCRIPTEN_BINDINGS(sigilero) {
   emscripten::function("loadDocument", &LoadDocument);
   emscripten::function("saveDocument", &SaveDocument);
   emscripten::function("cp1252Only", &Cp1252Only);
-  emscripten::function("pastedReplaced", &PastedReplaced);
+  emscripten::function("filterField", &FilterField);
   emscripten::function("upperCaseAccessKey", &UpperCaseAccessKeyText);
   emscripten::function("openKeyBook", &OpenKeyBook);
   emscripten::function("facts", &Facts);
   emscripten::function("accessKeyMessage", &AccessKeyMessage);
+  emscripten::function("accessKeyFit", &AccessKeyFit);
   emscripten::function("entryForBook", &EntryForBook);
   emscripten::function("splitLine", &SplitLine);
   emscripten::function("sealKeyBook", &SealKeyBook);

@@ -87,18 +87,16 @@
 
   // The text controls hold only what Windows-1252 has: anything else typed
   // or pasted becomes "?" at once, so that what is seen is what is enciphered.
-  // Plain ASCII typed needs no look. Gives how many characters became "?".
+  // Plain ASCII typed needs no look. Gives the status line's count of the
+  // characters that became "?", or '' when none did.
   function keepCp1252(field, event) {
-    if (typeof event.data === 'string' && /^[\x20-\x7e]*$/.test(event.data)) return 0;
-    const fixed = core.cp1252Only(field.value);
-    if (fixed === field.value) return 0;
-    const caret = core.cp1252Only(field.value.slice(0, field.selectionEnd)).length;
-    // Each replaced character became one "?", and nothing else changed.
-    const marks = (text) => text.split('?').length - 1;
-    const replaced = marks(fixed) - marks(field.value);
-    field.value = fixed;
+    if (typeof event.data === 'string' && /^[\x20-\x7e]*$/.test(event.data)) return '';
+    const whole = core.filterField('cp1252', field.value);
+    if (!whole.changed) return '';
+    const caret = core.filterField('cp1252', field.value.slice(0, field.selectionEnd)).kept.length;
+    field.value = whole.kept;
     field.setSelectionRange(caret, caret);
-    return replaced;
+    return whole.message;
   }
 
   async function runPass(encipher, button) {
@@ -284,12 +282,32 @@
     window.print();
   }
 
-  // The clone fields take digits only.
+  // The clone fields take digits only: a character typed that is not one
+  // leaves the field as it was, its selection and caret included; of a
+  // paste or a drop, the digits go in. `report` shows the core's message.
   function digitsOnly(field, report) {
-    const digits = field.value.replace(/[^0-9]/g, '');
-    if (digits === field.value) return;
-    field.value = digits;
-    report(facts.digitsOnly);
+    field.addEventListener('beforeinput', (event) => {
+      if (!event.inputType.startsWith('insert')) return;
+      const inserted = event.data ?? event.dataTransfer?.getData('text/plain') ?? null;
+      if (inserted === null) return;
+      const out = core.filterField('digits', inserted);
+      if (!out.changed) return;
+      event.preventDefault();
+      if (!out.refused) {
+        const start = field.selectionStart;
+        const end = field.selectionEnd;
+        const room = field.maxLength - (field.value.length - (end - start));
+        field.setRangeText(out.kept.slice(0, Math.max(0, room)), start, end, 'end');
+      }
+      report(out.message);
+    });
+    // What reaches the field by another road keeps its digits.
+    field.addEventListener('input', () => {
+      const out = core.filterField('digits', field.value);
+      if (!out.changed) return;
+      field.value = out.kept;
+      report(out.message);
+    });
   }
 
   // ---- Key book ----------------------------------------------------------------
@@ -579,19 +597,14 @@
     for (const [operation, caption] of Object.entries(CAPTIONS())) opButtons[operation].textContent = caption;
     buildTabs();
 
-    memo.addEventListener('input', (event) => {
-      const replaced = keepCp1252(memo, event);
-      const pasted = event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop';
-      show(pasted && replaced > 0 ? core.pastedReplaced(replaced) : '');
-    });
+    // Typed, pasted or dropped, the characters that became "?" are counted.
+    memo.addEventListener('input', (event) => show(keepCp1252(memo, event)));
     memo.addEventListener('input', () => {
       heldState = TEXT_PLAIN;
     });
     clave.addEventListener('input', (event) => keepCp1252(clave, event));
-    clon.addEventListener('input', () => {
-      show('');
-      digitsOnly(clon, show);
-    });
+    clon.addEventListener('input', () => show(''));
+    digitsOnly(clon, show);
     // The access field takes letters in upper case, as the window's does.
     claveAcceso.addEventListener('input', (event) => {
       keepCp1252(claveAcceso, event);
@@ -599,9 +612,7 @@
       claveAcceso.value = core.upperCaseAccessKey(claveAcceso.value);
       claveAcceso.setSelectionRange(caret, caret);
     });
-    clonLibro.addEventListener('input', () =>
-      digitsOnly(clonLibro, (message) => (libroAviso.value = message)),
-    );
+    digitsOnly(clonLibro, (message) => (libroAviso.value = message));
     for (const field of [clave, clon, claveAcceso, clonLibro]) {
       field.addEventListener('click', () => field.select());
     }

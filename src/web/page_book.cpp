@@ -9,7 +9,7 @@
 #include "cipher/text_rules.h"
 #include "keybook/book_file.h"
 #include "keybook/book_messages.h"
-#include "web/book_opening.h"
+#include "keybook/book_opening.h"
 
 namespace sigilero::web {
 namespace {
@@ -19,27 +19,30 @@ EntryFields ToUtf8(const EntryFields& cp1252) {
           Cp1252ToUtf8(cp1252.remark)};
 }
 
-const char* VerdictName(PageBook::Verdict verdict) {
+}  // namespace
+
+const char* OpeningVerdictName(BookOpening::Verdict verdict) {
   switch (verdict) {
-    case PageBook::Verdict::kOpen:
+    case BookOpening::Verdict::kOpen:
       return "open";
-    case PageBook::Verdict::kRefusedKey:
+    case BookOpening::Verdict::kRefusedKey:
       return "refused";
-    case PageBook::Verdict::kConversionError:
+    case BookOpening::Verdict::kConversionError:
       return "error";
-    case PageBook::Verdict::kWrongKey:
+    case BookOpening::Verdict::kWrongKey:
       break;
   }
   return "wrong";
 }
 
-}  // namespace
-
 OpenedPageBook OpenPageBook(std::string_view file_bytes, std::string_view access_key,
                             std::string_view book_clone) {
-  PageBook book = OpenBookForPage(file_bytes, Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone));
+  // A book cut short shows what could be read, said to be damaged: the page
+  // keeps no earlier version to offer instead.
+  BookOpening book =
+      OpenBookWithAccessKey(file_bytes, Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone));
   OpenedPageBook opened;
-  opened.verdict = VerdictName(book.verdict);
+  opened.verdict = OpeningVerdictName(book.verdict);
   opened.message = std::move(book.message);
   for (size_t page = 0; page < book.pages.size(); ++page) {
     for (const std::string& line : book.pages[page]) {
@@ -50,16 +53,12 @@ OpenedPageBook OpenPageBook(std::string_view file_bytes, std::string_view access
   return opened;
 }
 
-std::string AccessKeyVerdict(std::string_view access_key) {
-  switch (FindKeyFault(Utf8ToCp1252(access_key), kKeyAlphabet)) {
-    case KeyFault::kTooShort:
-      return std::string(msg::kAccessKeyTooShort);
-    case KeyFault::kNotInAlphabet:
-      return std::string(msg::kAccessKeyNotAlphanumeric);
-    case KeyFault::kNone:
-      break;
-  }
-  return std::string(msg::kAccessKeyChange);
+std::string AccessKeyMessageFor(std::string_view access_key) {
+  return std::string(AccessKeyMessage(CheckAccessKey(Utf8ToCp1252(access_key))));
+}
+
+bool AccessKeyIsFit(std::string_view access_key) {
+  return CheckAccessKey(Utf8ToCp1252(access_key)) == AccessKeyVerdict::kFit;
 }
 
 PreparedEntry PrepareEntry(const EntryFields& typed) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keybook/book_opening.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 
@@ -36,9 +37,17 @@ struct OpenedPageBook {
 OpenedPageBook OpenPageBook(std::string_view file_bytes, std::string_view access_key,
                             std::string_view book_clone);
 
+// The page's name of an opening's verdict: "open", "refused", "wrong" or
+// "error".
+const char* OpeningVerdictName(BookOpening::Verdict verdict);
+
 // The access button's verdict on the access key alone, for a book that is
 // open already: the reason it is refused, or the key-change message.
-std::string AccessKeyVerdict(std::string_view access_key);
+std::string AccessKeyMessageFor(std::string_view access_key);
+
+// Whether the access key passes the access button's checks: a save under a
+// new fit key asks first.
+bool AccessKeyIsFit(std::string_view access_key);
 
 struct PreparedEntry {
   std::string refusal;  // UTF-8; empty when the book can keep the entry

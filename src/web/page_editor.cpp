@@ -3,10 +3,8 @@
 
 #include "web/page_editor.h"
 
-#include "cipher/build_config.h"
 #include "cipher/cp1252.h"
-#include "cipher/key_schedule.h"
-#include "web/book_opening.h"
+#include "keybook/book_opening.h"
 
 namespace sigilero::web {
 
@@ -60,22 +58,12 @@ std::string PageEditor::OpenStep(bool file_chosen, bool other_file_chosen) const
 
 OpenedPageBook PageEditor::Open(std::string_view file_bytes, std::string_view access_key,
                                 std::string_view book_clone) {
-  PageBook book = OpenBookForPage(file_bytes, Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone));
+  BookOpening book =
+      OpenBookWithAccessKey(file_bytes, Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone));
   OpenedPageBook opened;
+  opened.verdict = OpeningVerdictName(book.verdict);
   opened.message = std::move(book.message);
-  switch (book.verdict) {
-    case PageBook::Verdict::kOpen:
-      opened.verdict = "open";
-      break;
-    case PageBook::Verdict::kRefusedKey:
-      opened.verdict = "refused";
-      return opened;
-    case PageBook::Verdict::kConversionError:
-      opened.verdict = "error";
-      return opened;
-    case PageBook::Verdict::kWrongKey:
-      return opened;
-  }
+  if (book.verdict != BookOpening::Verdict::kOpen) return opened;
   // Each page's lines go as soon as the pages hold them.
   for (int page = 1; page <= kBookPages; ++page) {
     std::vector<std::string>& lines = book.pages[static_cast<size_t>(page - 1)];
@@ -113,8 +101,7 @@ SealedPageBook PageEditor::Seal(std::string_view access_key, std::string_view bo
 
 bool PageEditor::AsksForNewKey(std::string_view access_key) const {
   // A key that the cipher refuses saves nothing anyway.
-  return access_key != key_ &&
-         FindKeyFault(Utf8ToCp1252(access_key), kKeyAlphabet) == KeyFault::kNone;
+  return access_key != key_ && AccessKeyIsFit(access_key);
 }
 
 }  // namespace sigilero::web

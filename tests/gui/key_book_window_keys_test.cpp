@@ -88,8 +88,8 @@ class KeyBookKeysTest : public WindowsTest {
               key_book_->L4->text(),
               {},
               Lines(1),
-              static_cast<int>(main_window_->book_changed),
-              main_window_->book_open,
+              static_cast<int>(main_window_->BookChangedFlag()),
+              main_window_->IsBookOpen(),
               platform_.errors.size(),
               QFile::exists(BookFile()),
               main_window_->Clave->text(),
@@ -207,6 +207,41 @@ TEST_F(KeyBookKeysTest, EachKeyDoesWhatItsButtonDoes) {
        .key = Qt::Key_Escape,
        .button = nullptr,
        .focus_after = "ListBox1"},
+      // The keypad's Enter wherever Return confirms.
+      {.what = "keypad Enter in the access field",
+       .state = access_field,
+       .key = Qt::Key_Enter,
+       .modifiers = Qt::KeypadModifier,
+       .button = &KeyBookWindow::PistolaButton,
+       .focus_after = "Clave1"},
+      {.what = "keypad Enter in an entry field, add armed",
+       .state = add_armed,
+       .key = Qt::Key_Enter,
+       .modifiers = Qt::KeypadModifier,
+       .button = &KeyBookWindow::Entrar,
+       .focus_after = "NombreA"},
+      {.what = "keypad Enter in the list, delete armed",
+       .state = delete_armed,
+       .key = Qt::Key_Enter,
+       .modifiers = Qt::KeypadModifier,
+       .button = &KeyBookWindow::Entrar,
+       .focus_after = "ListBox1"},
+      {.what = "Ctrl+keypad Enter",
+       .state = [this] { BookWithAnaChosen(); },
+       .key = Qt::Key_Enter,
+       .modifiers = Qt::ControlModifier | Qt::KeypadModifier,
+       .button = &KeyBookWindow::aSigilo,
+       .focus_after = "ListBox1"},
+      {.what = "keypad Enter in an entry field, nothing armed",
+       .state =
+           [this] {
+             BookWithAnaChosen();
+             key_book_->NombreA->setFocus();
+           },
+       .key = Qt::Key_Enter,
+       .modifiers = Qt::KeypadModifier,
+       .button = nullptr,
+       .focus_after = "NombreA"},
   };
   for (const Case& c : cases) {
     const Effects clicked = Run(c.state, [&] {
@@ -228,7 +263,7 @@ TEST_F(KeyBookKeysTest, ABookIsStartedFilledSavedAndSentWithKeysAlone) {
   ASSERT_EQ(FocusName(), QStringLiteral("Clave1"));
   Type(QStringLiteral("k9x2a"));
   Press(Qt::Key_Return);  // no book yet: it says so, and the book stays closed
-  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_FALSE(main_window_->IsBookOpen());
   Press(Qt::Key_N, Qt::ControlModifier);
   Press(Qt::Key_Insert);
   Type(QStringLiteral("Ana"));

@@ -61,8 +61,7 @@ const QString kChooseFirst = QStringLiteral(
     "Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna "
     "elegida.");
 const QString kCaption = QStringLiteral("__Sigilero.");
-const QString kBookInUse =
-    QStringLiteral("El libro de claves está abierto en otra ventana de Sigilero.");
+const QString kBookInUse = QStringLiteral("El libro está abierto en otra ventana de Sigilero.");
 const QString kReplaceStoredBook = QStringLiteral(
     "Ya hay un libro de claves guardado y no se ha abierto. Si salva la lista nueva, reemplazará "
     "a ese libro (quedará una copia anterior). ¿Empezar una lista nueva?");
@@ -331,10 +330,10 @@ TEST_F(KeyBookTest, BookChangedFlagFollowsEachEvent) {
   };
   for (const Step& step : steps) {
     step.prepare();
-    main_window_->book_changed = static_cast<BookChanged>(step.before);
+    main_window_->SetBookChanged(static_cast<BookChanged>(step.before));
     QFile::remove(BookFile());
     step.act();
-    EXPECT_EQ(static_cast<int>(main_window_->book_changed), step.after)
+    EXPECT_EQ(static_cast<int>(main_window_->BookChangedFlag()), step.after)
         << step.event << " from " << step.before;
     EXPECT_EQ(QFile::exists(BookFile()), step.written) << step.event << " from " << step.before;
   }
@@ -470,12 +469,12 @@ TEST_F(KeyBookTest, SendHandsCloneAndKeyToTheMainWindow) {
   EXPECT_EQ(Fields().name, QString());
   EXPECT_EQ(Fields().remark, QString());
   EXPECT_EQ(key_book_->Entrar->text(), QStringLiteral("Clon y Clave al Sigilero"));
-  main_window_->text_state = TextState::kEnciphered;
+  main_window_->SetTextState(TextState::kEnciphered);
   Click(key_book_->Entrar);
   EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("6038172945"));
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("zZ9x"));  // the split trimmed it
   EXPECT_TRUE(QTest::qWaitFor(
-      [this] { return main_window_->text_state == TextState::kPlain; }));  // activated
+      [this] { return main_window_->CurrentTextState() == TextState::kPlain; }));  // activated
   EXPECT_EQ(Fields().clone, QString());
   EXPECT_EQ(platform_.cues.back(), Cue::BN);
 }
@@ -498,8 +497,8 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
   Click(key_book_->SalvDat);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
   EXPECT_EQ(platform_.cues.front(), Cue::BN);
-  EXPECT_EQ(main_window_->book_changed, BookChanged::kNo);
-  EXPECT_EQ(main_window_->text_state, TextState::kEnciphered);
+  EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kNo);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kEnciphered);
   ExpectMainWindowRestored("after the save");
   const QByteArray bytes = FileBytes();
   EXPECT_TRUE(bytes.endsWith("\r\n"));
@@ -513,9 +512,9 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
   Click(key_book_->PistolaButton);
   EXPECT_EQ(key_book_->L4->text(), kCorrect);
   EXPECT_EQ(CueCount(Cue::DISP), 2u);
-  EXPECT_EQ(main_window_->book_open, true);
-  EXPECT_EQ(main_window_->book_changed, BookChanged::kNo);
-  EXPECT_EQ(main_window_->text_state, TextState::kDeciphered);
+  EXPECT_EQ(main_window_->IsBookOpen(), true);
+  EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kNo);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kDeciphered);
   EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 1);
   EXPECT_EQ(key_book_->Index->text(), QStringLiteral("1"));
   EXPECT_EQ(Buttons(), QStringLiteral("011111"));
@@ -612,7 +611,7 @@ TEST_F(KeyBookTest, LoadThatFailsLeavesTheListsAndRestoresTheMainWindow) {
     EXPECT_EQ(key_book_->L4->text(), c.message) << c.name;
     EXPECT_EQ(platform_.errors.size(), c.message.isEmpty() ? 1u : 0u) << c.name;
     EXPECT_EQ(CueCount(Cue::DISP), c.message.isEmpty() ? 1u : 2u) << c.name;
-    EXPECT_EQ(main_window_->book_open, false) << c.name;
+    EXPECT_EQ(main_window_->IsBookOpen(), false) << c.name;
     EXPECT_EQ(Lines(1), QStringList{QStringLiteral("previo")}) << c.name;
     ExpectMainWindowRestored(c.name);
     QDir().rmdir(BookFile());
@@ -625,18 +624,18 @@ TEST_F(KeyBookTest, AFirstBookStartsWithoutAnErrorReport) {
   Add(1, {QStringLiteral("previo"), {}, {}, {}});
   PickPage(0);
   PrepareMainWindow();
-  main_window_->text_state = TextState::kDeciphered;
+  main_window_->SetTextState(TextState::kDeciphered);
   platform_.Reset();
   Click(key_book_->PistolaButton);
   EXPECT_EQ(key_book_->L4->text(),
             QStringLiteral("Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno."));
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
   EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::DISP});
-  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_FALSE(main_window_->IsBookOpen());
   EXPECT_EQ(key_book_->Index->text(), QStringLiteral("0"));
   EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 0);
   EXPECT_EQ(Lines(1), QStringList{QStringLiteral("previo")});
-  EXPECT_EQ(main_window_->text_state, TextState::kDeciphered);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kDeciphered);
   EXPECT_EQ(Memo(), QStringLiteral("  Mensaje del usuario\r\n\r\n"));
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral(" Ab3dE"));
   EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("1111111111"));
@@ -659,7 +658,7 @@ TEST_F(KeyBookTest, CloneButtonNeedsTwoClicksAfterASave) {
   TypeAccessKey(kDefaultKey);
   Click(key_book_->SalvDat);
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());
-  EXPECT_TRUE(main_window_->clone_edit);
+  EXPECT_TRUE(main_window_->CloneEditing());
   Click(main_window_->ClonXButton);
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());
   Click(main_window_->ClonXButton);
@@ -690,7 +689,7 @@ TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
     QFile::remove(BookFile());
     QFile::remove(backup);
     SetMemo(QStringLiteral("Mensaje del usuario"));
-    main_window_->book_changed = static_cast<BookChanged>(c.flag);
+    main_window_->SetBookChanged(static_cast<BookChanged>(c.flag));
     if (c.answer) platform_.save_answers.push_back(*c.answer);
     EXPECT_EQ(main_window_->close(), c.closed) << name;
     ASSERT_EQ(platform_.questions.size(), c.answer ? 1u : 0u) << name;
@@ -705,7 +704,7 @@ TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
     EXPECT_EQ(main_window_->isVisible(), !c.closed) << name;
     if (c.closed) continue;
     // Cancelled: nothing is lost, and the question comes again.
-    EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved) << name;
+    EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved) << name;
     EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana")}) << name;
     EXPECT_EQ(Memo(), QStringLiteral("Mensaje del usuario")) << name;
     platform_.save_answers.push_back(kSave);
@@ -813,7 +812,7 @@ TEST_F(KeyBookTest, CloseQuestionWithTheKeyBookWindowGone) {
   Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   SetMemo(QStringLiteral("Mensaje del usuario"));
   key_book_.reset();
-  ASSERT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
+  ASSERT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved);
   platform_.save_answers.push_back(SaveAnswer::kSave);
   EXPECT_FALSE(main_window_->close());
   EXPECT_TRUE(main_window_->isVisible());
@@ -844,6 +843,9 @@ TEST_F(KeyBookTest, TheSaveQuestionOffersSaveDiscardAndCancel) {
       {"No salvar", press("No salvar"), SaveAnswer::kDiscard},
       {"Cancelar", press("Cancelar"), SaveAnswer::kCancel},
       {"Return", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, SaveAnswer::kSave},
+      {"keypad Enter",
+       [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier); },
+       SaveAnswer::kSave},
       {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
        SaveAnswer::kCancel},
       {"closing the box", [](QMessageBox* box) { box->close(); }, SaveAnswer::kCancel},
@@ -878,11 +880,11 @@ TEST_F(KeyBookTest, ABookNeverOpenedIsNotSaved) {
   const QByteArray stored = FileBytes();
   OpenKeyBook();
   TypeAccessKey(kDefaultKey);
-  ASSERT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
+  ASSERT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved);
   Click(key_book_->SalvDat);
   EXPECT_EQ(Errors(), QStringList{kNotOpen});
   EXPECT_EQ(FileBytes(), stored);
-  EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
+  EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved);
   EXPECT_TRUE(main_window_->close());  // nothing to ask about
   EXPECT_TRUE(platform_.questions.empty());
 }
@@ -925,7 +927,7 @@ TEST_F(KeyBookTest, ASaveThatWritesNothingKeepsTheEditsCounted) {
     ASSERT_EQ(platform_.errors.size(), 1u) << c.name;
     EXPECT_TRUE(platform_.errors[0].text.startsWith(c.error))
         << c.name << ": " << platform_.errors[0].text.toStdString();
-    EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved) << c.name;
+    EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved) << c.name;
     EXPECT_EQ(FileBytes(), stored) << c.name;
     ExpectMainWindowRestored(c.name);
 
@@ -1015,7 +1017,7 @@ TEST_F(KeyBookTest, ABookThatCannotBeReplacedSafelyStaysAsItWas) {
     platform_.Reset();
     Click(key_book_->SalvDat);
     EXPECT_EQ(Errors(), QStringList{c.error}) << c.name;
-    EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved) << c.name;
+    EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved) << c.name;
     EXPECT_EQ(FileBytes(), stored) << c.name;
     for (int copy = 1; copy <= 4; ++copy) {
       EXPECT_EQ(ReadFile(BookCopy(copy)),
@@ -1049,7 +1051,7 @@ TEST_F(KeyBookTest, EntriesTheFileCannotCarryAreRefusedAtTheConfirm) {
       if (operation == key_book_->Cambiar) Choose(0);
       Fill(entry);
       Click(operation);
-      main_window_->book_changed = BookChanged::kNo;
+      main_window_->SetBookChanged(BookChanged::kNo);
       platform_.Reset();
       Click(key_book_->Entrar);
       const std::string name = (operation->text() + u' ' + entry.name).toStdString();
@@ -1058,7 +1060,7 @@ TEST_F(KeyBookTest, EntriesTheFileCannotCarryAreRefusedAtTheConfirm) {
       EXPECT_EQ(Fields().clone, entry.clone) << name;
       EXPECT_EQ(Fields().remark, entry.remark) << name;
       EXPECT_TRUE(key_book_->Entrar->isEnabled()) << name;
-      EXPECT_EQ(main_window_->book_changed, BookChanged::kNo) << name;
+      EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kNo) << name;
       EXPECT_TRUE(platform_.cues.empty()) << name;
       Click(key_book_->Reset);
     }
@@ -1334,7 +1336,7 @@ TEST_F(KeyBookTest, ChangeAndDeleteActOnlyOnAChosenLine) {
     Choose(1);
     QTest::mouseClick(key_book_->ListBox1->viewport(), Qt::LeftButton, Qt::ControlModifier, second);
     ASSERT_TRUE(key_book_->ListBox1->selectedItems().isEmpty()) << a.name;
-    main_window_->book_changed = BookChanged::kNo;
+    main_window_->SetBookChanged(BookChanged::kNo);
     platform_.Reset();
     a.arm();
     EXPECT_EQ(key_book_->AvisosLibro->text(), kChooseFirst) << a.name;
@@ -1342,7 +1344,7 @@ TEST_F(KeyBookTest, ChangeAndDeleteActOnlyOnAChosenLine) {
     EXPECT_TRUE(key_book_->Entrar->text().isEmpty()) << a.name;
     EXPECT_TRUE(Errors().isEmpty()) << a.name;
     EXPECT_EQ(Lines(1), (QStringList{QStringLiteral("Alba"), QStringLiteral("Beto")})) << a.name;
-    EXPECT_EQ(main_window_->book_changed, BookChanged::kNo) << a.name;
+    EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kNo) << a.name;
     // The message goes once it is no longer true.
     Choose(0);
     EXPECT_TRUE(key_book_->AvisosLibro->text().isEmpty()) << a.name;
@@ -1354,13 +1356,13 @@ TEST_F(KeyBookTest, ChangeAndDeleteActOnlyOnAChosenLine) {
   Choose(1);
   Click(key_book_->BorrarDat);
   PickPage(2);
-  main_window_->book_changed = BookChanged::kNo;
+  main_window_->SetBookChanged(BookChanged::kNo);
   platform_.Reset();
   Click(key_book_->Entrar);
   EXPECT_EQ(Errors(), QStringList{kChooseFirst});
   EXPECT_EQ(Lines(1), (QStringList{QStringLiteral("Alba"), QStringLiteral("Beto")}));
   EXPECT_EQ(Lines(2), QStringList{QStringLiteral("Zoe")});
-  EXPECT_EQ(main_window_->book_changed, BookChanged::kNo);
+  EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kNo);
   EXPECT_TRUE(key_book_->Entrar->isEnabled());
 }
 
@@ -1368,7 +1370,7 @@ TEST_F(KeyBookTest, AFailedSaveKeepsTheFlagItHad) {
   OpenNewBook();
   Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("zzzzz"), {}});
   Click(key_book_->SalvDat);
-  ASSERT_EQ(main_window_->book_changed, BookChanged::kNo);
+  ASSERT_EQ(main_window_->BookChangedFlag(), BookChanged::kNo);
   // A folder where the book's check file goes: no save gets through.
   QFile::remove(BookFile() + QStringLiteral(".sha256"));
   QDir().mkpath(BookFile() + QStringLiteral(".sha256"));
@@ -1377,11 +1379,11 @@ TEST_F(KeyBookTest, AFailedSaveKeepsTheFlagItHad) {
       Choose(0);
       Click(key_book_->aSigilo);  // a send armed on a saved book
     }
-    main_window_->book_changed = flag;
+    main_window_->SetBookChanged(flag);
     platform_.Reset();
     Click(key_book_->SalvDat);
     EXPECT_EQ(platform_.errors.size(), 1u) << static_cast<int>(flag);
-    EXPECT_EQ(main_window_->book_changed, flag);
+    EXPECT_EQ(main_window_->BookChangedFlag(), flag);
   }
 }
 
@@ -1418,18 +1420,18 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
     Click(other.key_book->SpeedNuevaLis);
     EXPECT_EQ(other.platform.ErrorTexts(), (QStringList{kBookInUse, kBookInUse}));
     EXPECT_TRUE(other.platform.questions.empty());
-    EXPECT_FALSE(other.main_window->book_open);
+    EXPECT_FALSE(other.main_window->IsBookOpen());
     EXPECT_NE(other.key_book->L4->text(), kCorrect);
 
     // A book it started elsewhere is not saved over this one when its
     // working folder turns out to be this one: it stays with its own file.
     const QString elsewhere = QDir(temp_.path()).filePath(QStringLiteral("otra"));
-    other.main_window->working_folder = elsewhere;
-    QDir().mkpath(other.main_window->working_folder);
+    other.main_window->SetWorkingFolder(elsewhere);
+    QDir().mkpath(other.main_window->WorkingFolder());
     Click(other.key_book->SpeedNuevaLis);
-    ASSERT_TRUE(other.main_window->book_open);
-    other.main_window->working_folder = WorkDir();
-    other.main_window->book_changed = BookChanged::kUnsaved;
+    ASSERT_TRUE(other.main_window->IsBookOpen());
+    other.main_window->SetWorkingFolder(WorkDir());
+    other.main_window->SetBookChanged(BookChanged::kUnsaved);
     other.platform.Reset();
     Click(other.key_book->SalvDat);
     EXPECT_TRUE(other.platform.ErrorTexts().isEmpty())
@@ -1466,7 +1468,7 @@ TEST_F(KeyBookTest, TheBookIsSavedToTheFileItWasOpenedFrom) {
   WriteFile(other_book, book_b, 0600);
   QDir::setCurrent(other + QStringLiteral("/program"));
   ASSERT_TRUE(Activate(main_window_.get()));
-  ASSERT_EQ(main_window_->working_folder,
+  ASSERT_EQ(main_window_->WorkingFolder(),
             QDir(other + QStringLiteral("/Sigilo_R")).canonicalPath());
   ASSERT_TRUE(Activate(key_book_.get()));
   const QString said = QStringLiteral("El libro abierto sigue en «%1».").arg(WorkDir());
@@ -1505,7 +1507,7 @@ TEST_F(KeyBookTest, ASaveIntoAFolderThatIsGoneIsRefused) {
   const auto restore = qScopeGuard([&home] { qputenv("HOME", home); });
   ASSERT_TRUE(Activate(main_window_.get()));
   ASSERT_TRUE(Activate(key_book_.get()));
-  const QString found = main_window_->working_folder;
+  const QString found = main_window_->WorkingFolder();
   ASSERT_TRUE(found.startsWith(temp_.path())) << found.toStdString();
   ASSERT_NE(found, folder);
   // The message line does not say the book is still in a folder that is
@@ -1518,7 +1520,7 @@ TEST_F(KeyBookTest, ASaveIntoAFolderThatIsGoneIsRefused) {
             QStringList{QStringLiteral("La carpeta del libro ya no existe: «%1».").arg(folder)});
   EXPECT_FALSE(QFile::exists(found + QStringLiteral("/Safety_Copy.txt")));
   EXPECT_FALSE(QDir(folder).exists());
-  EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
+  EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved);
 }
 
 // A lock that cannot be taken (a folder at its name here; another user's
@@ -1532,11 +1534,11 @@ TEST_F(KeyBookTest, ALockThatCannotBeTakenStopsTheOpen) {
   EXPECT_EQ(Errors(), QStringList{QStringLiteral("No se puede bloquear el libro de claves: «%1» "
                                                  "(Es una carpeta, no un archivo).")
                                       .arg(lock)});
-  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_FALSE(main_window_->IsBookOpen());
   EXPECT_NE(key_book_->L4->text(), kCorrect);
   Click(key_book_->SpeedNuevaLis);
   EXPECT_EQ(Errors().size(), 2);
-  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_FALSE(main_window_->IsBookOpen());
 }
 
 // Without a working folder of the user's own (another user's Sigilo_R in
@@ -1544,11 +1546,11 @@ TEST_F(KeyBookTest, ALockThatCannotBeTakenStopsTheOpen) {
 // nor beside the current directory.
 TEST_F(KeyBookTest, NoWorkingFolderKeepsNoBook) {
   OpenKeyBook();
-  main_window_->working_folder.clear();
+  main_window_->SetWorkingFolder(QString());
   Click(key_book_->SpeedNuevaLis);
   EXPECT_EQ(Errors(), QStringList{QStringLiteral("No hay carpeta de trabajo Sigilo_R propia: la "
                                                  "de su carpeta de documentos no es suya.")});
-  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_FALSE(main_window_->IsBookOpen());
   EXPECT_FALSE(QFile::exists(QStringLiteral("/Safety_Copy.txt.lock")));
   EXPECT_TRUE(QDir(ProgramDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
@@ -1611,10 +1613,10 @@ TEST_F(DamagedBookTest, ABookDamagedOnTheDiskIsNotTakenAsSound) {
               QStringLiteral("Abierta la copia anterior del %1.").arg(saved_at))
         << c.name;
     EXPECT_EQ(Lines(1), QStringList{Line("Begona", "0987654321", "K7P2Q", "antes")}) << c.name;
-    EXPECT_TRUE(main_window_->book_open) << c.name;
+    EXPECT_TRUE(main_window_->IsBookOpen()) << c.name;
     // Nothing is removed: the damaged file stays until a save keeps it.
     EXPECT_EQ(FileBytes(), c.bytes) << c.name;
-    EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved) << c.name;
+    EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved) << c.name;
   }
   // Closing with nothing else done says that the file holds another book.
   platform_.Reset();
@@ -1641,12 +1643,12 @@ TEST_F(DamagedBookTest, OpenAsItIsOrCancel) {
   Click(key_book_->PistolaButton);
   EXPECT_EQ(key_book_->L4->text(),
             QStringLiteral("El libro de claves ha cambiado fuera de Sigilero o está dañado."));
-  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_FALSE(main_window_->IsBookOpen());
   EXPECT_TRUE(Lines(1).isEmpty());
 
   platform_.choices.push_back(1);  // Abrir igual
   Click(key_book_->PistolaButton);
-  EXPECT_TRUE(main_window_->book_open);
+  EXPECT_TRUE(main_window_->IsBookOpen());
   EXPECT_EQ(Lines(1).size(), 2) << "a flipped bit changes a character, not the lines";
   EXPECT_NE(Lines(1), (QStringList{Line("Begona", "0987654321", "K7P2Q", "antes"),
                                    Line("Inigo", "1234567890", "ZX9Y8", "despues")}));
@@ -1695,7 +1697,7 @@ TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
   OpenKeyBook();
   Click(key_book_->PistolaButton);
   EXPECT_EQ(Errors(), QStringList{kBookInUse});
-  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_FALSE(main_window_->IsBookOpen());
 
   holder.kill();
   ASSERT_TRUE(holder.waitForFinished(10000));
@@ -1703,7 +1705,7 @@ TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
   Click(key_book_->PistolaButton);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
   EXPECT_EQ(key_book_->L4->text(), kCorrect);
-  EXPECT_TRUE(main_window_->book_open);
+  EXPECT_TRUE(main_window_->IsBookOpen());
 }
 
 TEST_F(KeyBookTest, ALockThatNobodyHoldsIsTakenOverWhateverItHolds) {
@@ -1726,7 +1728,7 @@ TEST_F(KeyBookTest, ALockThatNobodyHoldsIsTakenOverWhateverItHolds) {
     Click(key_book_->PistolaButton);
     EXPECT_TRUE(Errors().isEmpty()) << name << ": " << Errors().join(u'\n').toStdString();
     EXPECT_EQ(key_book_->L4->text(), kCorrect) << name;
-    EXPECT_TRUE(main_window_->book_open) << name;
+    EXPECT_TRUE(main_window_->IsBookOpen()) << name;
     // Taken over: it now names this process.
     EXPECT_TRUE(
         ReadFile(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'))
@@ -1790,7 +1792,7 @@ TEST_F(KeyBookTest, OnlyTheUsersOwnRegularFileIsOpenedAsTheBook) {
     Click(key_book_->PistolaButton);
     EXPECT_EQ(Errors(), QStringList{c.error}) << c.name;
     EXPECT_NE(key_book_->L4->text(), kCorrect) << c.name;
-    EXPECT_FALSE(main_window_->book_open) << c.name;
+    EXPECT_FALSE(main_window_->IsBookOpen()) << c.name;
     EXPECT_TRUE(Lines(1).isEmpty()) << c.name;
     if (c.error.contains(QStringLiteral(".lock"))) {
       // Refused before the main window was borrowed.
@@ -1808,13 +1810,13 @@ TEST_F(KeyBookTest, NewListOverAStoredBookAsksFirst) {
   ASSERT_EQ(platform_.questions.size(), 1u);
   EXPECT_EQ(platform_.questions[0].text, kReplaceStoredBook);
   EXPECT_EQ(platform_.questions[0].caption, kCaption);
-  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_FALSE(main_window_->IsBookOpen());
   EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 0);
   EXPECT_EQ(Buttons(), QStringLiteral("000000"));
 
   platform_.answers.push_back(true);
   Click(key_book_->SpeedNuevaLis);
-  EXPECT_TRUE(main_window_->book_open);
+  EXPECT_TRUE(main_window_->IsBookOpen());
   EXPECT_EQ(key_book_->TabbedNotebook1->currentIndex(), 1);
   Click(key_book_->SpeedNuevaLis);  // started already: nothing to ask
   EXPECT_EQ(platform_.questions.size(), 2u);
@@ -1826,7 +1828,7 @@ TEST_F(KeyBookTest, NewListOverAStoredBookAsksFirst) {
   platform_.Reset();
   Click(key_book_->SpeedNuevaLis);
   EXPECT_TRUE(platform_.questions.empty());
-  EXPECT_TRUE(main_window_->book_open);
+  EXPECT_TRUE(main_window_->IsBookOpen());
 }
 
 TEST_F(KeyBookTest, ASaveUnderAnotherAccessKeyAsksFirst) {
@@ -1840,7 +1842,7 @@ TEST_F(KeyBookTest, ASaveUnderAnotherAccessKeyAsksFirst) {
   EXPECT_EQ(platform_.questions[0].text, NewKeyQuestion(QStringLiteral("AB3DE")));
   EXPECT_EQ(platform_.questions[0].caption, kCaption);
   EXPECT_EQ(FileBytes(), stored);
-  EXPECT_EQ(main_window_->book_changed, BookChanged::kUnsaved);
+  EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved);
 
   // Closing: the book is to be saved, but not under that key; the program
   // stays open with nothing written.
@@ -1885,14 +1887,14 @@ TEST_F(KeyBookTest, EntriesEditedBeforeTheBookIsOpenAreNotDroppedSilently) {
   Click(key_book_->PistolaButton);  // Cancel
   ASSERT_EQ(platform_.questions.size(), 1u);
   EXPECT_EQ(platform_.questions[0].text, kUnopenedEditsAtLoad);
-  EXPECT_FALSE(main_window_->book_open);
+  EXPECT_FALSE(main_window_->IsBookOpen());
   EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana")});
   ExpectMainWindowRestored("after the load that was cancelled");
   platform_.answers.push_back(true);
   Click(key_book_->PistolaButton);
-  EXPECT_TRUE(main_window_->book_open);
+  EXPECT_TRUE(main_window_->IsBookOpen());
   EXPECT_EQ(Lines(1), QStringList{QStringLiteral("guardado")});
-  main_window_->book_changed = BookChanged::kNo;
+  main_window_->SetBookChanged(BookChanged::kNo);
   platform_.Reset();
   EXPECT_TRUE(main_window_->close());
   EXPECT_TRUE(platform_.questions.empty());
@@ -2179,7 +2181,7 @@ TEST_F(KeyBookTest, DoubleClickArmsTheSend) {
   OpenNewBook();
   Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("k9zZ1"),
           QStringLiteral("prima")});
-  main_window_->book_changed = BookChanged::kNo;
+  main_window_->SetBookChanged(BookChanged::kNo);
   const QPoint at = key_book_->ListBox1->visualItemRect(key_book_->ListBox1->item(0)).center();
   // A double-click as the window gets it: press, release, double-click,
   // release.
@@ -2189,7 +2191,7 @@ TEST_F(KeyBookTest, DoubleClickArmsTheSend) {
   EXPECT_EQ(key_book_->pending_operation(), KeyBookWindow::Operation::kSend);
   EXPECT_EQ(key_book_->Entrar->text(), QStringLiteral("Clon y Clave al Sigilero"));
   EXPECT_EQ(Buttons(), QStringLiteral("100001"));
-  EXPECT_EQ(main_window_->book_changed, BookChanged::kSendArmed);
+  EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kSendArmed);
   EXPECT_EQ(Fields().name, QString());
   Click(key_book_->Entrar);
   EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("6038172945"));

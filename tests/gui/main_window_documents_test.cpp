@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPdfWriter>
 #include <QProcess>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "case_name.h"
@@ -50,7 +52,7 @@ class DocumentsTest : public WindowsTest {
   // ("No salvar"); what the question does is tested on its own.
   void Prepare(const QString& text, TextState state = TextState::kPlain) {
     SetMemo(text);
-    main_window_->text_state = state;
+    main_window_->SetTextState(state);
     main_window_->Clave->setText(QStringLiteral("Ab3dE"));
     main_window_->ShowMessage(QStringLiteral(" previo !!! "));
     platform_.Reset();
@@ -60,7 +62,7 @@ class DocumentsTest : public WindowsTest {
   // The window as Prepare left it: text, state, key and status line.
   void ExpectUnchanged(const QString& text, TextState state = TextState::kPlain) {
     EXPECT_EQ(Memo(), text);
-    EXPECT_EQ(main_window_->text_state, state);
+    EXPECT_EQ(main_window_->CurrentTextState(), state);
     EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("Ab3dE"));
     EXPECT_EQ(Status(), QStringLiteral(" previo !!! "));
   }
@@ -88,7 +90,7 @@ TEST_P(LoadTest, EveryLoneBreakBecomesALineBreak) {
   Click(main_window_->Traer);
 
   EXPECT_EQ(Memo(), QString::fromUtf8(GetParam().text));
-  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain);
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?"));
   EXPECT_EQ(main_window_->Clon_X->text(), settings_.default_clone);
   EXPECT_EQ(Status(), QString::fromUtf8(GetParam().status));
@@ -132,7 +134,18 @@ INSTANTIATE_TEST_SUITE_P(
                           "ana \x80",
                  .text = "Mañana €",
                  .status = ""},
-        LoadCase{.name = "Ascii", .bytes = "hola\n", .text = "hola\r\n", .status = ""}),
+        LoadCase{.name = "Ascii", .bytes = "hola\n", .text = "hola\r\n", .status = ""},
+        // One line, as a cipher text is: as many characters that
+        // Windows-1252 lacks as Spanish letters is still UTF-8, one more is
+        // Windows-1252.
+        LoadCase{.name = "OneLineAsManyMissingAsSpanish",
+                 .bytes = "Niño y niña, Łukasz → Krakow\n",
+                 .text = "Niño y niña, ?ukasz ? Krakow\r\n",
+                 .status = " Leído como UTF-8: 2 caracteres cambiados por ? "},
+        LoadCase{.name = "OneLineOneMoreMissingThanSpanish",
+                 .bytes = "Niño y niña, Łukasz → Lodz Ł\n",
+                 .text = "NiÃ±o y niÃ±a, Å\xC2\x81ukasz â†’ Lodz Å\xC2\x81\r\n",
+                 .status = ""}),
     CaseName<LoadCase>);
 
 // sigilero-cli run on a file.
@@ -325,12 +338,12 @@ TEST_F(DocumentsTest, SaveWritesTheTextAreaByteForByte) {
   platform_.files = {source, target};
 
   Click(main_window_->Traer);
-  main_window_->text_state = TextState::kDeciphered;
+  main_window_->SetTextState(TextState::kDeciphered);
   Click(main_window_->Salvar);
 
   EXPECT_EQ(ReadFile(target), document);
   EXPECT_EQ(Status(), QStringLiteral(" Recordar no olvidar la clave!!! "));
-  EXPECT_EQ(main_window_->text_state, TextState::kDeciphered);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kDeciphered);
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?"));
   EXPECT_EQ(platform_.cues, Cues({Cue::BN, Cue::BN}));
   ASSERT_EQ(platform_.dialogs.size(), 2u);
@@ -482,7 +495,7 @@ TEST_F(DropTest, OneFileLoadsAsTraerLoadsWhereverItLands) {
     DragAndDrop(target, mime.get());
     const std::string where = target->objectName().toStdString();
     EXPECT_EQ(Memo(), QStringLiteral("Mañana\r\ntemprano\r\n")) << where;
-    EXPECT_EQ(main_window_->text_state, TextState::kPlain) << where;
+    EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain) << where;
     EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?")) << where;
     EXPECT_EQ(main_window_->Clon_X->text(), settings_.default_clone) << where;
     EXPECT_EQ(Status(), QStringLiteral(" Leído como UTF-8 ")) << where;
@@ -527,7 +540,7 @@ TEST_F(DropTest, TextIsInsertedAsBefore) {
   Prepare(QString(), TextState::kDeciphered);
   DragAndDrop(main_window_->Memo1->viewport(), &mime);
   EXPECT_EQ(Memo(), QStringLiteral("¡hola ? adiós!"));
-  EXPECT_EQ(main_window_->text_state, TextState::kDeciphered);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kDeciphered);
   EXPECT_TRUE(platform_.cues.empty());
   EXPECT_TRUE(platform_.errors.empty());
 
@@ -577,7 +590,7 @@ TEST_F(BusyCursorTest, ShownWhileLoadingAndPassingNotOverDialogsOrErrors) {
   platform_.save_answers = {SaveAnswer::kDiscard};  // the cipher text was never saved
   Click(main_window_->Traer);
   Click(main_window_->Salvar);
-  main_window_->text_state = TextState::kPlain;
+  main_window_->SetTextState(TextState::kPlain);
   main_window_->Clon_X->setText(QStringLiteral("0000000000"));
   Click(main_window_->Cifrar);
   ASSERT_EQ(platform_.errors.size(), 3u);
@@ -598,7 +611,7 @@ TEST_F(DocumentsTest, InfoShowsTheShippedText) {
   EXPECT_FALSE(QFile::exists(InWork(QStringLiteral("Copy_S-y.txt"))));
   EXPECT_TRUE(ShippedInfo().contains(QStringLiteral("Sigilero")));
   EXPECT_EQ(Memo(), ShippedInfo());
-  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain);
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("Ab3dE"));
   EXPECT_EQ(Status(), QString());
   EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
@@ -815,7 +828,7 @@ TEST_P(FilterTest, KeepsSevenBitAscii) {
   Click(main_window_->QuitarAcentos);
   EXPECT_EQ(Memo(), QString::fromUtf8(GetParam().filtered));
   EXPECT_EQ(Status(), QStringLiteral(" Ya se ha Filtrado Texto ASCII !!! "));
-  EXPECT_EQ(main_window_->text_state, GetParam().state);
+  EXPECT_EQ(main_window_->CurrentTextState(), GetParam().state);
   EXPECT_EQ(platform_.cues, Cues({Cue::TC}));
 }
 
@@ -846,7 +859,7 @@ TEST_F(DocumentsTest, FilterRefusesCipherTextWithoutACue) {
   Click(main_window_->QuitarAcentos);
   EXPECT_EQ(Memo(), QStringLiteral("Ñ¿x"));
   EXPECT_EQ(Status(), QStringLiteral(" Es cifrado no se puede -Filtrar- ASCII !!! "));
-  EXPECT_EQ(main_window_->text_state, TextState::kEnciphered);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kEnciphered);
   EXPECT_TRUE(platform_.cues.empty());
 }
 
@@ -1129,6 +1142,98 @@ TEST(PrintedPageTest, LinesFlowFromTheTopLeftOfThePrintableArea) {
   const double line_pitch = pages[0][1].y_min - first.y_min;
   EXPECT_NEAR(first.x_min - kPageMargin, 12 * char_width, char_width / 2);
   EXPECT_NEAR(first.y_min - pages[1][0].y_min, 9 * line_pitch, line_pitch / 2);
+}
+
+// ---- The mode of a document that Salvar replaces ---------------------------
+
+// The process's umask for a while.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : previous_(umask(mask)) {}
+  ~Umask() { umask(previous_); }
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+ private:
+  mode_t previous_;
+};
+
+struct SaveModeCase {
+  const char* name;
+  std::optional<mode_t> before;  // the document's mode; nullopt: a new one
+  mode_t umask;
+  mode_t after;
+};
+
+void PrintTo(const SaveModeCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveModeTest : public DocumentsTest, public ::testing::WithParamInterface<SaveModeCase> {};
+
+// A document that Salvar replaces keeps the permissions its owner gave it,
+// whatever the umask, and is written whole; a new one gets the umask's, as
+// an editor gives it. Salvar writes to the same file twice: the first save
+// does not change what the second keeps.
+TEST_P(SaveModeTest, SalvarKeepsTheModeOfTheDocumentItReplaces) {
+  const SaveModeCase& c = GetParam();
+  const Umask mask(c.umask);
+  const QString file = InWork(QStringLiteral("carta.txt"));
+  if (c.before) WriteFile(file, Bytes("Querido Juan:\r\nantes\r\n"), *c.before);
+  Prepare(QStringLiteral("Querido Juan:\nNos vemos el martes.\n"));
+  platform_.files = {file, file};
+  Click(main_window_->Salvar);
+  EXPECT_EQ(ReadFile(file), Bytes("Querido Juan:\r\nNos vemos el martes.\r\n"));
+  EXPECT_EQ(Mode(file), unsigned(c.after));
+  SetMemo(QStringLiteral("Querido Juan:\nmejor el jueves.\n"));
+  Click(main_window_->Salvar);
+  EXPECT_EQ(ReadFile(file), Bytes("Querido Juan:\r\nmejor el jueves.\r\n"));
+  EXPECT_EQ(Mode(file), unsigned(c.after));
+  EXPECT_TRUE(platform_.errors.empty()) << platform_.ErrorTexts().join(u' ').toStdString();
+  EXPECT_EQ(QDir(WorkDir()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("carta.txt")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SaveModeTest,
+    ::testing::Values(
+        SaveModeCase{.name = "NewUnderUmask022", .before = {}, .umask = 022, .after = 0644},
+        SaveModeCase{.name = "NewUnderUmask077", .before = {}, .umask = 077, .after = 0600},
+        SaveModeCase{.name = "NewUnderUmask002", .before = {}, .umask = 002, .after = 0664},
+        SaveModeCase{.name = "GroupReadable", .before = 0640, .umask = 022, .after = 0640},
+        SaveModeCase{.name = "GroupWritable", .before = 0664, .umask = 022, .after = 0664},
+        SaveModeCase{.name = "OwnerOnlyUnderUmask002", .before = 0600, .umask = 002, .after = 0600},
+        SaveModeCase{.name = "OthersButNotGroup", .before = 0604, .umask = 022, .after = 0604},
+        SaveModeCase{
+            .name = "ExecutableUnderUmask077", .before = 0755, .umask = 077, .after = 0755}),
+    CaseName<SaveModeCase>);
+
+// Through the user's link (a document kept in a synced folder): the file at
+// the end of the link is replaced and keeps its mode, and the link stays.
+// A save that failed (a disk nearly full) changes neither, and the next one
+// keeps the mode too.
+TEST_F(DocumentsTest, SalvarThroughALinkKeepsTheLinkAndTheModeAlsoAfterAFailedSave) {
+  const Umask mask(022);
+  QDir(WorkDir()).mkpath(QStringLiteral("sync"));
+  const QString real = InWork(QStringLiteral("sync/carta.txt"));
+  const QString link = InWork(QStringLiteral("carta.txt"));
+  WriteFile(real, Bytes("antes"), 0640);
+  ASSERT_TRUE(QFile::link(QStringLiteral("sync/carta.txt"), link));
+  Prepare(QString(5000, QLatin1Char('x')));
+  platform_.files = {link, link};
+  {
+    const FileSizeLimit full_disk(1000);
+    Click(main_window_->Salvar);
+  }
+  ASSERT_EQ(platform_.errors.size(), 1u);
+  EXPECT_EQ(ReadFile(real), Bytes("antes"));
+  EXPECT_EQ(Mode(real), 0640u);
+  SetMemo(QStringLiteral("Nos vemos el martes."));
+  Click(main_window_->Salvar);
+  EXPECT_EQ(platform_.errors.size(), 1u);
+  EXPECT_EQ(ReadFile(real), Bytes("Nos vemos el martes."));
+  EXPECT_EQ(Mode(real), 0640u);
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(real).absoluteFilePath());
+  EXPECT_EQ(QDir(InWork(QStringLiteral("sync"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("carta.txt")});
 }
 
 }  // namespace

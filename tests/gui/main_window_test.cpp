@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, EncipherThenDecipherThroughTheButtons) {
   Prepare(QStringLiteral("Nos vemos mañana, ¿vale?"), QStringLiteral(" Ab3dE "));
   Click(main_window_->Cifrar);
   EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! "));
-  EXPECT_EQ(main_window_->text_state, TextState::kEnciphered);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kEnciphered);
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("Ab3dE"));  // written back trimmed
   EXPECT_EQ(CueCount(Cue::TC), 2u);
   EXPECT_TRUE(Memo().endsWith(QStringLiteral("\r\n")));
@@ -54,7 +54,7 @@ TEST_F(MainWindowTest, EncipherThenDecipherThroughTheButtons) {
   Click(main_window_->Descifrar);
   EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_DESCIFRADO_  !!! "));
   EXPECT_EQ(Memo(), QStringLiteral("Nos vemos mañana, ¿vale?\r\n"));
-  EXPECT_EQ(main_window_->text_state, TextState::kDeciphered);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kDeciphered);
   EXPECT_EQ(CueCount(Cue::TC), 2u);
 
   Click(main_window_->Descifrar);
@@ -116,12 +116,12 @@ TEST_F(MainWindowTest, ChecksOfBothButtonsInOrder) {
   };
   for (const Case& c : cases) {
     Prepare(c.text, c.key);
-    main_window_->text_state = c.state;
+    main_window_->SetTextState(c.state);
     Click(c.encipher ? main_window_->Cifrar : main_window_->Descifrar);
     EXPECT_EQ(Status(), c.message) << c.message.toStdString();
     EXPECT_EQ(main_window_->Clave->text(), c.key_after) << c.message.toStdString();
     EXPECT_EQ(Memo(), c.text) << c.message.toStdString();
-    EXPECT_EQ(main_window_->text_state, c.state);
+    EXPECT_EQ(main_window_->CurrentTextState(), c.state);
     EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::TC});
   }
 }
@@ -134,7 +134,7 @@ TEST_F(MainWindowTest, ACloneThatDoesNotConvertGoesToTheErrorReport) {
   EXPECT_EQ(platform_.errors[0].text, QStringLiteral("'' is not a valid integer value"));
   EXPECT_FALSE(platform_.errors[0].title.isEmpty());
   EXPECT_EQ(Memo(), QStringLiteral("Un mensaje cualquiera"));
-  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain);
   EXPECT_EQ(Status(), kProcessing);  // the handler stopped at the failure
 }
 
@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, AMessageThatWouldNotReadBackIsRefused) {
   Click(main_window_->Cifrar);
   EXPECT_EQ(Status(), QStringLiteral(" No se descifraría igual: filtre o cambie !!! "));
   EXPECT_EQ(Memo(), QStringLiteral("Hola amigo, voilà"));
-  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain);
 }
 
 TEST_F(MainWindowTest, TypingEmptiesTheStatusLine) {
@@ -153,20 +153,20 @@ TEST_F(MainWindowTest, TypingEmptiesTheStatusLine) {
 }
 
 TEST_F(MainWindowTest, ActivationResetsTheStateAndPlace) {
-  main_window_->text_state = TextState::kEnciphered;
+  main_window_->SetTextState(TextState::kEnciphered);
   main_window_->move(300, 300);
   main_window_->Clave->resize(65, 30);
   main_window_->FormActivate();
-  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain);
   EXPECT_EQ(main_window_->pos(), QPoint(114, 124));
   EXPECT_EQ(main_window_->Clave->height(), 25);
-  EXPECT_EQ(main_window_->working_folder, WorkDir());
-  EXPECT_EQ(main_window_->key_alphabet.size(), 62);
+  EXPECT_EQ(main_window_->WorkingFolder(), WorkDir());
+  EXPECT_EQ(main_window_->KeyAlphabet().size(), 62);
 }
 
 TEST_F(MainWindowTest, ClearResetsTextKeyCloneAndState) {
   Prepare(QStringLiteral("algo de texto"));
-  main_window_->text_state = TextState::kEnciphered;
+  main_window_->SetTextState(TextState::kEnciphered);
   main_window_->Clon_X->setText(QStringLiteral("1111111111"));
   main_window_->ShowMessage(QStringLiteral(" x !!! "));
   Click(main_window_->Borrar);
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, ClearResetsTextKeyCloneAndState) {
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?"));
   EXPECT_EQ(main_window_->Clon_X->text(), QStringLiteral("6038172945"));
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());  // stays as it was
-  EXPECT_EQ(main_window_->text_state, TextState::kPlain);
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain);
   EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::TC});
 }
 
@@ -183,10 +183,10 @@ TEST_F(MainWindowTest, CloneButtonTogglesTheField) {
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());
   Click(main_window_->ClonXButton);
   EXPECT_TRUE(main_window_->Clon_X->isEnabled());
-  EXPECT_TRUE(main_window_->clone_edit);
+  EXPECT_TRUE(main_window_->CloneEditing());
   Click(main_window_->ClonXButton);
   EXPECT_FALSE(main_window_->Clon_X->isEnabled());
-  EXPECT_FALSE(main_window_->clone_edit);
+  EXPECT_FALSE(main_window_->CloneEditing());
   EXPECT_EQ(CueCount(Cue::TC), 2u);
 }
 
@@ -261,6 +261,72 @@ TEST_F(MainWindowTest, CloneFieldRemovesOnlyWhatIsNotADigit) {
     }
   }
   EXPECT_TRUE(platform_.cues.size() == 1u);  // only the clone button's cue
+}
+
+// A character refused in the clone field, typed or pasted over a
+// selection, leaves the field exactly as it was: its text, its selection
+// and its caret, so that the next digit goes where the user expects.
+TEST_F(MainWindowTest, ARefusedCharacterLeavesTheCloneAsItWas) {
+  QLineEdit* clone = main_window_->Clon_X;
+  main_window_->ClonXButtonClick();
+  main_window_->show();
+  clone->setFocus();
+  const QString refused = QStringLiteral(" Solo caracteres numéricos !!! ");
+  const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
+    return [list = std::vector(list)](QLineEdit* field) {
+      for (const auto& [key, modifiers] : list) QTest::keyClick(field, key, modifiers);
+    };
+  };
+  const auto paste = [](const char* text) {
+    return [text](QLineEdit* field) {
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(QLineEdit*)> edit;
+    QString selected;  // after the edit
+    int cursor;
+    QString after_next_digit;  // once "5" is typed next
+  };
+  const Qt::KeyboardModifiers none = Qt::NoModifier;
+  const std::vector<Case> cases = {
+      {"letter over everything", keys({{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_O, none}}),
+       "2718281828", 10, "5"},
+      {"letter over one digit",
+       keys({{Qt::Key_End, none},
+             {Qt::Key_Left, none},
+             {Qt::Key_Left, none},
+             {Qt::Key_Left, none},
+             {Qt::Key_Left, Qt::ShiftModifier},
+             {Qt::Key_X, none}}),
+       "1", 6, "2718285828"},
+      {"letters pasted over a selection",
+       [&](QLineEdit* field) {
+         field->setSelection(2, 3);
+         paste("ab")(field);
+       },
+       "182", 5, "27581828"},
+      {"letter typed between digits",
+       [](QLineEdit* field) {
+         field->setCursorPosition(2);
+         QTest::keyClick(field, Qt::Key_A);
+       },
+       "", 2, "2718281828"},  // a full field takes no digit either
+  };
+  for (const Case& c : cases) {
+    clone->setText(QStringLiteral("2718281828"));
+    clone->setCursorPosition(10);
+    main_window_->ShowMessage(QStringLiteral(" previo !!! "));
+    c.edit(clone);
+    EXPECT_EQ(clone->text(), QStringLiteral("2718281828")) << c.name;
+    EXPECT_EQ(clone->selectedText(), c.selected) << c.name;
+    EXPECT_EQ(clone->cursorPosition(), c.cursor) << c.name;
+    EXPECT_EQ(Status(), refused) << c.name;
+    QTest::keyClick(clone, Qt::Key_5);
+    EXPECT_EQ(clone->text(), c.after_next_digit) << c.name;
+  }
 }
 
 // The window shown and active, as the user has it, with the clone field
@@ -342,7 +408,7 @@ class ShortcutTest : public ActiveWindowTest {
   Effects Run(const std::function<void()>& act) {
     Activate();
     SetMemo(QStringLiteral("Un mensaje para probar los atajos"));
-    main_window_->text_state = TextState::kPlain;
+    main_window_->SetTextState(TextState::kPlain);
     main_window_->Clave->setText(QStringLiteral("Ab3dE"));
     main_window_->Clon_X->setText(settings_.default_clone);
     main_window_->ShowMessage(QStringLiteral(" previo !!! "));

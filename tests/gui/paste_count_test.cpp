@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <functional>
@@ -54,16 +55,30 @@ TEST_F(PasteCountTest, APasteThatChangedCharactersSaysHowMany) {
   }
 }
 
-// Typing is not a paste: a typed character the cipher cannot carry becomes
-// "?" as before, and the status line is emptied as by any change.
-TEST_F(PasteCountTest, TypingSaysNothing) {
+// A character typed that the cipher cannot carry becomes "?" and is
+// counted as a paste's are, from the keyboard and from an input method;
+// typing what it carries says nothing, and the status line is emptied as by
+// any change.
+TEST_F(PasteCountTest, TypedCharactersAreCountedAsAPastesAre) {
   SetMemo(QString());
   main_window_->ShowMessage(QStringLiteral(" previo !!! "));
   main_window_->Memo1->setFocus();
-  QTest::keyClicks(main_window_->Memo1, QStringLiteral("ok"));
-  QKeyEvent arrow(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("→"));
-  QApplication::sendEvent(main_window_->Memo1, &arrow);
-  EXPECT_EQ(Memo(), QStringLiteral("ok?"));
+  QTest::keyClicks(main_window_->Memo1, QStringLiteral("ok "));
+  EXPECT_EQ(Status(), QString());
+  for (const QString& letter :
+       {QStringLiteral("ł"), QStringLiteral("ó"), QStringLiteral("d"), QStringLiteral("ź")}) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+    QApplication::sendEvent(main_window_->Memo1, &key);
+  }
+  EXPECT_EQ(Memo(), QStringLiteral("ok ?ód?"));
+  EXPECT_EQ(Status(), QStringLiteral(" Pegado: 1 caracteres cambiados por ? "));
+  QInputMethodEvent composed(QString(), {});
+  composed.setCommitString(QStringLiteral("→→"));
+  QApplication::sendEvent(main_window_->Memo1, &composed);
+  EXPECT_EQ(Memo(), QStringLiteral("ok ?ód???"));
+  EXPECT_EQ(Status(), QStringLiteral(" Pegado: 2 caracteres cambiados por ? "));
+  QTest::keyClicks(main_window_->Memo1, QStringLiteral("."));
+  EXPECT_EQ(Memo(), QStringLiteral("ok ?ód???."));
   EXPECT_EQ(Status(), QString());
 }
 

@@ -49,16 +49,21 @@ TEST_P(StartOptionsTest, PrintsAndExitsWithoutADisplay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, StartOptionsTest,
-    ::testing::Values(OptionCase{.name = "Version",
-                                 .option = "--version",
-                                 .exact = "sigilero " SIGILERO_VERSION "\n",
-                                 .mentions = {}},
-                      OptionCase{.name = "Help",
-                                 .option = "--help",
-                                 .exact = nullptr,
-                                 .mentions = {"sigilero " SIGILERO_VERSION "\n", "usage: sigilero",
-                                              "Sigilo_R", "~/.config/Sigilero/Sigilero.conf",
-                                              "defaultClone", "sigilero-cli --help"}}),
+    ::testing::Values(
+        OptionCase{.name = "Version",
+                   .option = "--version",
+                   .exact = "sigilero " SIGILERO_VERSION "\n",
+                   .mentions = {}},
+        OptionCase{
+            .name = "Help",
+            .option = "--help",
+            .exact = nullptr,
+            .mentions = {"sigilero " SIGILERO_VERSION "\n", "usage: sigilero",
+                         "Working folder: Sigilo_R beside", "else Sigilo_R in your documents",
+                         "the key book, Safety_Copy.txt.", "INFO shows INFO_S-R.txt from there",
+                         "your text, Copy_S-y.txt, there.", "~/.config/Sigilero/Sigilero.conf",
+                         "defaultClone, bookClone, defaultAccessKey, makerUrl.",
+                         "sigilero-cli --help"}}),
     CaseName<OptionCase>);
 
 struct RunResult {

@@ -37,7 +37,7 @@ TEST_F(BookLockTest, WhatADeadHolderLeftIsReplacedWhole) {
   QByteArray stale = "987654\nsigilero-de-un-nombre-muy-largo\nun-ordenador-con-nombre-largo\n";
   stale += QByteArray(400, 'x') + "\nresto de una línea cortada";
   WriteFile(LockFile(), stale, 0600);
-  BookLock lock(LockFile());
+  BookLock lock(LockFile().toStdString());
   ASSERT_EQ(lock.TryTake(), BookLock::Result::kTaken);
   const QByteArray held = ReadFile(LockFile());
   const QList<QByteArray> lines = held.split('\n');
@@ -51,9 +51,9 @@ TEST_F(BookLockTest, WhatADeadHolderLeftIsReplacedWhole) {
 TEST_F(BookLockTest, ALockThatCannotBeTakenSaysWhy) {
   QDir().mkpath(LockFile());
   {
-    BookLock lock(LockFile());
+    BookLock lock(LockFile().toStdString());
     EXPECT_EQ(lock.TryTake(), BookLock::Result::kFailed);
-    EXPECT_EQ(lock.Why(), QStringLiteral("Es una carpeta, no un archivo"));
+    EXPECT_EQ(QString::fromStdString(lock.Why()), QStringLiteral("Es una carpeta, no un archivo"));
   }
   QDir(LockFile()).removeRecursively();
 
@@ -62,9 +62,9 @@ TEST_F(BookLockTest, ALockThatCannotBeTakenSaysWhy) {
   WriteFile(LockFile(), "4242\n", 0600);
   ASSERT_EQ(chown(QFile::encodeName(LockFile()).constData(), 65534, 65534), 0);
   ASSERT_EQ(seteuid(65533), 0);
-  BookLock lock(LockFile());
+  BookLock lock(LockFile().toStdString());
   const BookLock::Result result = lock.TryTake();
-  const QString why = lock.Why();
+  const QString why = QString::fromStdString(lock.Why());
   ASSERT_EQ(seteuid(0), 0);
   EXPECT_EQ(result, BookLock::Result::kFailed);
   EXPECT_EQ(why, QStringLiteral("No tiene permiso de acceso al archivo o a su carpeta"));

@@ -107,7 +107,7 @@ class BookVersionsTest : public ::testing::Test {
     }
     // Saved one after the other, so that each has its check file.
     for (auto content = shelf.rbegin(); content != shelf.rend(); ++content) {
-      WriteKeepingVersions(Book(), *content, kBookVersionsKept);
+      WriteKeepingVersions(Std(Book()), *content, kBookVersionsKept);
     }
   }
   QStringList Listing() const {
@@ -125,7 +125,7 @@ std::string Show(const std::vector<std::string>& shelf) {
 
 TEST_F(BookVersionsTest, EveryFileKeptHasItsCheckFileOwnerOnly) {
   for (const char* remark : {"uno", "dos", "tres", "cuatro", "cinco", "seis", "siete"}) {
-    WriteKeepingVersions(Book(), RealBook(remark), kBookVersionsKept);
+    WriteKeepingVersions(Std(Book()), RealBook(remark), kBookVersionsKept);
   }
   for (int slot = 0; slot <= kBookVersionsKept; ++slot) {
     SCOPED_TRACE(Slot(slot).toStdString());
@@ -140,7 +140,7 @@ TEST_F(BookVersionsTest, EveryFileKeptHasItsCheckFileOwnerOnly) {
 
 TEST_F(BookVersionsTest, DamageAndChangesAreToldFromASoundBook) {
   const std::string sound = RealBook("Casa de la señora Peña");
-  WriteKeepingVersions(Book(), sound, kBookVersionsKept);
+  WriteKeepingVersions(Std(Book()), sound, kBookVersionsKept);
   std::string flipped = sound;
   flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x04);
   struct Case {
@@ -167,8 +167,8 @@ TEST_F(BookVersionsTest, DamageAndChangesAreToldFromASoundBook) {
 TEST_F(BookVersionsTest, ASaveCutShortBetweenTheCheckAndTheBookIsStillSound) {
   const std::string older = RealBook("antes");
   const std::string newer = RealBook("después");
-  WriteKeepingVersions(Book(), older, kBookVersionsKept);
-  WriteKeepingVersions(Book(), newer, kBookVersionsKept);
+  WriteKeepingVersions(Std(Book()), older, kBookVersionsKept);
+  WriteKeepingVersions(Std(Book()), newer, kBookVersionsKept);
   // As a save cut short leaves it: the new check file took its name, the
   // book is still the old one, and version 1's check file is the old one's.
   WriteFile(Book(), QByteArray::fromStdString(older), 0600);
@@ -189,7 +189,7 @@ TEST_F(BookVersionsTest, ASaveOfTheSameBytesKeepsEveryVersion) {
   struct stat before {};
   ASSERT_EQ(stat(Native(Book()).constData(), &before), 0);
   for (int save = 0; save < 5; ++save) {
-    WriteKeepingVersions(Book(), shelf[0], kBookVersionsKept);
+    WriteKeepingVersions(Std(Book()), shelf[0], kBookVersionsKept);
   }
   EXPECT_EQ(Shelf(), shelf);
   struct stat after {};
@@ -198,7 +198,7 @@ TEST_F(BookVersionsTest, ASaveOfTheSameBytesKeepsEveryVersion) {
 
   // A book from before check files gets its check file, and nothing moves.
   QFile::remove(Book() + QStringLiteral(".sha256"));
-  WriteKeepingVersions(Book(), shelf[0], kBookVersionsKept);
+  WriteKeepingVersions(Std(Book()), shelf[0], kBookVersionsKept);
   EXPECT_EQ(Shelf(), shelf);
   EXPECT_EQ(ReadFile(Book() + QStringLiteral(".sha256")).toStdString(), CheckFileContent(shelf[0]));
 }
@@ -206,7 +206,7 @@ TEST_F(BookVersionsTest, ASaveOfTheSameBytesKeepsEveryVersion) {
 TEST_F(BookVersionsTest, AnotherUsersLinkAtAVersionsNameIsNamed) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
   for (const char* remark : {"uno", "dos", "tres"}) {
-    WriteKeepingVersions(Book(), RealBook(remark), kBookVersionsKept);
+    WriteKeepingVersions(Std(Book()), RealBook(remark), kBookVersionsKept);
   }
   const QString planted = Version(3);
   ASSERT_EQ(symlink("/etc/passwd", Native(planted).constData()), 0);
@@ -214,7 +214,7 @@ TEST_F(BookVersionsTest, AnotherUsersLinkAtAVersionsNameIsNamed) {
   const std::vector<std::string> before = Shelf();
   std::string thrown;
   try {
-    WriteKeepingVersions(Book(), RealBook("cuatro"), kBookVersionsKept);
+    WriteKeepingVersions(Std(Book()), RealBook("cuatro"), kBookVersionsKept);
   } catch (const std::exception& error) {
     thrown = error.what();
   }
@@ -272,7 +272,7 @@ TEST_F(BookVersionsTest, NoFailureInASaveOrInItsUndoCostsAVersion) {
       EXPECT_EQ(held, std::set<std::string>(shelf.begin(), shelf.end())) << Show(left);
       // The next save settles them: the new book and five distinct
       // versions, the book that was open among them.
-      WriteKeepingVersions(Book(), "10", kBookVersionsKept);
+      WriteKeepingVersions(Std(Book()), "10", kBookVersionsKept);
       const std::vector<std::string> settled = Shelf();
       EXPECT_EQ(settled[0], "10");
       EXPECT_EQ(std::set<std::string>(settled.begin(), settled.end()).size(), 6u) << Show(settled);

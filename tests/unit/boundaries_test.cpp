@@ -16,6 +16,7 @@
 #include "cipher/key_schedule.h"
 #include "cipher/messages.h"
 #include "cipher/passes.h"
+#include "cipher/text_rules.h"
 #include "cli/cli.h"
 #include "cli_in_process.h"
 #include "documents/document_format.h"
@@ -43,9 +44,20 @@ std::string Verdict(const PassOutcome& outcome) {
   return outcome.kind == Kind::kDone ? "done" : outcome.message;
 }
 
+// sigilero-cli says the same refusal after its name, without the blanks
+// around it: given back as the window has it, so that the two compare.
 std::string Verdict(const CliResult& result) {
   if (result.code == cli::kOk) return "done";
-  return result.err.empty() ? "" : result.err.substr(0, result.err.size() - 1);
+  const std::string said = result.err.empty() ? "" : result.err.substr(0, result.err.size() - 1);
+  for (const std::string_view message :
+       {msg::kTextTooShort, msg::kKeyTooShort, msg::kCloneTooShort, msg::kKeyNotAlphanumeric}) {
+    if ("sigilero-cli: " + std::string(Trim(message)) == said) return std::string(message);
+  }
+  constexpr std::string_view kName = "sigilero-cli: ";
+  if (result.code == cli::kConversionError && said.starts_with(kName)) {
+    return said.substr(kName.size());  // the conversion error has no blanks to trim
+  }
+  return said;
 }
 
 const std::string kDone = "done";

@@ -140,7 +140,7 @@ TEST(CliLargeTextTest, EnciphersAndDeciphersAcrossItsPieces) {
     const CliResult enc = RunCli(args, shown(message));
     if (plain.kind != Kind::kDone) {
       EXPECT_EQ(enc.code, cli::kRefused) << c.name;
-      EXPECT_EQ(enc.err, plain.message + "\n") << c.name;
+      EXPECT_EQ(enc.err, "sigilero-cli: " + std::string(Trim(plain.message)) + "\n") << c.name;
       continue;
     }
     EXPECT_EQ(enc.code, cli::kOk) << c.name << ": " << enc.err;

@@ -365,7 +365,7 @@ TEST_F(CliProcessTest, OwnTextsInTheLocalesLanguage) {
     const Outcome refused =
         Run({"encipher", "--key", "Ab3dE"}, Fd::kFile, Fd::kFile, Fd::kFile, "corto", 0, c.locale);
     EXPECT_EQ(refused.code, 1) << name;
-    EXPECT_EQ(refused.err, " Texto 10 caracteres mínimo!!! \n") << name;
+    EXPECT_EQ(refused.err, "sigilero-cli: Texto 10 caracteres mínimo!!!\n") << name;
 
     // "€" is in Windows-1252, "中" is not.
     const Outcome changed = Run({"encipher", "--utf8", "--key", "Ab3dE"}, Fd::kFile, Fd::kFile,
@@ -390,9 +390,8 @@ TEST_F(CliProcessTest, OwnTextsInTheLocalesLanguage) {
     at_nothing.push_back(missing);
     const Outcome none = Run(at_nothing, Fd::kFile, Fd::kFile, Fd::kFile, "", 0, c.locale);
     EXPECT_EQ(none.code, 66) << name;
-    EXPECT_EQ(none.err, c.spanish ? "sigilero-cli: Aún no hay libro de claves: «" + missing + "»\n"
-                                  : "sigilero-cli: Aún no hay libro de claves: '" + missing + "'\n")
-        << name;
+    // The core's message and the file it names, in the core's language.
+    EXPECT_EQ(none.err, "sigilero-cli: Aún no hay libro de claves: «" + missing + "»\n") << name;
   }
 }
 
@@ -457,7 +456,7 @@ TEST_F(CliProcessTest, KeyAndCloneFromTheEnvironmentAreCheckedToo) {
   const Outcome letters = Run({"encipher", "--key", "Leñ12"}, Fd::kFile, Fd::kFile, Fd::kFile,
                               "Hola, nos vemos.", 0, {});
   EXPECT_EQ(letters.code, 1);
-  EXPECT_EQ(letters.err, " Clave solo con caracteres Alfanuméricos !!! \n");
+  EXPECT_EQ(letters.err, "sigilero-cli: Clave solo con caracteres Alfanuméricos !!!\n");
   const Outcome fits = Run({"encipher", "--key", "Lobo7", "--clone", "6038172945"}, Fd::kFile,
                            Fd::kFile, Fd::kFile, "Hola, nos vemos.", 0, {});
   EXPECT_EQ(fits.code, 0) << fits.err;

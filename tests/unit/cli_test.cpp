@@ -236,23 +236,23 @@ TEST(CliTest, RefusalsAndErrorsGoToStandardErrorWithTheirCodes) {
       {.args = {"encipher", "--key", "Ab3dE"},
        .input = "corto",
        .code = kRefused,
-       .err = " Texto 10 caracteres mínimo!!! \n"},
+       .err = "sigilero-cli: Texto 10 caracteres mínimo!!!\n"},
       {.args = {"encipher"},
        .input = "un texto bastante largo",
        .code = kRefused,
-       .err = " Ponga una clave 5 caracteres !!! \n"},
+       .err = "sigilero-cli: Ponga una clave 5 caracteres !!!\n"},
       {.args = {"decipher", "--key", "Ab3dE"},
        .input = " \n ",
        .code = kRefused,
-       .err = " No hay cifrado a procesar !!! \n"},
+       .err = "sigilero-cli: No hay cifrado a procesar !!!\n"},
       {.args = {"encipher", "--key", "Añ3dE"},
        .input = "un texto bastante largo",
        .code = kRefused,
-       .err = " Clave solo con caracteres Alfanuméricos !!! \n"},
+       .err = "sigilero-cli: Clave solo con caracteres Alfanuméricos !!!\n"},
       {.args = {"encipher", "--key", "Ab3dE", "--clone", "0000000000"},
        .input = "un texto bastante largo",
        .code = kConversionError,
-       .err = "'' is not a valid integer value\n"},
+       .err = "sigilero-cli: '' is not a valid integer value\n"},
       {.args = {"encipher", "--key", "Ab3dE"},
        .input = "Hola amigo, voilà",
        .code = kOk,
@@ -260,7 +260,7 @@ TEST(CliTest, RefusalsAndErrorsGoToStandardErrorWithTheirCodes) {
       {.args = {"encipher", "--key", "Ab3dE", "--utf8"},
        .input = "Hola amigo, voilà",
        .code = kRefused,
-       .err = " No se descifraría igual: filtre o cambie !!! \n"},
+       .err = "sigilero-cli: No se descifraría igual: filtre o cambie !!!\n"},
   };
   for (const Case& c : cases) {
     const Result r = RunCli(c.args, c.input);
@@ -295,6 +295,19 @@ TEST(CliTest, UsageAndUnreadableFile) {
   EXPECT_EQ(RunCli({"--version"}, "").out.rfind("sigilero-cli ", 0), 0u);
 }
 
+// The help names the defaults and files each where it speaks of them.
+TEST(CliTest, HelpNamesTheDefaultsAndFilesWhereItSpeaksOfThem) {
+  const Result help = RunCli({"--help"}, "");
+  EXPECT_EQ(help.code, kOk);
+  for (const char* fact :
+       {"clone of the settings, 6038172945 unless changed)",
+        "book clone,\n                      5172093846 unless changed)",
+        "(else Safety_Copy.txt in the working\n                      folder Sigilo_R, found",
+        "its check file Safety_Copy.txt.sha256 holds"}) {
+    EXPECT_NE(help.out.find(fact), std::string::npos) << fact << "\n" << help.out;
+  }
+}
+
 // The in-process form reports a stream that fails like a descriptor that
 // does: a read error exits 66, an output that cannot be written 74.
 TEST(CliTest, FailingStreamsGiveTheirExitCodes) {
@@ -326,6 +339,20 @@ TEST(CliTest, ReadsAFileAsADocument) {
   const Result r = RunCli({"encipher", "--key", "Ab3dE", path.string()}, "");
   EXPECT_EQ(r.code, kOk) << r.err;
   EXPECT_EQ(r.out, kCipher);
+}
+
+// "-" names standard input, in either place of FILE; it counts as the one
+// FILE there may be.
+TEST(CliTest, ADashReadsStandardInput) {
+  const Result enc = RunCli({"encipher", "--key", "Ab3dE", "-"}, kMessageCp1252);
+  EXPECT_EQ(enc.code, kOk) << enc.err;
+  EXPECT_EQ(enc.out, kCipher);
+  const Result dec = RunCli({"decipher", "-", "--key", "Ab3dE"}, kCipher);
+  EXPECT_EQ(dec.code, kOk) << dec.err;
+  EXPECT_EQ(dec.out, kMessageCp1252 + "\r\n");
+  const Result twice = RunCli({"decipher", "-", "-", "--key", "Ab3dE"}, kCipher);
+  EXPECT_EQ(twice.code, kUsage);
+  EXPECT_EQ(twice.out, "");
 }
 
 // A key-book file as the window saves it, removed at the end of the test. The
@@ -380,6 +407,41 @@ TEST(CliBookListTest, ListsTheEntriesPageByPageInTheirSortedOrder) {
   EXPECT_EQ(none.out, "");
 }
 
+// The access key is checked as the access button checks it, before any file
+// is looked for, with the window's verdicts: exit 1, nothing listed.
+TEST(CliBookListTest, AnAccessKeyTheWindowRefusesIsRefusedWithItsVerdict) {
+  const BookFile book("LLAVE", "5172093846", SampleBook());
+  const std::string kShort = "sigilero-cli: Clave inferior a cinco caracteres !!!\n";
+  const std::string kNotAlphanumeric =
+      "sigilero-cli: Clave solo con caracteres Alfanuméricos !!!\n";
+  const struct {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    std::string err;
+  } cases[] = {
+      {{"--access-key", "AB", "--file", book.path()}, {}, kShort},
+      {{"--access-key", "LLAV", "--file", book.path()}, {}, kShort},
+      {{"--access-key=", "--file", book.path()}, {}, kShort},
+      {{"--access-key", "AB-DE", "--file", book.path()}, {}, kNotAlphanumeric},
+      {{"--access-key", "LL VE", "--file", book.path()}, {}, kNotAlphanumeric},
+      {{"--access-key", "LLAVÑ", "--file", book.path()}, {}, kNotAlphanumeric},
+      {{"--file", book.path()}, {{"SIGILERO_ACCESS_KEY", "AB-DE"}}, kNotAlphanumeric},
+      // No file is looked for: the key is refused first.
+      {{"--access-key", "AB", "--file", "/nonexistent/Safety_Copy.txt"}, {}, kShort},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"book", "list"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = RunCli(args, "", c.env);
+    EXPECT_EQ(r.code, kRefused) << args[3];
+    EXPECT_EQ(r.err, c.err) << args[3];
+    EXPECT_EQ(r.out, "") << args[3];
+  }
+  // Five characters of the key alphabet, letters taken in upper case: the book.
+  EXPECT_EQ(RunCli({"book", "list", "--access-key", "llave", "--file", book.path()}, "").out,
+            kSampleListing);
+}
+
 TEST(CliBookListTest, TheBookOpensOnlyWithItsAccessKeyAndClone) {
   const BookFile book("Llave7", "9876543210", SampleBook());
   EXPECT_EQ(RunCli({"book", "list", "--access-key", "Llave7", "--book-clone", "9876543210",
@@ -399,8 +461,6 @@ TEST(CliBookListTest, TheBookOpensOnlyWithItsAccessKeyAndClone) {
        "longer key, same first five"},
       {{"--access-key", "Llave", "--book-clone", "9876543210", "--file", book.path()},
        "the first five only"},
-      {{"--access-key", "Ll ve7", "--book-clone", "9876543210", "--file", book.path()},
-       "refused key"},
       {{"--access-key", "Llave7", "--file", garbage.path()}, "not a book"},
       {{"--access-key", "Llave7", "--file", empty_file.path()}, "empty file"},
   };
@@ -409,7 +469,7 @@ TEST(CliBookListTest, TheBookOpensOnlyWithItsAccessKeyAndClone) {
     args.insert(args.end(), options.begin(), options.end());
     const Result r = RunCli(args, "");
     EXPECT_EQ(r.code, kRefused) << name;
-    EXPECT_EQ(r.err, "_Clave Incorrecta !!!\n") << name;
+    EXPECT_EQ(r.err, "sigilero-cli: _Clave Incorrecta !!!\n") << name;
     EXPECT_EQ(r.out, "") << name;
   }
 }
@@ -432,7 +492,7 @@ TEST(CliBookListTest, ABookCloneThatDoesNotConvertIsAConversionError) {
                            "--file", book.path()},
                           "");
   EXPECT_EQ(r.code, kConversionError);
-  EXPECT_EQ(r.err, "'' is not a valid integer value\n");
+  EXPECT_EQ(r.err, "sigilero-cli: '' is not a valid integer value\n");
   EXPECT_EQ(r.out, "");
 }
 
@@ -461,7 +521,7 @@ TEST(CliBookListTest, UsageAndUnreadableFile) {
   const std::string missing = "/nonexistent/Safety_Copy.txt";
   const Result none = RunCli({"book", "list", "--access-key", "Llave7", "--file", missing}, "");
   EXPECT_EQ(none.code, kUnreadable);
-  EXPECT_EQ(none.err, "sigilero-cli: Aún no hay libro de claves: '" + missing + "'\n");
+  EXPECT_EQ(none.err, "sigilero-cli: Aún no hay libro de claves: «" + missing + "»\n");
 }
 
 // A book whose bytes are not those its check file holds (cut short, a bit
@@ -477,7 +537,7 @@ TEST(CliBookListTest, ADamagedBookIsToldFromAWrongKey) {
   };
   WriteFile(check, CheckFileContent(sound));
   EXPECT_EQ(list("Llave7").out, kSampleListing);
-  EXPECT_EQ(list("Otra7").err, "_Clave Incorrecta !!!\n");
+  EXPECT_EQ(list("Otra7").err, "sigilero-cli: _Clave Incorrecta !!!\n");
 
   std::string flipped = sound;
   flipped[sound.size() / 2] = static_cast<char>(flipped[sound.size() / 2] ^ 0x10);
@@ -502,7 +562,7 @@ TEST(CliBookListTest, ADamagedBookIsToldFromAWrongKey) {
   const Result r = list("Llave7");
   EXPECT_EQ(r.code, kDamaged);
   EXPECT_EQ(r.err, "sigilero-cli: El libro de claves está dañado.\n");
-  EXPECT_EQ(list("Otra7").err, "_Clave Incorrecta !!!\n");
+  EXPECT_EQ(list("Otra7").err, "sigilero-cli: _Clave Incorrecta !!!\n");
 }
 
 // A book at the end of another user's link (planted where others may

@@ -172,7 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
         Kept("CipherLikeOneSign", "Y\xC3\xA9\\]Hc%Q,ZLVCKUZJ\r\n"),
         Kept("CipherLikeTwoSigns", "\\TN\\EVC\xC3\xBFJa #\xC3\xA3QPZ.^RZK2NTPQ\r\n"),
         Kept("CipherLikeMissingCharacter", "S^\xC3\x80I[ \xC9\xA1W_Z4QOVT\r\n"),
-        Kept("OneLineOneLetterWithoutMark", "Canción\r\n")),
+        Kept("OneLineOneLetterWithoutMark", "Canción\r\n"),
+        // The count of characters that Windows-1252 lacks against the
+        // Spanish letters beside letters: as many is still UTF-8, one more
+        // is not.
+        DecodeCase{.name = "OneLineFewerMissingThanSpanish",
+                   .bytes = "Niño y niña, Łukasz\r\n",
+                   .text = Utf8ToCp1252("Niño y niña, ?ukasz\r\n"),
+                   .utf8 = true,
+                   .replaced = 1},
+        DecodeCase{.name = "OneLineAsManyMissingAsSpanish",
+                   .bytes = "Niño y niña, Łukasz → Krakow\r\n",
+                   .text = Utf8ToCp1252("Niño y niña, ?ukasz ? Krakow\r\n"),
+                   .utf8 = true,
+                   .replaced = 2},
+        Kept("OneLineOneMoreMissingThanSpanish", "Niño y niña, Łukasz → Lodz Ł\r\n")),
     testing::CaseName<DecodeCase>);
 
 // Cipher texts of Spanish messages are read back as they were written.

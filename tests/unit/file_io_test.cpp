@@ -42,6 +42,8 @@ constexpr uid_t kThirdUser = 65533;
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
+std::string Std(const QString& path) { return Native(path).toStdString(); }
+
 using testing::Mode;
 using testing::ReadFile;
 using testing::WriteFile;
@@ -299,7 +301,7 @@ TEST_F(FileIoTest, AnotherUsersLinkIsRefusedForTheProgramsOwnFiles) {
               expected)
         << c.name;
     EXPECT_EQ(QString::fromStdString(
-                  Thrown([&] { WriteKeepingVersions(Path("Copy_S-y.txt"), "secreto", 5); })),
+                  Thrown([&] { WriteKeepingVersions(Std(Path("Copy_S-y.txt")), "secreto", 5); })),
               expected)
         << c.name;
     // Nor read through one: it would hand the user a file of its owner's
@@ -381,7 +383,7 @@ TEST_F(FileIoTest, AWriteRemovesTheLeftoversOfEarlierWritesOfTheSameFile) {
 
 // What a save of the key book does.
 void Save(const QString& book, const QByteArray& bytes) {
-  WriteKeepingVersions(book, bytes.toStdString(), kBookVersionsKept);
+  WriteKeepingVersions(Std(book), bytes.toStdString(), kBookVersionsKept);
 }
 
 TEST_F(FileIoTest, EachSaveKeepsTheFileItReplaces) {
@@ -421,7 +423,7 @@ TEST_F(FileIoTest, ACopyThatCannotBeKeptStopsWithEveryFileAsItWas) {
 
   // A name without an extension gets the number at its end.
   WriteFile(Path("libro"), "sin extensión", 0600);
-  WriteKeepingVersions(Path("libro"), "nuevo", 2);
+  WriteKeepingVersions(Std(Path("libro")), "nuevo", 2);
   EXPECT_EQ(ReadFile(Path("libro.1")), "sin extensión");
 }
 
@@ -458,7 +460,7 @@ const Shelf kAfterSave = {"nuevo", "b0", "v1", "v2", "v3", "v4"};
 std::vector<std::string> StepsOfASave(FileIoTest& t, const Shelf& shelf) {
   PutShelf(t, shelf);
   std::vector<std::string> steps;
-  WriteKeepingVersions(t.Path("Safety_Copy.txt"), "nuevo", kBookVersionsKept,
+  WriteKeepingVersions(Std(t.Path("Safety_Copy.txt")), "nuevo", kBookVersionsKept,
                        [&](std::string_view step) {
                          steps.emplace_back(step);
                          return 0;
@@ -492,7 +494,7 @@ TEST_F(FileIoTest, AFailedSaveLeavesTheBookAndEveryVersionAsTheyWere) {
       PutShelf(*this, shelf);
       const QStringList before = Listing();
       const std::string thrown = Thrown([&] {
-        WriteKeepingVersions(book, "nuevo", kBookVersionsKept,
+        WriteKeepingVersions(Std(book), "nuevo", kBookVersionsKept,
                              [&](std::string_view step) { return step == failing ? EIO : 0; });
       });
       EXPECT_NE(thrown.find("Error de lectura o escritura en el disco."), std::string::npos)
@@ -516,7 +518,7 @@ TEST_F(FileIoTest, ASaveAfterOneThatWasKilledLosesNoVersion) {
   }
   // A file system without hard links: the versions are copied instead.
   PutShelf(*this, kFullShelf);
-  WriteKeepingVersions(Path("Safety_Copy.txt"), "nuevo", kBookVersionsKept,
+  WriteKeepingVersions(Std(Path("Safety_Copy.txt")), "nuevo", kBookVersionsKept,
                        [](std::string_view step) { return step.find("link") == 0 ? EPERM : 0; });
   EXPECT_EQ(ShelfOf(*this), kAfterSave) << Show(ShelfOf(*this));
   EXPECT_EQ(BookFiles().size(), 6) << Listing().join(u' ').toStdString();
@@ -536,7 +538,7 @@ TEST_F(FileIoTest, ASaveKilledAtAnyStepLosesNoVersion) {
       if (child == 0) {
         size_t step = 0;
         try {
-          WriteKeepingVersions(book, "nuevo", kBookVersionsKept, [&](std::string_view) {
+          WriteKeepingVersions(Std(book), "nuevo", kBookVersionsKept, [&](std::string_view) {
             if (step++ == kill) raise(SIGKILL);
             return 0;
           });

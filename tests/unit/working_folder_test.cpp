@@ -155,7 +155,7 @@ TEST_F(WorkingFolderTest, SearchOrderIsTheSameForBoth) {
   EXPECT_EQ(FindWorkingFolder(), beside);
   const Listed empty = ListBook();
   EXPECT_EQ(empty.code, 66);
-  EXPECT_EQ(empty.err, QStringLiteral("sigilero-cli: Aún no hay libro de claves: '%1'\n")
+  EXPECT_EQ(empty.err, QStringLiteral("sigilero-cli: Aún no hay libro de claves: «%1»\n")
                            .arg(beside + QStringLiteral("/Safety_Copy.txt")));
 }
 

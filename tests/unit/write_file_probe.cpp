@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
   const bool versions = argc > 3 && std::string_view(argv[3]) == "versions";
   try {
     if (versions) {
-      sigilero::WriteKeepingVersions(QString::fromLocal8Bit(argv[1]), argv[2],
-                                     sigilero::kBookVersionsKept);
+      sigilero::WriteKeepingVersions(argv[1], argv[2], sigilero::kBookVersionsKept);
       return 0;
     }
     sigilero::WriteWholeFile(

@@ -297,7 +297,10 @@ function expectSame(run, out, what) {
   if (out.kind === 'done') {
     assert.deepEqual(run.out, toBytes(out.text), what);
   } else {
-    assert.equal(run.err, `${out.message}\n`, what);
+    // sigilero-cli says the same message after its name, without the blanks
+    // around it.
+    const said = out.message.replace(/^[\x00-\x20]+|[\x00-\x20]+$/g, '');
+    assert.equal(run.err, `sigilero-cli: ${said}\n`, what);
   }
 }
 

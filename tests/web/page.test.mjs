@@ -743,3 +743,49 @@ test('a paste that changed characters says how many in the message line', async 
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('a character refused in the clone leaves it as it was, selection and caret included', async () => {
+  const { context, page, errors } = await openPage();
+  const status = () => page.$eval('#avisos', (avisos) => avisos.value);
+  const clone = () =>
+    page.$eval('#clon', (field) => [field.value, field.selectionStart, field.selectionEnd]);
+  // "12", Left, "a", "3": the refused letter keeps the caret where it was.
+  await page.fill('#clon', '');
+  await page.type('#clon', '12');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.type('a');
+  assert.deepEqual(await clone(), ['12', 1, 1]);
+  assert.equal(await status(), ' Solo caracteres numéricos !!! ');
+  await page.keyboard.type('3');
+  assert.deepEqual(await clone(), ['132', 2, 2]);
+  assert.equal(await status(), '');
+  // A letter over the whole clone, or over a part of it, keeps it and its
+  // selection.
+  await page.fill('#clon', '2718281828');
+  await page.keyboard.press('ControlOrMeta+a');
+  await page.keyboard.type('o');
+  assert.deepEqual(await clone(), ['2718281828', 0, 10]);
+  await page.keyboard.press('End');
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('Shift+ArrowLeft');
+  await page.keyboard.type('x');
+  assert.deepEqual(await clone(), ['2718281828', 6, 7]);
+  await page.keyboard.type('5');
+  assert.deepEqual(await clone(), ['2718285828', 7, 7]);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('characters typed that Windows-1252 lacks are counted as a paste\'s are', async () => {
+  const { context, page, errors } = await openPage();
+  await page.type('#memo', 'Saludos de ');
+  await page.keyboard.type('łódź');
+  assert.equal(await page.inputValue('#memo'), 'Saludos de ?ód?');
+  assert.equal(await page.$eval('#avisos', (avisos) => avisos.value),
+    ' Pegado: 1 caracteres cambiados por ? ');
+  // Each key is counted as it comes; the caret stays after what was typed.
+  await page.keyboard.type('!');
+  assert.equal(await page.inputValue('#memo'), 'Saludos de ?ód?!');
+  assert.deepEqual(errors, []);
+  await context.close();
+});

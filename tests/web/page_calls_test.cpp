@@ -128,9 +128,12 @@ TEST(PageBookTest, ABookCutShortIsDamagedAndShowsWhatCouldBeRead) {
 }
 
 TEST(PageBookTest, AnOpenBookTakesANewAccessKeyAfterTheSameChecks) {
-  EXPECT_EQ(AccessKeyVerdict("NUEV0"), msg::kAccessKeyChange);
-  EXPECT_EQ(AccessKeyVerdict("NUEV"), msg::kAccessKeyTooShort);
-  EXPECT_EQ(AccessKeyVerdict("NUEVÁ"), msg::kAccessKeyNotAlphanumeric);
+  EXPECT_EQ(AccessKeyMessageFor("NUEV0"), msg::kAccessKeyChange);
+  EXPECT_EQ(AccessKeyMessageFor("NUEV"), msg::kAccessKeyTooShort);
+  EXPECT_EQ(AccessKeyMessageFor("NUEVÁ"), msg::kAccessKeyNotAlphanumeric);
+  EXPECT_TRUE(AccessKeyIsFit("NUEV0"));
+  EXPECT_FALSE(AccessKeyIsFit("NUEV"));
+  EXPECT_FALSE(AccessKeyIsFit("NUEVÁ"));
 }
 
 struct EntryCase {

@@ -1,15 +1,20 @@
 // SPDX-FileCopyrightText: 2026 Sigilero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The key-book window's only way to the main window. The main window
-// implements it: it holds the program-wide flags that both windows read and
-// write, the key-book file's path, and the fields that the key book writes
-// into: its status line, its text area and clone field after a save or
-// load of the book file, and its clone and key fields when an entry is sent.
-// Constants of the core (the key alphabet) are the core's to give.
+// The two windows' seam, one small interface each way. BookHost is the
+// key-book window's only way to the main window, which implements it: it
+// holds the program-wide flags that both windows read and write, the
+// key-book file's path, and the fields that the key book writes into: its
+// status line, its text area and clone field after a save or load of the
+// book file, and its clone and key fields when an entry is sent. Its mirror,
+// BookAtClose, is what the main window asks the key-book window as the
+// program ends. Constants of the core (the key alphabet) are the core's to
+// give.
 #pragma once
 
 #include <QString>
+
+class QWidget;
 
 #include "cipher/passes.h"
 
@@ -46,6 +51,35 @@ class BookHost {
   // Puts an entry's clone and key into the main window's fields and brings
   // the main window to the front.
   virtual void TakeCloneAndKey(const QString& clone, const QString& key) = 0;
+
+  // The main window as a window: the key-book window's activation partner
+  // and the parent of the question it asks as the program ends.
+  virtual QWidget* HostWindow() = 0;
+};
+
+// What the main window's close question asks of the key-book window; the
+// key-book window implements it.
+class BookAtClose {
+ public:
+  virtual ~BookAtClose() = default;
+
+  // The close question for what differs from the book file (the entries,
+  // the access key, or another book in the file); empty when the book as
+  // it stands is what its file holds (a new list not yet saved: while it
+  // holds no entries).
+  virtual QString CloseQuestion() const = 0;
+  // Saves the book as its save button does; true when nothing is left
+  // unsaved (a failed save throws; the user may stop it at its own
+  // question).
+  virtual bool SaveBookAtClose() = 0;
+  // When the lists hold entries added, changed or deleted while no book was
+  // open (no save can keep them), asks whether they may go as the program
+  // ends; true when there are none or the user agrees.
+  virtual bool UnopenedEditsMayGo() = 0;
+  // When an add or a change is armed with fields the user filled in, asks
+  // whether it may go as the program ends; true when there is none or the
+  // user agrees.
+  virtual bool UnconfirmedEntryMayGo() = 0;
 };
 
 }  // namespace sigilero

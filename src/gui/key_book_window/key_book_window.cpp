@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "base/utf8_view.h"
-#include "cipher/build_config.h"
 #include "cipher/cp1252.h"
-#include "cipher/key_schedule.h"
+#include "cipher/program_defaults.h"
 #include "gui/key_book_window/key_book_window_accessibility.h"
 #include "gui/key_book_window/key_book_window_keys.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
 #include "keybook/book_messages.h"
+#include "keybook/book_opening.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 #include "ui_key_book_window.h"
@@ -121,8 +121,10 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   entry_menu_->addAction(QStringLiteral("Copiar clave"));
   clipboard_timer_.setSingleShot(true);
   Clave1->setText(settings_.default_access_key);
-  Label1->setText(Label1->text().replace(QStringLiteral("-47213-"),
-                                         u'-' + settings_.default_access_key + u'-'));
+  // The layout's advice quotes the default access key; the setting's is shown.
+  Label1->setText(
+      Label1->text().replace(u'-' + sigilero::FromUtf8(sigilero::kDefaultAccessKey) + u'-',
+                             u'-' + settings_.default_access_key + u'-'));
   Clave1->installEventFilter(this);
   TabbedNotebook1->tabBar()->installEventFilter(this);
   ConnectHandlers();
@@ -131,6 +133,7 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   sigilero::DescribeKeyBookWindow(*this);
   activation_ =
       std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
+  activation_->SetPartner(host_.HostWindow());
 }
 
 void KeyBookWindow::InstallEntryFieldRules() {
@@ -149,11 +152,6 @@ void KeyBookWindow::InstallEntryFieldRules() {
       editor_.SetField(rules, ToCp1252(text));
     });
   }
-}
-
-void KeyBookWindow::JoinMainWindow(QWidget* main_window) {
-  main_window_ = main_window;
-  activation_->SetPartner(main_window);
 }
 
 // The activation watcher goes first: closing the window moves the focus
@@ -235,18 +233,10 @@ void KeyBookWindow::PistolaButtonClick() {
   }
   L4->repaint();
   platform_.PlayCue(Cue::DISP);
-  switch (sigilero::FindKeyFault(ToCp1252(Clave1->text()), sigilero::kKeyAlphabet)) {
-    case sigilero::KeyFault::kTooShort:
-      ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kAccessKeyTooShort));
-      return;
-    case sigilero::KeyFault::kNotInAlphabet:
-      ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kAccessKeyNotAlphanumeric));
-      return;
-    case sigilero::KeyFault::kNone:
-      break;
-  }
-  if (host_.IsBookOpen()) {
-    ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kAccessKeyChange));
+  const sigilero::AccessKeyVerdict verdict = sigilero::CheckAccessKey(ToCp1252(Clave1->text()));
+  // A refused key, or a new key for the book already open.
+  if (verdict != sigilero::AccessKeyVerdict::kFit || host_.IsBookOpen()) {
+    ShowBookMessage(sigilero::FromUtf8(sigilero::AccessKeyMessage(verdict)));
     return;
   }
   // A first book: nothing to open, and nothing wrong.
@@ -267,7 +257,7 @@ bool KeyBookWindow::NewAccessKeyAccepted() {
   const QString key = Clave1->text();
   // A key that the encipher pass refuses writes nothing anyway.
   if (key == book_key_ ||
-      sigilero::FindKeyFault(ToCp1252(key), sigilero::kKeyAlphabet) != sigilero::KeyFault::kNone) {
+      sigilero::CheckAccessKey(ToCp1252(key)) != sigilero::AccessKeyVerdict::kFit) {
     return true;
   }
   return platform_.AskOkCancel(
@@ -286,11 +276,11 @@ bool KeyBookWindow::UnopenedEditsMayBeReplaced() {
 void KeyBookWindow::RememberStoredBook() {
   book_key_ = Clave1->text();
   stored_pages_ = ListedPagesDigest();
-  file_holds_ = sigilero::msg::BookAtClose::File::kHoldsIt;
+  file_holds_ = sigilero::msg::UnsavedBook::File::kHoldsIt;
 }
 
 QString KeyBookWindow::CloseQuestion() const {
-  sigilero::msg::BookAtClose differs;
+  sigilero::msg::UnsavedBook differs;
   differs.file = file_holds_;
   if (stored_pages_) {
     differs.entries_changed = ListedPagesDigest() != *stored_pages_;
@@ -306,7 +296,7 @@ QString KeyBookWindow::CloseQuestion() const {
 bool KeyBookWindow::UnconfirmedEntryMayGo() {
   return !editor_.UnconfirmedEntry() ||
          platform_.AskOkCancel(
-             main_window_,
+             host_.HostWindow(),
              sigilero::FromUtf8(sigilero::msg::UnconfirmedEntryQuestion(editor_.caption())),
              kCaption);
 }
@@ -328,9 +318,14 @@ std::uint64_t KeyBookWindow::ListedPagesDigest() const {
   return digest;
 }
 
+bool KeyBookWindow::SaveBookAtClose() {
+  SalvDatClick();
+  return host_.BookChangedFlag() != BookChanged::kUnsaved;
+}
+
 bool KeyBookWindow::UnopenedEditsMayGo() {
   return !unopened_edits_ ||
-         platform_.AskOkCancel(main_window_,
+         platform_.AskOkCancel(host_.HostWindow(),
                                QStringLiteral("Las entradas que ha añadido, cambiado o borrado sin "
                                               "abrir el libro de claves no se han salvado y se "
                                               "perderán. ¿Salir de todos modos?"),

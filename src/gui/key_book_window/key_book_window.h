@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
@@ -26,7 +25,7 @@
 #include <optional>
 #include <string>
 
-#include "base/book_lock.h"
+#include "base/book_session.h"
 #include "base/settings.h"
 #include "gui/key_book_window/book_host.h"
 #include "gui/platform/activation.h"
@@ -115,7 +114,7 @@ class QMenu;
   WIDGET(QToolButton, Cambiar)                   \
   WIDGET(QLabel, Index)
 
-class KeyBookWindow : public QWidget {
+class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
   Q_OBJECT
 
  public:
@@ -137,26 +136,11 @@ class KeyBookWindow : public QWidget {
   const sigilero::EntryEditor& editor() const { return editor_; }
   int press_count() const { return press_count_; }
 
-  // The main window, which the key-book window answers to as the program's
-  // other window: its activation partner and the parent of the question
-  // asked as the program ends.
-  void JoinMainWindow(QWidget* main_window);
-
-  // When the lists hold entries added, changed or deleted while no book was
-  // open (no save can keep them), asks whether they may go as the program
-  // ends; true when there are none or the user agrees.
-  bool UnopenedEditsMayGo();
-
-  // The close question for what differs from the book file (the entries,
-  // the access key, or another book in the file), or nothing when the book
-  // as it stands is what its file holds (a new list not yet saved: when it
-  // holds entries).
-  QString CloseQuestion() const;
-
-  // When an add or a change is armed with fields the user filled in, asks
-  // whether it may go as the program ends; true when there is none or the
-  // user agrees.
-  bool UnconfirmedEntryMayGo();
+  // BookAtClose.
+  QString CloseQuestion() const override;
+  bool SaveBookAtClose() override;
+  bool UnopenedEditsMayGo() override;
+  bool UnconfirmedEntryMayGo() override;
 
   // Writes a message of the key book where it is seen: the access page's
   // label, and the message line under the entry editor.
@@ -251,20 +235,20 @@ class KeyBookWindow : public QWidget {
     sigilero::OpenedBook book;
     bool check_differs = false;  // the bytes are not those its check file holds
     // What the file holds, once the user chose what to open of it.
-    sigilero::msg::BookAtClose::File file = sigilero::msg::BookAtClose::File::kHoldsIt;
+    sigilero::msg::UnsavedBook::File file = sigilero::msg::UnsavedBook::File::kHoldsIt;
   };
   BookFromFile ReadBookFile(const QString& book_file);
-  // The newest earlier version of `book_file` that matches its check file
+  // The newest earlier version of the book that matches its check file
   // and opens whole with the access key.
   struct EarlierVersion {
     QString file;
     QDateTime saved;
     sigilero::BookPages pages;
   };
-  std::optional<EarlierVersion> NewestIntactVersion(const QString& book_file) const;
+  std::optional<EarlierVersion> NewestIntactVersion() const;
   // Asks what to open of a book that is damaged or was changed outside the
   // program: `opened` filled with what is chosen; false on Cancel.
-  bool ChooseOnDamage(const QString& book_file, const QString& sentence, BookFromFile& read);
+  bool ChooseOnDamage(const QString& sentence, BookFromFile& read);
   // The opened book's pages into the seven lists (each page emptied once its
   // list holds it), and the book open.
   void ShowOpenedBook(sigilero::BookPages& pages);
@@ -283,7 +267,6 @@ class KeyBookWindow : public QWidget {
   void ClearCopiedText();
 
   sigilero::BookHost& host_;
-  QPointer<QWidget> main_window_;
   sigilero::Platform& platform_;
   sigilero::Settings settings_;
 
@@ -295,8 +278,8 @@ class KeyBookWindow : public QWidget {
   std::array<QListWidget*, 8> lists_{};
   int chosen_before_press_ = -1;
 
-  std::unique_ptr<sigilero::BookLock> book_lock_;
-  QString book_lock_path_;
+  // The book's file, its lock and versions, while this window holds it.
+  std::unique_ptr<sigilero::BookSession> session_;
   QString book_file_;    // empty until a book is opened or begun
   QString folder_told_;  // the working folder last said to differ from the book's
   QString book_key_;     // the access key the book was opened, started or last saved with
@@ -306,7 +289,7 @@ class KeyBookWindow : public QWidget {
   bool unopened_edits_ = false;
   // Whether the file holds the book shown, or another one (an earlier
   // version or a damaged book was opened in its place), until it is saved.
-  sigilero::msg::BookAtClose::File file_holds_ = sigilero::msg::BookAtClose::File::kHoldsIt;
+  sigilero::msg::UnsavedBook::File file_holds_ = sigilero::msg::UnsavedBook::File::kHoldsIt;
 
   QString find_text_;
   QMenu* entry_menu_ = nullptr;

@@ -27,6 +27,7 @@
 #include "gui/platform/text_codec.h"
 #include "keybook/book_file.h"
 #include "keybook/book_messages.h"
+#include "keybook/book_opening.h"
 
 using sigilero::BookChanged;
 using sigilero::Cue;
@@ -36,8 +37,6 @@ using sigilero::ToCp1252;
 using sigilero::ToQString;
 
 namespace {
-
-constexpr const char* kBookInUse = "El libro de claves está abierto en otra ventana de Sigilero.";
 
 // The caption of the window's questions.
 const QString kCaption = QStringLiteral("__Sigilero.");
@@ -76,12 +75,8 @@ void KeyBookWindow::SalvDatClick() {
   // The book goes back to the file it came from, or nowhere.
   const QString file = BookFile();
   NoteBookFolder();
-  if (!QFileInfo(FolderOf(file)).isDir()) {
-    throw std::runtime_error(QStringLiteral("La carpeta del libro ya no existe: «%1».")
-                                 .arg(QDir::toNativeSeparators(FolderOf(file)))
-                                 .toStdString());
-  }
   LockBook(file);
+  session_->CheckFolder();              // nothing is asked or written into a folder that changed
   if (!NewAccessKeyAccepted()) return;  // nothing written, the flag as it was
   host_.SetTextState(TextState::kDeciphered);
   host_.SetBookChanged(BookChanged::kNo);
@@ -102,7 +97,7 @@ void KeyBookWindow::SalvDatClick() {
         host_.SetTextState(TextState::kEnciphered);
         platform_.PlayCue(Cue::TC);
         // The book it replaces becomes the newest earlier version.
-        sigilero::WriteKeepingVersions(file, sealed.bytes, sigilero::kBookVersionsKept);
+        session_->Save(sealed.bytes);
       } else {
         // The pass refused the book or failed; its message says why.
         not_saved = std::string(sigilero::Trim(sealed.message));
@@ -122,13 +117,9 @@ KeyBookWindow::BookFromFile KeyBookWindow::ReadBookFile(const QString& book_file
   host_.SetTextState(TextState::kEnciphered);
   BookFromFile read;
   const auto settle = qScopeGuard([this] { SettleMainWindow(); });
-  QString reached;
-  const std::string bytes = sigilero::ReadWholePrivateFile(book_file, &reached);
-  read.check_differs =
-      sigilero::CheckBookBytes(
-          Native(reached), bytes,
-          sigilero::BookCheckFamily(Native(reached), sigilero::kBookVersionsKept)) ==
-      sigilero::BookCheck::kDiffers;
+  sigilero::BookFileRead file = session_->Read();
+  read.check_differs = file.check == sigilero::BookCheck::kDiffers;
+  const std::string bytes = sigilero::BytesOrThrow(std::move(file.read), Native(book_file));
   std::optional<sigilero::BusyCursor> busy;
   platform_.PlayCue(Cue::TC);  // the decipher pass's
   read.book =
@@ -146,31 +137,25 @@ KeyBookWindow::BookFromFile KeyBookWindow::ReadBookFile(const QString& book_file
   return read;
 }
 
-std::optional<KeyBookWindow::EarlierVersion> KeyBookWindow::NewestIntactVersion(
-    const QString& book_file) const {
-  const std::string book = Native(book_file);
-  const std::vector<std::string> family =
-      sigilero::BookCheckFamily(book, sigilero::kBookVersionsKept);
+std::optional<KeyBookWindow::EarlierVersion> KeyBookWindow::NewestIntactVersion() const {
   for (int number = 1; number <= sigilero::kBookVersionsKept; ++number) {
-    const std::string version = sigilero::VersionFilePath(book, number);
-    const sigilero::PrivateRead version_read = sigilero::ReadPrivateFile(version);
-    if (version_read.fault != sigilero::PrivateRead::Fault::kNone ||
-        sigilero::CheckBookBytes(version_read.reached, version_read.bytes, family) ==
-            sigilero::BookCheck::kDiffers) {
+    const sigilero::BookFileRead version = session_->ReadVersion(number);
+    if (version.read.fault != sigilero::PrivateRead::Fault::kNone ||
+        version.check == sigilero::BookCheck::kDiffers) {
       continue;
     }
-    sigilero::OpenedBook opened = sigilero::OpenBook(version_read.bytes, ToCp1252(Clave1->text()),
+    sigilero::OpenedBook opened = sigilero::OpenBook(version.read.bytes, ToCp1252(Clave1->text()),
                                                      ToCp1252(settings_.book_clone));
     if (opened.verdict != sigilero::BookVerdict::kOpened || !opened.whole) continue;
-    const QString name = QFile::decodeName(QByteArray::fromStdString(version));
-    return EarlierVersion{name, QFileInfo(name).lastModified(), std::move(opened.pages)};
+    return EarlierVersion{
+        QFile::decodeName(QByteArray::fromStdString(session_->VersionPath(number))),
+        QDateTime::fromSecsSinceEpoch(version.modified), std::move(opened.pages)};
   }
   return std::nullopt;
 }
 
-bool KeyBookWindow::ChooseOnDamage(const QString& book_file, const QString& sentence,
-                                   BookFromFile& read) {
-  std::optional<EarlierVersion> version = NewestIntactVersion(book_file);
+bool KeyBookWindow::ChooseOnDamage(const QString& sentence, BookFromFile& read) {
+  std::optional<EarlierVersion> version = NewestIntactVersion();
   const QString when =
       version ? version->saved.toString(QStringLiteral("dd/MM/yyyy 'a las' HH:mm")) : QString();
   QString question = sentence + QStringLiteral("\n\n");
@@ -196,13 +181,13 @@ bool KeyBookWindow::ChooseOnDamage(const QString& book_file, const QString& sent
     read.book.pages = std::move(version->pages);
     read.book.whole = true;
     ShowBookMessage(QStringLiteral("Abierta la copia anterior del %1.").arg(when));
-    read.file = sigilero::msg::BookAtClose::File::kEarlierVersion;
+    read.file = sigilero::msg::UnsavedBook::File::kEarlierVersion;
     // The book on the disk is not this one: the close question asks.
     host_.SetBookChanged(BookChanged::kUnsaved);
     return true;
   }
   ShowBookMessage(sentence);
-  read.file = sigilero::msg::BookAtClose::File::kDamaged;
+  read.file = sigilero::msg::UnsavedBook::File::kDamaged;
   return true;  // the book as it is
 }
 
@@ -215,19 +200,20 @@ void KeyBookWindow::TraerDatClick() {
   });
   BookFromFile read = ReadBookFile(file);
   if (read.check_differs) {
-    if (!ChooseOnDamage(file, sigilero::FromUtf8(sigilero::msg::kBookChangedOrDamaged), read)) {
+    if (!ChooseOnDamage(sigilero::FromUtf8(sigilero::msg::kBookChangedOrDamaged), read)) {
       return;
     }
   } else if (read.book.verdict == sigilero::BookVerdict::kOpened && !read.book.whole) {
-    if (!ChooseOnDamage(file, sigilero::FromUtf8(sigilero::msg::kBookDamaged), read)) return;
+    const std::string_view damaged = sigilero::OpeningMessage(read.book.verdict, read.book.whole);
+    if (!ChooseOnDamage(sigilero::FromUtf8(damaged), read)) return;
   }
   if (read.book.verdict != sigilero::BookVerdict::kOpened) {
-    ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kWrongAccessKeyLabel));
+    ShowBookMessage(sigilero::FromUtf8(sigilero::OpeningMessage(read.book.verdict, false)));
     return;
   }
   if (!UnopenedEditsMayBeReplaced()) return;
   const bool sound = !read.check_differs && read.book.whole;
-  if (sound) ShowBookMessage(sigilero::FromUtf8(sigilero::msg::kRightAccessKey));
+  if (sound) ShowBookMessage(sigilero::FromUtf8(sigilero::OpeningMessage(read.book.verdict, true)));
   SetBookFile(file);
   ShowOpenedBook(read.book.pages);
   // What the disk holds is damaged or another version: the close question
@@ -260,29 +246,15 @@ void KeyBookWindow::LockBook(const QString& book_file) {
     throw std::runtime_error(
         "No hay carpeta de trabajo Sigilo_R propia: la de su carpeta de documentos no es suya.");
   }
-  const QString path = book_file + QStringLiteral(".lock");
-  if (book_lock_ != nullptr && book_lock_path_ == path) return;
-  auto lock = std::make_unique<sigilero::BookLock>(path);
-  switch (lock->TryTake()) {
-    case sigilero::BookLock::Result::kTaken:
-      book_lock_ = std::move(lock);
-      book_lock_path_ = path;
-      break;
-    case sigilero::BookLock::Result::kHeld:
-      throw std::runtime_error(kBookInUse);
-    case sigilero::BookLock::Result::kNoLocks:
-      break;  // a file system without locks: nobody else can hold it either
-    case sigilero::BookLock::Result::kFailed:
-      throw std::runtime_error(QStringLiteral("No se puede bloquear el libro de claves: «%1» (%2).")
-                                   .arg(QDir::toNativeSeparators(path), lock->Why())
-                                   .toStdString());
+  if (session_ == nullptr || session_->book() != Native(book_file)) {
+    auto session = std::make_unique<sigilero::BookSession>(Native(book_file));
+    session->Lock();
+    session_ = std::move(session);
   }
+  session_->Lock();
 }
 
-void KeyBookWindow::UnlockBook() {
-  book_lock_.reset();
-  book_lock_path_.clear();
-}
+void KeyBookWindow::UnlockBook() { session_.reset(); }
 
 QString KeyBookWindow::BookFile() const {
   return book_file_.isEmpty() ? host_.BookFilePath() : book_file_;

@@ -34,6 +34,7 @@
 
 using sigilero::BookChanged;
 using sigilero::Cue;
+using sigilero::FieldFilter;
 using sigilero::FromUtf8;
 using sigilero::TextState;
 
@@ -48,40 +49,6 @@ constexpr QPoint kActivePosition(114, 124);
 // The text area keeps line breaks as paragraphs: CR LF, and any lone CR or
 // LF, is one break.
 QString ForDisplay(std::string_view cp1252) { return sigilero::ToQString(cp1252, true); }
-
-// The clone field takes, of what the user types, pastes or drops, digits
-// only, from either block of the keyboard; every other character is left
-// out, wherever it stands, and `refused` is told. What the program sets
-// there (a key-book entry's clone, unchecked) stays as it is.
-class CloneFieldValidator : public sigilero::Cp1252Validator {
- public:
-  CloneFieldValidator(QLineEdit* field, std::function<void()> refused)
-      : Cp1252Validator(true, field->maxLength(), field), refused_(std::move(refused)) {
-    field->setMaxLength(32767);  // the validator keeps what fits
-  }
-
-  State validate(QString& input, int& pos) const override {
-    if (IsUsersEdit()) {
-      QString digits;
-      digits.reserve(input.size());
-      int digits_before_pos = 0;
-      for (qsizetype i = 0; i < input.size(); ++i) {
-        if (input.at(i) < u'0' || input.at(i) > u'9') continue;
-        digits.append(input.at(i));
-        if (i < pos) ++digits_before_pos;
-      }
-      if (digits.size() != input.size()) {
-        input = digits;
-        pos = digits_before_pos;
-        refused_();
-      }
-    }
-    return Cp1252Validator::validate(input, pos);
-  }
-
- private:
-  std::function<void()> refused_;
-};
 
 }  // namespace
 
@@ -101,10 +68,18 @@ MainWindow::MainWindow(sigilero::Platform& platform, sigilero::Settings settings
   for (QLabel* label : {Label2, Label5, Label6, Label7, Label9}) label->adjustSize();
 
   sigilero::Cp1252Validator::Install(Clave, false, Clave->maxLength());
-  Clon_X->setValidator(new CloneFieldValidator(Clon_X, [this] {
-    ShowMessage(sigilero::FromUtf8(sigilero::msg::kDigitsOnly));
+  // The clone field takes, of what the user types, pastes or drops, digits
+  // only, from either block of the keyboard; a typed character that is not
+  // one leaves the field as it was. What the program sets there (a key-book
+  // entry's clone, unchecked) stays as it is.
+  auto* clone_filter =
+      new sigilero::Cp1252Validator(false, Clon_X->maxLength(), Clon_X, FieldFilter::kDigits);
+  clone_filter->SetFilterNotice([this](const QString& message) {
+    ShowMessage(message);
     clone_refused_ = true;
-  }));
+  });
+  Clon_X->setMaxLength(32767);  // the validator keeps what fits
+  Clon_X->setValidator(clone_filter);
   Clon_X->setText(settings_.default_clone);
   Clave->installEventFilter(this);
   Clon_X->installEventFilter(this);
@@ -254,21 +229,21 @@ void MainWindow::Memo1Change() { ShowMessage(QString()); }
 
 void MainWindow::FormActivate() {
   move(kActivePosition);
-  text_state = TextState::kPlain;
-  working_folder = sigilero::EnsureWorkingFolder();
-  key_alphabet =
+  text_state_ = TextState::kPlain;
+  working_folder_ = sigilero::EnsureWorkingFolder();
+  key_alphabet_ =
       QString::fromLatin1(sigilero::kKeyAlphabet.data(), qsizetype(sigilero::kKeyAlphabet.size()));
   Clave->resize(Clave->width(), 25);
   Memo1->setFocus();
 }
 
-QString MainWindow::BookFilePath() const { return sigilero::BookFilePath(working_folder); }
+QString MainWindow::BookFilePath() const { return sigilero::BookFilePath(working_folder_); }
 
 // ---- Small controls --------------------------------------------------------
 
 void MainWindow::BorrarClick() {
   platform_.PlayCue(Cue::TC);
-  text_state = TextState::kPlain;
+  text_state_ = TextState::kPlain;
   MemoClear();
   ShowMessage(QString());
   Clave->setText(sigilero::FromUtf8(sigilero::msg::kNoKey));
@@ -282,11 +257,11 @@ void MainWindow::Clon_XClick() { Clon_X->selectAll(); }
 
 void MainWindow::ClonXButtonClick() {
   platform_.PlayCue(Cue::TC);
-  if (!clone_edit) {
-    clone_edit = true;
+  if (!clone_edit_) {
+    clone_edit_ = true;
     Clon_X->setEnabled(true);
   } else {
-    clone_edit = false;
+    clone_edit_ = false;
     Clon_X->setEnabled(false);
   }
 }
@@ -372,7 +347,7 @@ void MainWindow::RunPass(bool encipher, QWidget* button) {
   const std::string text = MemoText();
   const std::string key = sigilero::ToCp1252(Clave->text());
   const std::string clone = sigilero::ToCp1252(Clon_X->text());
-  const sigilero::PassInput input{text, key, clone, text_state};
+  const sigilero::PassInput input{text, key, clone, text_state_};
   std::optional<sigilero::BusyCursor> busy;
   auto progress = [&] {
     ShowMessage(FromUtf8(sigilero::msg::kProcessing));
@@ -396,7 +371,7 @@ void MainWindow::RunPass(bool encipher, QWidget* button) {
   // The outcome's text already ends with the line break the text area adds.
   MemoClear();
   MemoSetText(out.text);
-  text_state = out.text_state;
+  text_state_ = out.text_state;
   ShowMessage(FromUtf8(encipher ? sigilero::msg::kEnciphered : sigilero::msg::kDeciphered));
   busy.reset();
   platform_.PlayCue(Cue::TC);
@@ -425,7 +400,7 @@ void MainWindow::LibroClavesClick() {
   platform_.PlayCue(Cue::BN);
   // Only an armed send is forgotten here; unsaved edits stay counted so
   // that the close question still asks.
-  if (book_changed == BookChanged::kSendArmed) book_changed = BookChanged::kNo;
+  if (book_changed_ == BookChanged::kSendArmed) book_changed_ = BookChanged::kNo;
   QWidget* key_book = KeyBook();
   key_book->show();
   key_book->raise();
@@ -445,31 +420,30 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 bool MainWindow::FormCloseQuery() {
   // An entry typed into the key book and not confirmed is not lost unasked.
-  if (key_book_window_ != nullptr && !ask_key_book_(KeyBookAtClose::kMayDropUnconfirmed)) {
-    return false;
-  }
+  if (BookAtClose() != nullptr && !BookAtClose()->UnconfirmedEntryMayGo()) return false;
   // Asked only when the book differs from its file, in words that say how:
   // typing the access key to open it, or an edit undone, changes nothing to
-  // save.
-  const QString question =
-      book_changed != BookChanged::kUnsaved || !book_open ? QString()
-      : key_book_close_question_ != nullptr
-          ? key_book_close_question_()
-          : sigilero::FromUtf8(sigilero::msg::CloseQuestion({.entries_changed = true}));
+  // save. A key-book window gone cannot tell what it held from its file.
+  QString question;
+  if (book_changed_ == BookChanged::kUnsaved && book_open_) {
+    question = BookAtClose() != nullptr
+                   ? BookAtClose()->CloseQuestion()
+                   : FromUtf8(sigilero::msg::CloseQuestion({.entries_changed = true}));
+  }
   if (!question.isEmpty()) {
     switch (platform_.AskSaveDiscardCancel(this, question,
                                            QStringLiteral("__Texto Libro de Agentes."))) {
       case sigilero::SaveAnswer::kSave:
         // A failed save throws: the window stays open. So does a save that
         // the user stopped at its own question.
-        if (KeyBook() == nullptr || !ask_key_book_(KeyBookAtClose::kSaveBook)) return false;
+        if (KeyBook() == nullptr || !BookAtClose()->SaveBookAtClose()) return false;
         break;
       case sigilero::SaveAnswer::kDiscard:
         break;
       case sigilero::SaveAnswer::kCancel:
         return false;
     }
-  } else if (key_book_window_ != nullptr && !ask_key_book_(KeyBookAtClose::kMayDropUnopened)) {
+  } else if (BookAtClose() != nullptr && !BookAtClose()->UnopenedEditsMayGo()) {
     return false;
   }
   WriteBackup();

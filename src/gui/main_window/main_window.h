@@ -92,24 +92,15 @@ class MainWindow : public QWidget, public sigilero::BookHost {
   // never open it, and building it costs as much as this window.
   void SetKeyBookWindowMaker(std::function<KeyBookWindow*()> make_key_book_window);
 
-  // What the close question asks of the key-book window.
-  enum class KeyBookAtClose {
-    kSaveBook,            // save the book; true when it is saved (a failed save throws)
-    kMayDropUnopened,     // true when no edits made while no book was open would be lost,
-                          // or the user lets them go
-    kMayDropUnconfirmed,  // true when no entry armed and typed would be lost, or the user
-                          // lets it go
-  };
-
-  // Program-wide state, read and written by the handlers of both windows.
-  bool book_open = false;  // once a key book was loaded or a new list started
-  sigilero::TextState text_state = sigilero::TextState::kPlain;
-  sigilero::BookChanged book_changed = sigilero::BookChanged::kNo;
-  QString key_alphabet;
-  QString working_folder;  // without trailing separator
-
-  // Scratch state of the main window's handlers.
-  bool clone_edit = false;  // while the user has the clone field enabled
+  // Program-wide state, which the key-book window reaches through BookHost.
+  sigilero::TextState CurrentTextState() const { return text_state_; }
+  const QString& KeyAlphabet() const { return key_alphabet_; }
+  // Without trailing separator. Each activation searches it again; until
+  // then it is the one set here.
+  const QString& WorkingFolder() const { return working_folder_; }
+  void SetWorkingFolder(const QString& folder) { working_folder_ = folder; }
+  // While the user has the clone field enabled.
+  bool CloneEditing() const { return clone_edit_; }
 
   // Text area operations, in Windows-1252 with CR LF line breaks.
   std::string MemoText() const;
@@ -124,15 +115,16 @@ class MainWindow : public QWidget, public sigilero::BookHost {
   void ShowMessage(const QString& text);
 
   // BookHost.
-  void SetTextState(sigilero::TextState state) override { text_state = state; }
-  bool IsBookOpen() const override { return book_open; }
-  void SetBookOpen(bool open) override { book_open = open; }
-  sigilero::BookChanged BookChangedFlag() const override { return book_changed; }
-  void SetBookChanged(sigilero::BookChanged changed) override { book_changed = changed; }
+  void SetTextState(sigilero::TextState state) override { text_state_ = state; }
+  bool IsBookOpen() const override { return book_open_; }
+  void SetBookOpen(bool open) override { book_open_ = open; }
+  sigilero::BookChanged BookChangedFlag() const override { return book_changed_; }
+  void SetBookChanged(sigilero::BookChanged changed) override { book_changed_ = changed; }
   QString BookFilePath() const override;
   void TakeCloneAndKey(const QString& clone, const QString& key) override;
   void ShowStatus(const QString& text) override { ShowMessage(text); }
   void SettleAfterBookFile() override;
+  QWidget* HostWindow() override { return this; }
 
  public slots:
   void FormActivate();
@@ -206,14 +198,25 @@ class MainWindow : public QWidget, public sigilero::BookHost {
   sigilero::Platform& platform_;
   sigilero::Settings settings_;
   // The key-book window as far as this window knows it: a window to show,
-  // one call to ask it at close, and how to build it (main_window_key_book.cpp
-  // joins them).
+  // what the close question asks it (valid while the window is), and how
+  // to build it (main_window_key_book.cpp joins them).
   QPointer<QWidget> key_book_window_;
-  std::function<bool(KeyBookAtClose)> ask_key_book_;
-  // The close question for the key book, empty when the book is what its
-  // file holds.
-  std::function<QString()> key_book_close_question_;
+  sigilero::BookAtClose* book_at_close_ = nullptr;
   std::function<void()> build_key_book_window_;
+  // What the close question asks of the key-book window; nullptr when
+  // there is none, or none any more.
+  sigilero::BookAtClose* BookAtClose() const {
+    return key_book_window_ != nullptr ? book_at_close_ : nullptr;
+  }
+
+  // Program-wide state, read and written by the handlers of both windows.
+  bool book_open_ = false;  // once a key book was loaded or a new list started
+  sigilero::TextState text_state_ = sigilero::TextState::kPlain;
+  sigilero::BookChanged book_changed_ = sigilero::BookChanged::kNo;
+  QString key_alphabet_;
+  QString working_folder_;
+  // Scratch state of the main window's handlers.
+  bool clone_edit_ = false;
   std::unique_ptr<sigilero::ActivationWatcher> activation_;
   QList<QKeySequence> shortcut_keys_;
   // The clone field's validator has just left out a character.

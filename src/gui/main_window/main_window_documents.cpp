@@ -39,7 +39,7 @@ QString InCurrentDir(std::string_view name) {
 void MainWindow::TraerClick() {
   platform_.PlayCue(Cue::BN);
   if (!UnsavedTextMayGo()) return;
-  const std::optional<QString> file = platform_.OpenFileName(this, working_folder, kPattern);
+  const std::optional<QString> file = platform_.OpenFileName(this, working_folder_, kPattern);
   if (!file) return;
   LoadDocument(*file);
 }
@@ -73,7 +73,7 @@ void MainWindow::LoadDocument(const QString& file) {
   const sigilero::DecodedDocument document =
       sigilero::DecodeDocument(sigilero::ReadWholeFile(file));
   MemoSetText(sigilero::LoadDocumentText(document.text));
-  text_state = sigilero::TextState::kPlain;
+  text_state_ = sigilero::TextState::kPlain;
   Clave->setText(sigilero::FromUtf8(sigilero::msg::kNoKey));
   ShowMessage(QString());
   if (document.read_as_utf8)
@@ -87,7 +87,7 @@ void MainWindow::SalvarClick() {
 }
 
 bool MainWindow::SaveDocument() {
-  const std::optional<QString> file = platform_.SaveFileName(this, working_folder, kPattern);
+  const std::optional<QString> file = platform_.SaveFileName(this, working_folder_, kPattern);
   if (!file) return false;
   std::string text = MemoText();
   {
@@ -106,7 +106,7 @@ void MainWindow::INFOClick() {
   const QString info = sigilero::InfoTextPath(QDir::currentPath(), sigilero::InstalledDataDir());
   MemoSetText(sigilero::LoadDocumentText(sigilero::ReadWholeFile(info)));
   info_text_shown_ = MemoText();
-  text_state = sigilero::TextState::kPlain;
+  text_state_ = sigilero::TextState::kPlain;
 }
 
 void MainWindow::WriteBackup() {
@@ -119,7 +119,7 @@ void MainWindow::WriteBackup() {
 }
 
 void MainWindow::QuitarAcentosClick() {
-  if (text_state == sigilero::TextState::kEnciphered) {
+  if (text_state_ == sigilero::TextState::kEnciphered) {
     ShowMessage(sigilero::FromUtf8(sigilero::msg::kFilterEnciphered));
     return;
   }
@@ -164,7 +164,7 @@ void MainWindow::ImprimirClick() {
     return;
   }
   const std::optional<QString> file =
-      platform_.SaveFileName(this, working_folder, QStringLiteral("Sigilero.pdf"));
+      platform_.SaveFileName(this, working_folder_, QStringLiteral("Sigilero.pdf"));
   if (!file) return;
   const sigilero::BusyCursor busy;
   sigilero::WritePdf(*file, lines, windowTitle());

@@ -28,10 +28,14 @@ void Cp1252TextEdit::insertFromMimeData(const QMimeData* source) {
 
 void Cp1252TextEdit::keyPressEvent(QKeyEvent* event) {
   const QString typed = event->text();
-  if (!typed.isEmpty() && typed.at(0).isPrint() && Cp1252Only(typed) != typed && !isReadOnly()) {
-    insertPlainText(Cp1252Only(typed));
-    event->accept();
-    return;
+  if (!typed.isEmpty() && typed.at(0).isPrint() && !isReadOnly()) {
+    if (const QString kept = Cp1252Only(typed); kept != typed) {
+      insertPlainText(kept);
+      event->accept();
+      // Counted after the insert, whose change empties the status line.
+      emit PastedReplaced(int(ReplacedCount(typed, kept)));
+      return;
+    }
   }
   QPlainTextEdit::keyPressEvent(event);
 }
@@ -45,6 +49,7 @@ void Cp1252TextEdit::inputMethodEvent(QInputMethodEvent* event) {
   QInputMethodEvent clean(event->preeditString(), event->attributes());
   clean.setCommitString(commit, event->replacementStart(), event->replacementLength());
   QPlainTextEdit::inputMethodEvent(&clean);
+  emit PastedReplaced(int(ReplacedCount(event->commitString(), commit)));
 }
 
 }  // namespace sigilero

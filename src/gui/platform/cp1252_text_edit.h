@@ -17,8 +17,8 @@ class Cp1252TextEdit : public QPlainTextEdit {
   using QPlainTextEdit::QPlainTextEdit;
 
  signals:
-  // After a paste or a dropped text in which `replaced` characters that
-  // Windows-1252 lacks became '?'.
+  // After a paste, a dropped text or characters typed in which `replaced`
+  // characters that Windows-1252 lacks became '?'.
   void PastedReplaced(int replaced);
 
  protected:

@@ -39,18 +39,25 @@ qsizetype ReplacedCount(const QString& original, const QString& kept) {
   return kept.count(u'?') - original.count(u'?');
 }
 
-Cp1252Validator::Cp1252Validator(bool upper_case, int max_typed, QLineEdit* field)
-    : QValidator(field), upper_case_(upper_case), max_typed_(max_typed), field_(field) {
+Cp1252Validator::Cp1252Validator(bool upper_case, int max_typed, QLineEdit* field,
+                                 FieldFilter filter)
+    : QValidator(field),
+      upper_case_(upper_case),
+      max_typed_(max_typed),
+      field_(field),
+      filter_(filter) {
   last_text_ = field->text();
   connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { last_text_ = text; });
 }
 
-void Cp1252Validator::Install(QLineEdit* field, bool upper_case, int max_typed) {
-  field->setValidator(new Cp1252Validator(upper_case, max_typed, field));
+void Cp1252Validator::Install(QLineEdit* field, bool upper_case, int max_typed,
+                              FieldFilter filter) {
+  field->setValidator(new Cp1252Validator(upper_case, max_typed, field, filter));
   if (max_typed > 0) field->setMaxLength(32767);
 }
 
-bool Cp1252Validator::KeepWhatFits(QString& input, int& pos) const {
+std::optional<Cp1252Validator::EditSplit> Cp1252Validator::SplitEdit(const QString& input,
+                                                                     int pos) const {
   // The edit put the inserted text before the cursor `pos`, in place of a
   // part of the old text (the selection, if any): what follows the cursor is
   // the old text's end, and the old text's start is kept up to where the two
@@ -59,11 +66,36 @@ bool Cp1252Validator::KeepWhatFits(QString& input, int& pos) const {
   const qsizetype suffix = input.size() - pos;
   if (pos < 0 || suffix < 0 || suffix > old_size ||
       QStringView(last_text_).right(suffix) != QStringView(input).right(suffix)) {
-    return false;
+    return std::nullopt;
   }
   qsizetype prefix = 0;
   const qsizetype prefix_limit = qMin<qsizetype>(pos, old_size - suffix);
   while (prefix < prefix_limit && last_text_.at(prefix) == input.at(prefix)) ++prefix;
+  return EditSplit{prefix, suffix};
+}
+
+bool Cp1252Validator::FilterInserted(QString& input, int& pos) const {
+  // An edit that does not read as an insertion at the cursor is filtered
+  // whole.
+  const EditSplit split = SplitEdit(input, pos).value_or(EditSplit{0, 0});
+  if (split.prefix + split.suffix == input.size()) return true;  // nothing inserted
+  const qsizetype end = input.size() - split.suffix;
+  const QString inserted = input.mid(split.prefix, end - split.prefix);
+  const FilteredInsertion out = FilterInsertion(filter_, inserted.toStdString());
+  if (!out.Changed()) return true;
+  if (filter_notice_ && !out.message.empty()) filter_notice_(QString::fromStdString(out.message));
+  if (out.refused) return false;
+  const QString kept = QString::fromStdString(out.kept);
+  const bool cursor_after = pos >= end;
+  input = input.left(split.prefix) + kept + input.right(split.suffix);
+  pos = cursor_after ? int(split.prefix + kept.size()) : qMin(pos, int(input.size()));
+  return true;
+}
+
+bool Cp1252Validator::KeepWhatFits(QString& input, int& pos) const {
+  const std::optional<EditSplit> split = SplitEdit(input, pos);
+  if (!split) return false;
+  const auto [prefix, suffix] = *split;
   const qsizetype room = max_typed_ - (prefix + suffix);
   if (room <= 0) return false;
   const qsizetype inserted = qMin<qsizetype>(room, pos - prefix);
@@ -73,6 +105,11 @@ bool Cp1252Validator::KeepWhatFits(QString& input, int& pos) const {
 }
 
 QValidator::State Cp1252Validator::validate(QString& input, int& pos) const {
+  // What the user inserted goes through the field's filter first; a
+  // refusal leaves the field as it was (QLineEdit undoes an invalid edit).
+  if (filter_ != FieldFilter::kCp1252 && IsUsersEdit() && !FilterInserted(input, pos)) {
+    return Invalid;
+  }
   // An edit of the user's that makes the text longer than the limit (and
   // longer than it was, so that a long text set by the program can be
   // shortened) keeps what fits.
