@@ -1629,6 +1629,7 @@ TEST_F(DamagedBookTest, ABookDamagedOnTheDiskIsNotTakenAsSound) {
   // file holds the book shown.
   Click(key_book_->SalvDat);
   EXPECT_EQ(ReadFile(BookCopy(1)), flipped);
+  TypeAccessKey(kDefaultKey);  // counted as a change, but none
   platform_.Reset();
   EXPECT_TRUE(main_window_->close());
   EXPECT_TRUE(platform_.questions.empty());

@@ -789,3 +789,114 @@ test('characters typed that Windows-1252 lacks are counted as a paste\'s are', a
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+// The key book's entry editor does in the page what it does in the window:
+// an entry armed and typed keeps the page from closing unasked, Enter
+// confirms it, a name pasted too long is cut with the window's notice, and
+// a character a field refuses leaves it as it was.
+test('an entry armed and typed is not lost to a closed page, and Enter confirms it', async () => {
+  const { context, page, errors } = await openPage();
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  await page.fill('#clave-acceso', 'K3Y9Z');
+  await page.click('#nueva-lista');
+  await page.click('#anadir');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'nombre');
+  await page.keyboard.type('Dolores');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('44444x55555');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('Lince');
+  assert.equal(await page.inputValue('#clon-entrada'), '4444455555');
+
+  const asked = [];
+  page.on('dialog', async (dialog) => {
+    asked.push(dialog.type());
+    await dialog.dismiss();
+  });
+  await page.close({ runBeforeUnload: true });
+  await page.waitForTimeout(500);
+  assert.deepEqual(asked, ['beforeunload']);
+  assert.equal(page.isClosed(), false);
+  page.removeAllListeners('dialog');
+
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await shownEntries(page), ['Dolores    4444455555 Lince']);
+  assert.equal(await page.isDisabled('#entrar'), true);
+
+  // A name pasted longer than the field: what fits, and the window's notice.
+  await page.click('#anadir');
+  await page.evaluate(() => navigator.clipboard.writeText('Maximiliano Fernández'));
+  await page.focus('#nombre');
+  await page.keyboard.press('ControlOrMeta+v');
+  assert.equal(await page.inputValue('#nombre'), 'Maximilian');
+  assert.equal(await bookMessage(page), ' Cortado: el campo admite 10 caracteres ');
+  // The notice goes once the editor moves on.
+  await page.click('#reset');
+  assert.equal(await bookMessage(page), '');
+
+  // A letter over the clone's selection keeps the clone and its selection.
+  await page.click('#anadir');
+  await page.fill('#clon-entrada', '2718281828');
+  await page.keyboard.press('ControlOrMeta+a');
+  await page.keyboard.type('o');
+  assert.deepEqual(await page.$eval('#clon-entrada', (f) => [f.value, f.selectionStart, f.selectionEnd]),
+    ['2718281828', 0, 10]);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('another book file chosen opens in place of the open book, asking first for its changes', async () => {
+  const first = desktopBook('K3Y9Z', [[1, 'Ana', '6210889350', 'C1VhE', 'Madrid']]);
+  const second = desktopBook('K3Y9Z', [[1, 'Beto', '0123456789', '47213', 'Lugo']]);
+  const { context, page, errors } = await openPage();
+  const choose = (name, buffer) => page.setInputFiles('#archivo-libro', { name, mimeType: 'text/plain', buffer });
+  const openButton = async () => {
+    await page.click('#abrir-libro');
+    await page.waitForTimeout(100);
+  };
+  await page.fill('#clave-acceso', 'K3Y9Z');
+  await choose('primero.txt', first);
+  await openButton();
+  assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid']);
+  // The same button with no other file chosen is the access key's change.
+  await openButton();
+  assert.equal(await bookMessage(page), '                    _Cambio de clave !!!');
+  await choose('segundo.txt', second);
+  await openButton();
+  assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
+  assert.deepEqual(await shownEntries(page), ['Beto       0123456789 47213 Lugo']);
+
+  // Changes no download keeps: asked first; Cancelar keeps them.
+  await page.click('#anadir');
+  await fillEntry(page, ['Celia', '', '', '']);
+  await page.click('#entrar');
+  await choose('primero.txt', first);
+  await page.click('#abrir-libro');
+  await page.waitForSelector('#pregunta[open]');
+  assert.equal(await page.textContent('#pregunta-texto'),
+    'El libro de claves abierto tiene cambios que no ha descargado. ¿Guardarlo antes de abrir el otro?');
+  await page.click('#pregunta button[value="cancelar"]');
+  assert.deepEqual((await shownEntries(page)).length, 2);
+  // A file that does not open with the key leaves the open book as it was.
+  await page.fill('#clave-acceso', 'OTRA7');
+  await page.click('#abrir-libro');
+  await page.click('#pregunta button[value="no-salvar"]');
+  await page.waitForFunction(() => document.querySelector('#libro-aviso').value.includes('Incorrecta'));
+  assert.deepEqual((await shownEntries(page)).length, 2);
+  // "Salvar" downloads the open book, then opens the other.
+  await page.fill('#clave-acceso', 'K3Y9Z');
+  await page.click('#abrir-libro');
+  await page.waitForSelector('#pregunta[open]');
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.click('#pregunta button[value="salvar"]'),
+  ]);
+  const path = join(home, 'segundo-guardado.txt');
+  writeFileSync(path, readFileSync(await download.path()));
+  assert.equal(cli(['book', 'list', '--access-key', 'K3Y9Z', '--file', path]).toString(),
+    '1\tBeto\t0123456789\t47213\tLugo\n1\tCelia\t\t\t\n');
+  await page.waitForFunction(() => document.querySelector('.entry')?.textContent.startsWith('Ana'));
+  assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid']);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
