@@ -19,8 +19,7 @@ EntryFields ToUtf8(const EntryFields& cp1252) {
           Cp1252ToUtf8(cp1252.remark)};
 }
 
-}  // namespace
-
+// The page's name of an opening's verdict.
 const char* OpeningVerdictName(BookOpening::Verdict verdict) {
   switch (verdict) {
     case BookOpening::Verdict::kOpen:
@@ -35,15 +34,23 @@ const char* OpeningVerdictName(BookOpening::Verdict verdict) {
   return "wrong";
 }
 
-OpenedPageBook OpenPageBook(std::string_view file_bytes, std::string_view access_key,
-                            std::string_view book_clone) {
+}  // namespace
+
+BookOpening OpenBookOfPage(std::string_view file_bytes, std::string_view access_key,
+                           std::string_view book_clone, OpenedPageBook& opened) {
   // A book cut short shows what could be read, said to be damaged: the page
   // keeps no earlier version to offer instead.
   BookOpening book =
       OpenBookWithAccessKey(file_bytes, Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone));
-  OpenedPageBook opened;
   opened.verdict = OpeningVerdictName(book.verdict);
   opened.message = std::move(book.message);
+  return book;
+}
+
+OpenedPageBook OpenPageBook(std::string_view file_bytes, std::string_view access_key,
+                            std::string_view book_clone) {
+  OpenedPageBook opened;
+  const BookOpening book = OpenBookOfPage(file_bytes, access_key, book_clone, opened);
   for (size_t page = 0; page < book.pages.size(); ++page) {
     for (const std::string& line : book.pages[page]) {
       opened.entries.push_back(

@@ -37,9 +37,10 @@ struct OpenedPageBook {
 OpenedPageBook OpenPageBook(std::string_view file_bytes, std::string_view access_key,
                             std::string_view book_clone);
 
-// The page's name of an opening's verdict: "open", "refused", "wrong" or
-// "error".
-const char* OpeningVerdictName(BookOpening::Verdict verdict);
+// The opening of OpenPageBook, its verdict and message in `opened`, and the
+// book's pages (Windows-1252) left to the caller.
+BookOpening OpenBookOfPage(std::string_view file_bytes, std::string_view access_key,
+                           std::string_view book_clone, OpenedPageBook& opened);
 
 // The access button's verdict on the access key alone, for a book that is
 // open already: the reason it is refused, or the key-change message.

@@ -58,11 +58,8 @@ std::string PageEditor::OpenStep(bool file_chosen, bool other_file_chosen) const
 
 OpenedPageBook PageEditor::Open(std::string_view file_bytes, std::string_view access_key,
                                 std::string_view book_clone) {
-  BookOpening book =
-      OpenBookWithAccessKey(file_bytes, Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone));
   OpenedPageBook opened;
-  opened.verdict = OpeningVerdictName(book.verdict);
-  opened.message = std::move(book.message);
+  BookOpening book = OpenBookOfPage(file_bytes, access_key, book_clone, opened);
   if (book.verdict != BookOpening::Verdict::kOpen) return opened;
   // Each page's lines go as soon as the pages hold them.
   for (int page = 1; page <= kBookPages; ++page) {
