@@ -73,6 +73,18 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// The descriptors the process holds open now, for tests that what a call
+// opened it also closed, whatever became of the call.
+inline size_t OpenDescriptors() {
+  std::error_code error;
+  size_t count = 0;
+  for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end;
+       !error && entry != end; entry.increment(error)) {
+    ++count;
+  }
+  return count;
+}
+
 #ifdef QT_CORE_LIB
 
 inline QByteArray ReadFile(const QString& path) {

@@ -242,7 +242,12 @@ class VersionShelf {
     }
     const std::string digest = Sha256Hex(*bytes);
     if (digests.count(digest) == 0 || HeldDigestAt(check) == digest) return;
-    ReplacePrivateFile(check, CheckFileContent(*bytes));
+    // The save is done: a check file that cannot be written now is the
+    // next save's to settle.
+    try {
+      ReplacePrivateFile(check, CheckFileContent(*bytes));
+    } catch (const std::exception&) {
+    }
   }
 
   // The highest name that takes a version: the first missing one, or the
@@ -333,6 +338,23 @@ void WriteKeepingVersions(const std::string& path, std::string_view bytes, int c
     }
   }
 
+  std::optional<VersionShelf> shelf;
+  std::set<std::string> digests;
+  if (count >= 1 && replaces_a_file) {
+    shelf.emplace(target.path, path, count, hook);
+    digests = shelf->HeldDigests();
+    // A save killed before its last rename left the book with the check
+    // file of the book it did not write: the book's own digest goes into
+    // it before it moves up with the book as version 1's.
+    if (const std::optional<std::string> old_bytes = RegularFileBytes(target.path)) {
+      const std::string old_digest = Sha256Hex(*old_bytes);
+      if (digests.count(old_digest) != 0 && HeldDigestAt(check) != old_digest) {
+        ReplacePrivateFile(check, CheckFileContent(*old_bytes));
+      }
+    }
+    digests.insert(Sha256Hex(bytes));
+  }
+
   // 1. The new content and its check file, whole and on the disk, under
   // temporary names.
   TempFile temp(target.path, report);
@@ -343,14 +365,7 @@ void WriteKeepingVersions(const std::string& path, std::string_view bytes, int c
   temp_check.Write(check_content);
 
   // 2. The versions move up, the present file becoming version 1.
-  std::optional<VersionShelf> shelf;
-  std::set<std::string> digests;
-  if (count >= 1 && replaces_a_file) {
-    shelf.emplace(target.path, path, count, hook);
-    digests = shelf->HeldDigests();
-    digests.insert(Sha256Hex(bytes));
-    shelf->MoveUp();
-  }
+  if (shelf) shelf->MoveUp();
 
   // 3. The new check file, then the new file take their names: a save cut
   // short between the two leaves the old file with the new check file, and

@@ -33,7 +33,4 @@ inline constexpr int kBookVersionsKept = 5;
 inline constexpr std::string_view kBackupFileName = "Copy_S-y.txt";
 inline constexpr std::string_view kInfoFileName = "INFO_S-R.txt";
 
-// What sigilero-cli prints when the book does not open with the access key.
-using msg::kWrongAccessKey;
-
 }  // namespace sigilero

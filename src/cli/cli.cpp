@@ -29,6 +29,7 @@
 #include "keybook/book_in_place.h"
 #include "keybook/book_messages.h"
 #include "keybook/book_opening.h"
+#include "keybook/entry_editor.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::cli {
@@ -47,6 +48,11 @@ struct PassOptions {
   std::optional<std::string> clone;
   bool utf8 = false;
   std::optional<std::string> file;
+  // The key book's entry whose clone and key the pass takes, and the book.
+  std::optional<std::string> to;
+  std::optional<std::string> book_file;
+  std::optional<std::string> access_key;
+  std::optional<std::string> book_clone;
 };
 
 // The value of the option `name` at args[i], written "--name=value" or
@@ -81,6 +87,15 @@ std::optional<PassOptions> ParsePass(const std::vector<std::string>& args, std::
       options.key = std::move(key);
     } else if (std::optional<std::string> clone = OptionValue(args, i, "--clone", error)) {
       options.clone = std::move(clone);
+    } else if (std::optional<std::string> to = OptionValue(args, i, "--to", error)) {
+      options.to = std::move(to);
+    } else if (std::optional<std::string> book = OptionValue(args, i, "--book-file", error)) {
+      options.book_file = std::move(book);
+    } else if (std::optional<std::string> access = OptionValue(args, i, "--access-key", error)) {
+      options.access_key = std::move(access);
+    } else if (std::optional<std::string> book_clone =
+                   OptionValue(args, i, "--book-clone", error)) {
+      options.book_clone = std::move(book_clone);
     } else if (!error.empty()) {
       return std::nullopt;
     } else if (arg == "-" || arg.empty() || arg[0] != '-') {
@@ -91,24 +106,59 @@ std::optional<PassOptions> ParsePass(const std::vector<std::string>& args, std::
       return std::nullopt;
     }
   }
+  // The entry gives the key and clone; the book's options go with it only.
+  if (options.to ? options.key || options.clone
+                 : options.book_file || options.access_key || options.book_clone) {
+    return std::nullopt;
+  }
   return options;
 }
 
 struct BookOptions {
+  std::string command;  // list, find, new, add or remove
   std::optional<std::string> access_key;
   std::optional<std::string> book_clone;
   std::optional<std::string> file;
+  std::optional<std::string> page;
+  std::vector<std::string> operands;
 };
 
-// Parses the options of "book list" (args[0] and args[1]); nullopt on bad
-// usage, with its reason in `error` when there is more to say.
-std::optional<BookOptions> ParseBookList(const std::vector<std::string>& args, std::string& error) {
+// How many operands each book command takes, at least and at most; nothing
+// for a command that is none.
+std::optional<std::pair<size_t, size_t>> BookOperands(std::string_view command) {
+  if (command == "list" || command == "new") return std::pair<size_t, size_t>{0, 0};
+  if (command == "find" || command == "remove") return std::pair<size_t, size_t>{1, 1};
+  if (command == "add") return std::pair<size_t, size_t>{3, 4};
+  return std::nullopt;
+}
+
+// Parses a book command (args[0] is "book", args[1] the command); nullopt on
+// bad usage, with its reason in `error` when there is more to say. After
+// "--" every argument is an operand.
+std::optional<BookOptions> ParseBookCommand(const std::vector<std::string>& args,
+                                            std::string& error) {
   BookOptions options;
+  options.command = args[1];
+  const std::optional<std::pair<size_t, size_t>> operands = BookOperands(options.command);
+  if (!operands) return std::nullopt;
+  const bool takes_page = options.command == "add" || options.command == "remove";
+  bool options_end = false;
   for (size_t i = 2; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_end || arg == "-" || arg.empty() || arg[0] != '-') {
+      options.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_end = true;
+      continue;
+    }
     bool matched = false;
     for (auto [name, slot] :
          {std::pair{"--access-key", &options.access_key},
-          std::pair{"--book-clone", &options.book_clone}, std::pair{"--file", &options.file}}) {
+          std::pair{"--book-clone", &options.book_clone}, std::pair{"--file", &options.file},
+          std::pair{"--page", takes_page ? &options.page : nullptr}}) {
+      if (slot == nullptr) continue;
       if (std::optional<std::string> value = OptionValue(args, i, name, error)) {
         *slot = std::move(value);
         matched = true;
@@ -117,9 +167,12 @@ std::optional<BookOptions> ParseBookList(const std::vector<std::string>& args, s
       if (!error.empty()) return std::nullopt;
     }
     if (!matched) {
-      error = UnknownOption(args[i]);
+      error = UnknownOption(arg);
       return std::nullopt;
     }
+  }
+  if (options.operands.size() < operands->first || options.operands.size() > operands->second) {
+    return std::nullopt;
   }
   return options;
 }
@@ -238,15 +291,27 @@ bool WriteResult(Output& out, std::string_view result, bool line_marks, bool utf
   return out.Write("\r\n");
 }
 
+int KeyAndCloneOfEntry(const PassOptions& options, Io& io, EnvLookup env, const Defaults& defaults,
+                       std::string& key, std::string& clone);
+
 int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
-  const Material key_material = KeyMaterial(options.key, "--key", "SIGILERO_KEY", "", env);
-  const Material clone_material =
-      KeyMaterial(options.clone, "--clone", "SIGILERO_CLONE", defaults.clone, env);
-  for (const std::string& refusal : {TooLong(key_material, true), TooLong(clone_material, false)}) {
-    if (!refusal.empty()) return Complain(io, refusal, kUsage);
+  std::string key;
+  std::string clone;
+  if (options.to) {
+    if (const int failed = KeyAndCloneOfEntry(options, io, env, defaults, key, clone)) {
+      return failed;
+    }
+  } else {
+    const Material key_material = KeyMaterial(options.key, "--key", "SIGILERO_KEY", "", env);
+    const Material clone_material =
+        KeyMaterial(options.clone, "--clone", "SIGILERO_CLONE", defaults.clone, env);
+    for (const std::string& refusal :
+         {TooLong(key_material, true), TooLong(clone_material, false)}) {
+      if (!refusal.empty()) return Complain(io, refusal, kUsage);
+    }
+    key = key_material.value;
+    clone = clone_material.value;
   }
-  const std::string& key = key_material.value;
-  const std::string& clone = clone_material.value;
   PageBuffer text;
   if (const int failed = ReadText(options.file, io, text)) return failed;
   // Read as the window reads a UTF-8 document, so that both give the same
@@ -284,8 +349,9 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
 }
 
 // The key-book file: the one given, else the one in the working folder.
-std::optional<std::string> BookFile(const BookOptions& options, const Defaults& defaults) {
-  if (options.file) return options.file;
+std::optional<std::string> BookFile(const std::optional<std::string>& file,
+                                    const Defaults& defaults) {
+  if (file) return file;
   if (defaults.book_file) {
     if (std::string found = defaults.book_file(); !found.empty()) return found;
   }
@@ -294,21 +360,55 @@ std::optional<std::string> BookFile(const BookOptions& options, const Defaults& 
 
 // The access key as the window's access field holds it: letters turned to
 // upper case as they are typed.
-Material AccessKey(const BookOptions& options, EnvLookup env) {
-  Material access_key =
-      KeyMaterial(options.access_key, "--access-key", "SIGILERO_ACCESS_KEY", "", env);
+Material AccessKey(const std::optional<std::string>& option, EnvLookup env) {
+  Material access_key = KeyMaterial(option, "--access-key", "SIGILERO_ACCESS_KEY", "", env);
   access_key.value = UpperCaseAccessKey(access_key.value);
   return access_key;
 }
 
+// What a book command needs to open the book: its file, access key and
+// clone (Windows-1252).
+struct BookAccess {
+  std::string file;
+  std::string access_key;
+  std::string book_clone;
+};
+
+// Finds the book's file and access key; 0, or the exit code after its
+// message.
+int FindBookAccess(const std::optional<std::string>& access_key,
+                   const std::optional<std::string>& book_clone,
+                   const std::optional<std::string>& file, Io& io, EnvLookup env,
+                   const Defaults& defaults, BookAccess& access) {
+  const char* env_key = env ? env("SIGILERO_ACCESS_KEY") : nullptr;
+  if (!access_key && !env_key) {
+    return Complain(io, std::string(Tr(text::kAccessKeyNeeded)) + std::string(Tr(text::kUsage)),
+                    kUsage);
+  }
+  const std::optional<std::string> found = BookFile(file, defaults);
+  if (!found) return Complain(io, Tr(text::kNoWorkingFolder, kWorkingFolderName), kUnreadable);
+  access.file = *found;
+  access.access_key = AccessKey(access_key, env).value;
+  // The access key is checked first, as the access button checks it.
+  if (const AccessKeyVerdict verdict = CheckAccessKey(access.access_key);
+      verdict != AccessKeyVerdict::kFit) {
+    return Complain(io, CoreMessage(AccessKeyMessage(verdict)), kRefused);
+  }
+  access.book_clone = book_clone ? Utf8ToCp1252(*book_clone) : defaults.book_clone;
+  return 0;
+}
+
 // One line per entry: page, name, clone, key and remark, split by tabs.
-// A large book goes out piece by piece, never as one listing.
-bool WriteListing(Output& out, const BookPageViews& pages) {
+// A large book goes out piece by piece, never as one listing. Only the
+// entries whose name holds `wanted`, when it is given.
+bool WriteListing(Output& out, const BookPageViews& pages,
+                  const std::optional<std::string>& wanted) {
   constexpr size_t kPiece = size_t{1} << 18;
   std::string listing;
   for (int page = 1; page <= kBookPages; ++page) {
     for (const std::string_view line : pages[static_cast<size_t>(page - 1)]) {
       const EntryFields entry = SplitEntryLine(line);
+      if (wanted && !NameHolds(entry.name, *wanted)) continue;
       listing += std::to_string(page) + '\t' + Cp1252ToUtf8(entry.name) + '\t' +
                  Cp1252ToUtf8(entry.clone) + '\t' + Cp1252ToUtf8(entry.key) + '\t' +
                  Cp1252ToUtf8(entry.remark) + '\n';
@@ -321,29 +421,32 @@ bool WriteListing(Output& out, const BookPageViews& pages) {
   return out.Write(listing);
 }
 
-// Lists a key-book file's entries, reading it as the window loads the book.
-int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
-  const char* env_key = env ? env("SIGILERO_ACCESS_KEY") : nullptr;
-  if (!options.access_key && !env_key) {
-    return Complain(io, std::string(Tr(text::kAccessKeyNeeded)) + std::string(Tr(text::kUsage)),
-                    kUsage);
+// The verdict on an opened book as the exit code after its message; 0 for
+// a book that opened whole.
+int BookVerdictCode(BookVerdict verdict, const std::string& message, bool whole, Io& io) {
+  switch (verdict) {
+    case BookVerdict::kConversionError:
+      return Complain(io, CoreMessage(message), kConversionError);
+    case BookVerdict::kWrongKey:
+      return Complain(io, CoreMessage(OpeningMessage(verdict, whole)), kRefused);
+    case BookVerdict::kOpened:
+      break;
   }
-  // The access key is checked first, as the access button checks it.
-  const Material access_key = AccessKey(options, env);
-  if (const AccessKeyVerdict verdict = CheckAccessKey(access_key.value);
-      verdict != AccessKeyVerdict::kFit) {
-    return Complain(io, CoreMessage(AccessKeyMessage(verdict)), kRefused);
-  }
-  const std::optional<std::string> file = BookFile(options, defaults);
-  if (!file) {
-    return Complain(io, Tr(text::kNoWorkingFolder, kWorkingFolderName), kUnreadable);
-  }
-  const std::string book_clone =
-      options.book_clone ? Utf8ToCp1252(*options.book_clone) : defaults.book_clone;
+  return whole ? 0 : Complain(io, CoreMessage(OpeningMessage(verdict, whole)), kDamaged);
+}
 
+// Lists a key-book file's entries (those whose name holds `wanted`, when it
+// is given), reading it as the window loads the book.
+int RunBookList(const BookOptions& options, const std::optional<std::string>& wanted, Io& io,
+                EnvLookup env, const Defaults& defaults) {
+  BookAccess access;
+  if (const int failed = FindBookAccess(options.access_key, options.book_clone, options.file, io,
+                                        env, defaults, access)) {
+    return failed;
+  }
   std::string bytes;
   BookCheck checked = BookCheck::kNoCheck;
-  if (const int failed = ReadBookFile(*file, io, bytes, checked)) return failed;
+  if (const int failed = ReadBookFile(access.file, io, bytes, checked)) return failed;
   // Bytes that are not those the program wrote are not listed as a book.
   if (checked == BookCheck::kDiffers) {
     return Complain(io, CoreMessage(msg::kBookChangedOrDamaged), kDamaged);
@@ -352,19 +455,205 @@ int RunBookList(const BookOptions& options, Io& io, EnvLookup env, const Default
   // own size.
   std::string loaded;
   const OpenedBookLines book = OpenBookInPlace(std::span<char>(bytes.data(), bytes.size()),
-                                               access_key.value, book_clone, loaded);
-  switch (book.verdict) {
-    case BookVerdict::kConversionError:
-      return Complain(io, CoreMessage(book.message), kConversionError);
-    case BookVerdict::kWrongKey:
-      return Complain(io, CoreMessage(OpeningMessage(book.verdict, book.whole)), kRefused);
-    case BookVerdict::kOpened:
+                                               access.access_key, access.book_clone, loaded);
+  if (const int failed = BookVerdictCode(book.verdict, book.message, book.whole, io)) {
+    return failed;
+  }
+  return WriteListing(io.out, book.pages, wanted) ? kOk : CannotWrite(io);
+}
+
+// Opens the book at `access.file` for a change: 0 with its pages, or the
+// exit code after its message.
+int OpenForChange(const BookAccess& access, Io& io, BookPages& pages) {
+  std::string bytes;
+  BookCheck checked = BookCheck::kNoCheck;
+  if (const int failed = ReadBookFile(access.file, io, bytes, checked)) return failed;
+  if (checked == BookCheck::kDiffers) {
+    return Complain(io, CoreMessage(msg::kBookChangedOrDamaged), kDamaged);
+  }
+  OpenedBook book = OpenBook(bytes, access.access_key, access.book_clone);
+  if (const int failed = BookVerdictCode(book.verdict, book.message, book.whole, io)) {
+    return failed;
+  }
+  pages = std::move(book.pages);
+  return 0;
+}
+
+// The exit code of a save that failed, after its reason.
+int NotSaved(Io& io, const std::exception& error) {
+  return Complain(io, Tr(text::kBookNotSaved, error.what()), kCannotWrite);
+}
+
+// Changes the book through its session, as the window does: the book is
+// opened with the access key before anything is touched (a wrong key
+// touches nothing), then locked and opened again, changed by `change`
+// (which returns 0, or the exit code after its message), sealed and saved
+// with its versions. `is_new`: there must be no book yet.
+int ChangeBook(const BookAccess& access, bool is_new, Io& io,
+               const std::function<int(BookPages&)>& change) {
+  if (access.file == "-") return Complain(io, Tr(text::kBookFileNeeded), kUsage);
+  BookSession session(access.file);
+  BookPages pages;
+  const auto open = [&]() -> int {
+    if (!is_new) return OpenForChange(access, io, pages);
+    if (session.Read().read.fault != PrivateRead::Fault::kMissing) {
+      return Complain(io, Tr(text::kBookExists, access.file), kRefused);
+    }
+    return 0;
+  };
+  if (const int failed = open()) return failed;
+  try {
+    session.Lock();
+  } catch (const BookInUseError&) {
+    return Complain(io, CoreMessage(sigilero::kBookInUse), cli::kBookInUse);
+  } catch (const std::runtime_error& error) {
+    return NotSaved(io, error);
+  }
+  // Another run may have saved the book in between: what is changed is
+  // what the lock holds.
+  if (const int failed = open()) return failed;
+  if (const int refused = change(pages)) return refused;
+  const SealedBook sealed = SealBook(access.access_key, access.book_clone, pages);
+  switch (sealed.kind) {
+    case PassOutcome::Kind::kRefused:
+      return Complain(io, CoreMessage(sealed.message), kRefused);
+    case PassOutcome::Kind::kConversionError:
+      return Complain(io, CoreMessage(sealed.message), kConversionError);
+    case PassOutcome::Kind::kDone:
       break;
   }
-  if (!book.whole) {
-    return Complain(io, CoreMessage(OpeningMessage(book.verdict, book.whole)), kDamaged);
+  try {
+    session.Save(sealed.bytes);
+  } catch (const std::runtime_error& error) {
+    return NotSaved(io, error);
   }
-  return WriteListing(io.out, book.pages) ? kOk : CannotWrite(io);
+  return kOk;
+}
+
+// The page of --page (1 unless given); 0 for a value that is no page.
+int PageOf(const BookOptions& options) {
+  if (!options.page) return 1;
+  const std::string& page = *options.page;
+  if (page.size() != 1 || page[0] < '1' || page[0] > '0' + kBookPages) return 0;
+  return page[0] - '0';
+}
+
+// The entry of the operands NAME CLONE KEY [REMARK], as the window's entry
+// fields would take them and the book keeps them; 0, or the exit code after
+// the reason it cannot be kept.
+int EntryOfOperands(const std::vector<std::string>& operands, Io& io, EntryFields& entry) {
+  for (const EntryField field : kEntryFields) {
+    const size_t index = static_cast<size_t>(field);
+    const std::string value = index < operands.size() ? Utf8ToCp1252(operands[index]) : "";
+    if (value.size() > static_cast<size_t>(EntryFieldLength(field))) {
+      return Complain(
+          io, Tr(text::kFieldTooLong, operands[index], std::to_string(EntryFieldLength(field))),
+          kRefused);
+    }
+    for (const char c : value) {
+      if (!EntryFieldTakes(field, c)) {
+        return Complain(io, Tr(text::kFieldRefuses, operands[index]), kRefused);
+      }
+    }
+    FieldOf(entry, field) = value;
+  }
+  entry = BookForm(entry);
+  if (const std::string refusal = msg::EntryRefusalMessage(entry); !refusal.empty()) {
+    return Complain(io, CoreMessage(refusal), kRefused);
+  }
+  return 0;
+}
+
+// Where the entries named `name` stand: (page, row), on `page` alone when
+// it is not 0.
+std::vector<std::pair<int, size_t>> EntriesNamed(const BookPages& pages, const std::string& name,
+                                                 int page) {
+  std::vector<std::pair<int, size_t>> found;
+  for (int p = 1; p <= kBookPages; ++p) {
+    if (page != 0 && p != page) continue;
+    const std::vector<std::string>& lines = pages[static_cast<size_t>(p - 1)];
+    for (size_t row = 0; row < lines.size(); ++row) {
+      if (SplitEntryLine(lines[row]).name == name) found.emplace_back(p, row);
+    }
+  }
+  return found;
+}
+
+// The one entry named `name` (UTF-8, in the form the book keeps it): 0, or
+// the exit code after naming what was found.
+int TheOneEntry(const BookPages& pages, const std::string& name, int page, Io& io,
+                std::pair<int, size_t>& at) {
+  const std::string wanted(Trim(BookForm({Utf8ToCp1252(name), "", "", ""}).name));
+  const std::vector<std::pair<int, size_t>> found = EntriesNamed(pages, wanted, page);
+  if (found.empty()) return Complain(io, Tr(text::kNoEntry, name), kRefused);
+  if (found.size() > 1) {
+    std::string where;
+    for (const auto& [p, row] : found) {
+      where += (where.empty() ? "" : ", ") + std::to_string(p);
+    }
+    return Complain(io, Tr(text::kSeveralEntries, name, where), kRefused);
+  }
+  at = found.front();
+  return 0;
+}
+
+int RunBookCommand(const BookOptions& options, Io& io, EnvLookup env, const Defaults& defaults) {
+  if (options.command == "list") return RunBookList(options, std::nullopt, io, env, defaults);
+  if (options.command == "find") {
+    return RunBookList(options, Utf8ToCp1252(options.operands[0]), io, env, defaults);
+  }
+  const int page = PageOf(options);
+  if (page == 0) {
+    return Complain(io, Tr(text::kBadPage, *options.page) + std::string(Tr(text::kUsage)), kUsage);
+  }
+  BookAccess access;
+  if (const int failed = FindBookAccess(options.access_key, options.book_clone, options.file, io,
+                                        env, defaults, access)) {
+    return failed;
+  }
+  if (options.command == "new") {
+    return ChangeBook(access, true, io, [](BookPages&) { return 0; });
+  }
+  if (options.command == "add") {
+    EntryFields entry;
+    if (const int refused = EntryOfOperands(options.operands, io, entry)) return refused;
+    // At the end of its page, as the window adds it; the next open sorts.
+    return ChangeBook(access, false, io, [&](BookPages& pages) {
+      pages[static_cast<size_t>(page - 1)].push_back(
+          BuildEntryLine(entry.name, entry.clone, entry.key, entry.remark));
+      return 0;
+    });
+  }
+  // remove
+  return ChangeBook(access, false, io, [&](BookPages& pages) {
+    std::pair<int, size_t> at;
+    if (const int refused =
+            TheOneEntry(pages, options.operands[0], options.page ? page : 0, io, at)) {
+      return refused;
+    }
+    std::vector<std::string>& lines = pages[static_cast<size_t>(at.first - 1)];
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at.second));
+    return 0;
+  });
+}
+
+// The clone and key of the entry that --to names, as "Clon y Clave al
+// Sigilero" sends them; 0, or the exit code after its message.
+int KeyAndCloneOfEntry(const PassOptions& options, Io& io, EnvLookup env, const Defaults& defaults,
+                       std::string& key, std::string& clone) {
+  BookAccess access;
+  if (const int failed = FindBookAccess(options.access_key, options.book_clone, options.book_file,
+                                        io, env, defaults, access)) {
+    return failed;
+  }
+  BookPages pages;
+  if (const int failed = OpenForChange(access, io, pages)) return failed;
+  std::pair<int, size_t> at;
+  if (const int refused = TheOneEntry(pages, *options.to, 0, io, at)) return refused;
+  const EntryFields entry = SplitEntryLine(pages[static_cast<size_t>(at.first - 1)][at.second]);
+  key = entry.key;
+  clone = entry.clone;
+  return 0;
 }
 
 int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,
@@ -381,9 +670,9 @@ int RunCommand(const std::vector<std::string>& args, Io& io, EnvLookup env,
       return RunPass(*options, io, env, defaults);
     }
   }
-  if (args.size() >= 2 && args[0] == "book" && args[1] == "list") {
-    if (const std::optional<BookOptions> options = ParseBookList(args, error)) {
-      return RunBookList(*options, io, env, defaults);
+  if (args.size() >= 2 && args[0] == "book") {
+    if (const std::optional<BookOptions> options = ParseBookCommand(args, error)) {
+      return RunBookCommand(*options, io, env, defaults);
     }
   }
   return Complain(io, error + std::string(Tr(text::kUsage)), kUsage);

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // sigilero-cli: the encipher and decipher passes, and the key book's
-// listing, for scripts and pipes.
+// commands (list, find, new, add, remove), for scripts and pipes.
 #pragma once
 
 #include <functional>
@@ -23,7 +23,8 @@ inline constexpr int kDamaged = 65;
 inline constexpr int kUnreadable = 66;
 inline constexpr int kInternalError = 70;
 inline constexpr int kNoMemory = 71;
-inline constexpr int kCannotWrite = 74;
+inline constexpr int kCannotWrite = 74;  // also: the key book could not be saved
+inline constexpr int kBookInUse = 75;    // a window or another run holds the key book
 
 // Looks up an environment variable: its value, or nullptr when it is unset.
 using EnvLookup = const char* (*)(const char*);

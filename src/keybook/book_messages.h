@@ -22,9 +22,6 @@ inline constexpr std::string_view kAccessKeyNotAlphanumeric =
 inline constexpr std::string_view kAccessKeyChange = "                    _Cambio de clave !!!";
 inline constexpr std::string_view kRightAccessKey = "                    _Clave Correcta !!!";
 inline constexpr std::string_view kWrongAccessKeyLabel = "                   _Clave Incorrecta !!!";
-// The same verdict without the label's blanks, as sigilero-cli prints it.
-inline constexpr std::string_view kWrongAccessKey =
-    kWrongAccessKeyLabel.substr(kWrongAccessKeyLabel.find('_'));
 inline constexpr std::string_view kNoBookYet =
     "Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno.";
 

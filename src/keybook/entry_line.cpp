@@ -122,4 +122,16 @@ std::optional<char> DroppedCharacter(const EntryFields& entry) {
   return std::nullopt;
 }
 
+bool NameHolds(std::string_view name, std::string_view text) {
+  const auto folded = [](std::string_view from) {
+    std::string plain(from);
+    for (char& c : plain) {
+      c = PlainLetter(c);
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return plain;
+  };
+  return folded(name).find(folded(text)) != std::string::npos;
+}
+
 }  // namespace sigilero

@@ -70,4 +70,8 @@ EntryFields BookForm(const EntryFields& entry);
 // there is none.
 std::optional<char> DroppedCharacter(const EntryFields& entry);
 
+// Whether an entry's name holds `text` as the key book's find looks for
+// it: letter case and accents ignored (both Windows-1252).
+bool NameHolds(std::string_view name, std::string_view text);
+
 }  // namespace sigilero

@@ -16,8 +16,8 @@
 // characters that became '?'; otherwise nothing on standard output
 // and a reason on standard error (the usage for bad usage, but for a key or
 // clone too long for the cipher, which is named); one line of cipher text from encipher;
-// from book list, the entries of the one key book that opens, or the wrong
-// access key's message.
+// from book list, the entries of the one key book that opens, or the access
+// button's verdict on the access key, after the program's name.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -224,7 +224,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (code != sigilero::cli::kOk) {
     Check(printed.empty() && !reported.empty());
     if (args[0] == "book" && code == sigilero::cli::kRefused) {
-      Check(reported == std::string(sigilero::kWrongAccessKey) + "\n");
+      Check(reported == "sigilero-cli: _Clave Incorrecta !!!\n" ||
+            reported == "sigilero-cli: Clave inferior a cinco caracteres !!!\n" ||
+            reported == "sigilero-cli: Clave solo con caracteres Alfanuméricos !!!\n");
     }
     // Bad usage shows the usage, but for a key or clone longer than the
     // cipher reads, which is named with what it takes.

@@ -1136,6 +1136,9 @@ TEST(PrintedPageTest, LinesFlowFromTheTopLeftOfThePrintableArea) {
   EXPECT_EQ(pages[0].size() + 9, full_page);
   for (size_t i = 2; i + 1 < pages.size(); ++i) EXPECT_EQ(pages[i].size(), full_page);
 
+  // A page's first line starts at the top of the printable area.
+  EXPECT_NEAR(pages[1][0].y_min, kPageMargin, 3);
+
   // Twelve blanks in front of each line, nine empty lines on the first page.
   const PdfWord& first = pages[0][0];
   const double char_width = (first.x_max - first.x_min) / double(first.text.size());

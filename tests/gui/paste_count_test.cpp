@@ -82,5 +82,31 @@ TEST_F(PasteCountTest, TypedCharactersAreCountedAsAPastesAre) {
   EXPECT_EQ(Status(), QString());
 }
 
+// What an input method commits (a compose key, dead keys, a phone-style
+// keyboard) is typed text too: the text area and the key field hold "?"
+// for each character the cipher cannot carry, as they show it.
+TEST_F(PasteCountTest, WhatAnInputMethodCommitsIsHeldAsTyped) {
+  struct Case {
+    const char* name;
+    QWidget* field;
+    std::function<QString()> shown;
+  };
+  const std::vector<Case> cases = {
+      {"text area", main_window_->Memo1, [this] { return main_window_->Memo1->toPlainText(); }},
+      {"key field", main_window_->Clave, [this] { return main_window_->Clave->text(); }},
+  };
+  for (const Case& c : cases) {
+    SetMemo(QString());
+    main_window_->Clave->clear();
+    c.field->setFocus();
+    QInputMethodEvent composing(QStringLiteral("Ł"), {});
+    QApplication::sendEvent(c.field, &composing);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("Łó→a"));
+    QApplication::sendEvent(c.field, &committed);
+    EXPECT_EQ(c.shown(), QStringLiteral("?ó?a")) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace sigilero::testing

@@ -50,6 +50,7 @@ enum class Fd {
   kDevZero,     // /dev/zero: endless input
   kHugeFile,    // a sparse file of 4 GiB
   kUnreadPipe,  // a pipe whose reading end is closed
+  kWriteOnly,   // a file opened for writing only: every read fails
 };
 
 struct Outcome {
@@ -88,6 +89,8 @@ class CliProcessTest : public testing::Test {
         return open("/dev/zero", O_RDONLY | O_CLOEXEC);
       case Fd::kHugeFile:
         return open(HugeFile().c_str(), O_RDONLY | O_CLOEXEC);
+      case Fd::kWriteOnly:
+        return open((dir_ / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
       case Fd::kUnreadPipe: {
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) != 0) return -1;
@@ -272,7 +275,7 @@ TEST_F(CliProcessTest, StandardErrorThatCannotBeWrittenExits74) {
 }
 
 TEST_F(CliProcessTest, StandardInputThatCannotBeReadExits66) {
-  for (Fd in : {Fd::kDirectory, Fd::kClosed}) {
+  for (Fd in : {Fd::kDirectory, Fd::kClosed, Fd::kWriteOnly}) {
     for (const auto& args : {kEncipher, kDecipher}) {
       const Outcome r = Run(args, in, Fd::kFile);
       EXPECT_EQ(r.code, 66) << args[0];

@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "base/book_check.h"
+#include "base/book_lock.h"
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
 #include "cipher/text_rules.h"
@@ -18,6 +21,7 @@
 #include "documents/document_format.h"
 #include "file_helpers.h"
 #include "keybook/book_file.h"
+#include "keybook/book_messages.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 
@@ -222,6 +226,12 @@ TEST(CliTest, GivesTheWindowsBytesForTheSameFile) {
     const Result dec = RunCli(args, enc.out);
     EXPECT_EQ(dec.out, shown(Decipher({window.text, c.key, c.clone, TextState::kPlain}).text))
         << c.name;
+
+    // The file itself deciphered, as the window deciphers what Traer
+    // loaded: its line breaks as loading makes them.
+    const PassOutcome window_file = Decipher({loaded, c.key, c.clone, TextState::kPlain});
+    ASSERT_EQ(window_file.kind, PassOutcome::Kind::kDone) << c.name;
+    EXPECT_EQ(RunCli(args, c.file).out, shown(window_file.text)) << c.name;
   }
 }
 
@@ -281,6 +291,16 @@ TEST(CliTest, UsageAndUnreadableFile) {
       {{"encipher", "--key"}, "sigilero-cli: option '--key' needs a value\n"},
       {{"encipher", "--bogus"}, "sigilero-cli: unknown option '--bogus'\n"},
       {{"book", "list", "--bogus"}, "sigilero-cli: unknown option '--bogus'\n"},
+      {{"book", "list", "--access-key"}, "sigilero-cli: option '--access-key' needs a value\n"},
+      {{"book", "list", "--file"}, "sigilero-cli: option '--file' needs a value\n"},
+      {{"book", "list", "--page", "2"}, "sigilero-cli: unknown option '--page'\n"},
+      {{"book", "add", "Ana", "1"}, ""},
+      {{"book", "add", "Ana", "1", "AB", "x", "y"}, ""},
+      {{"book", "find"}, ""},
+      {{"book", "remove", "Ana", "--page"}, "sigilero-cli: option '--page' needs a value\n"},
+      {{"book", "bogus"}, ""},
+      {{"encipher", "--to", "Ana", "--key", "Ab3dE"}, ""},
+      {{"decipher", "--book-file", "x"}, ""},
       {{"decipher", "a", "b"}, ""}};
   for (const auto& [args, reason] : cases) {
     const Result r = RunCli(args, "");
@@ -325,6 +345,23 @@ TEST(CliTest, FailingStreamsGiveTheirExitCodes) {
     failed_out.setstate(std::ios::badbit);
     std::ostringstream messages;
     EXPECT_EQ(cli::Run(args, in, failed_out, messages, nullptr), kCannotWrite) << args[0];
+    EXPECT_EQ(messages.str(), "sigilero-cli: cannot write the output: Input/output error\n");
+  }
+
+  // An output that takes every write and fails only when it is flushed at
+  // the end, as a disk that fills up under a buffered stream does.
+  struct FlushFails : std::streambuf {
+    int sync() override { return -1; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+    int overflow(int c) override { return c; }
+  };
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"encipher", "--key", "Ab3dE"}, {"--help"}}) {
+    std::istringstream in("Un texto de prueba");
+    FlushFails sink;
+    std::ostream unflushed(&sink);
+    std::ostringstream messages;
+    EXPECT_EQ(cli::Run(args, in, unflushed, messages, nullptr), kCannotWrite) << args[0];
     EXPECT_EQ(messages.str(), "sigilero-cli: cannot write the output: Input/output error\n");
   }
 }
@@ -565,6 +602,174 @@ TEST(CliBookListTest, ADamagedBookIsToldFromAWrongKey) {
   EXPECT_EQ(list("Otra7").err, "sigilero-cli: _Clave Incorrecta !!!\n");
 }
 
+// Check files that other tools wrote: the digest in either case, with or
+// without its line break, or as sha256sum writes its line.
+TEST(CliBookListTest, CheckFilesOfOtherToolsAreRead) {
+  const BookFile book("Llave7", "5172093846", SampleBook());
+  const std::string digest = CheckFileContent(ReadFile(book.path())).substr(0, 64);
+  std::string upper = digest;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  struct Case {
+    std::string check;
+    int code;
+  };
+  const Case cases[] = {
+      {digest + "\n", kOk},
+      {digest, kOk},
+      {upper + "\n", kOk},
+      {digest + "\r\n", kOk},
+      {digest + "  Safety_Copy.txt\n", kOk},
+      {digest + " *Safety_Copy.txt\n", kOk},
+      {digest.substr(0, 63) + "\n", kDamaged},
+      {digest + "0\n", kDamaged},
+      {"z" + digest.substr(1) + "\n", kDamaged},
+  };
+  for (const Case& c : cases) {
+    WriteFile(book.path() + ".sha256", c.check);
+    const Result r = RunCli({"book", "list", "--access-key", "Llave7", "--file", book.path()}, "");
+    EXPECT_EQ(r.code, c.code) << c.check << r.err;
+  }
+}
+
+// The book's commands that change it, as a user runs them one after the
+// other: each with the window's rules and messages, the book saved with
+// its versions.
+TEST(CliBookChangeTest, NewAddFindRemoveAndSendAsTheWindowDoes) {
+  ScratchFolder folder;
+  const std::string file = (folder / "Safety_Copy.txt").string();
+  const std::map<std::string, std::string> env = {{"SIGILERO_ACCESS_KEY", "llave7"}, {"LANG", "C"}};
+  struct Step {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  };
+  const Step steps[] = {
+      {{"book", "add", "Ana", "1", "AB3DE"},
+       kUnreadable,
+       "sigilero-cli: Aún no hay libro de claves: «" + file + "»\n"},
+      {{"book", "new"}, kOk, ""},
+      {{"book", "new"}, kRefused, "sigilero-cli: there is a key book already: '" + file + "'\n"},
+      {{"book", "add", "Begoña", "0987654321", "K7P2Q", "Casa de la señora"}, kOk, ""},
+      {{"book", "add", "Íñigo", "1234567890", "zx9y8", "Bilbao", "--page", "3"}, kOk, ""},
+      {{"book", "add", "Ana", "12345678901", "AB3DE"},
+       kRefused,
+       "sigilero-cli: '12345678901' does not fit its field (10 characters at most)\n"},
+      {{"book", "add", "Ana", "12a45", "AB3DE"},
+       kRefused,
+       "sigilero-cli: '12a45' holds a character its field does not take (the clone takes "
+       "digits, the key letters and digits, no field a control character)\n"},
+      {{"book", "add", "Ana", "1", "AB3DE", "tab\there"},
+       kRefused,
+       "sigilero-cli: 'tab\there' holds a character its field does not take (the clone takes "
+       "digits, the key letters and digits, no field a control character)\n"},
+      {{"book", "add", "~Ana", "1", "AB3DE"},
+       kRefused,
+       "sigilero-cli: " + std::string(msg::kCannotCarry) + "\n"},
+      {{"book", "add", "Ana", "1", "AB3DE", "€ uro"},
+       kRefused,
+       "sigilero-cli: " + msg::EntryRefusalMessage({"Ana", "1", "AB3DE", "\x80 uro"}) + "\n"},
+      {{"book", "add", "Ana", "1", "AB3DE", "--page", "8"}, kUsage, ""},
+      {{"book", "add", "Inigo", "5", "AAAAA", "otro"}, kOk, ""},
+      {{"book", "remove", "Nadie"},
+       kRefused,
+       "sigilero-cli: the key book has no entry named 'Nadie'\n"},
+      {{"book", "remove", "Íñigo"},
+       kRefused,
+       "sigilero-cli: the key book has several entries named 'Íñigo' (on pages 1, 3); give "
+       "--page N\n"},
+      {{"encipher", "--to", "Inigo", "--book-file", file},
+       kRefused,
+       "sigilero-cli: the key book has several entries named 'Inigo' (on pages 1, 3); give "
+       "--page N\n"},
+      {{"book", "remove", "Inigo", "--page", "1"}, kOk, ""},
+  };
+  for (const Step& step : steps) {
+    std::vector<std::string> args = step.args;
+    if (args[0] == "book") args.insert(args.end(), {"--file", file});
+    const Result r = RunCli(args, "", env);
+    EXPECT_EQ(r.code, step.code) << args[1] << " " << r.err;
+    if (step.code != kUsage) {
+      EXPECT_EQ(r.err, step.err) << args[1];
+    }
+  }
+  EXPECT_EQ(RunCli({"book", "list", "--file", file}, "", env).out,
+            "1\tBegona\t0987654321\tK7P2Q\tCasa de la senora\n"
+            "3\tInigo\t1234567890\tzx9y8\tBilbao\n");
+  EXPECT_EQ(RunCli({"book", "find", "IÑI", "--file", file}, "", env).out,
+            "3\tInigo\t1234567890\tzx9y8\tBilbao\n");
+  EXPECT_EQ(RunCli({"book", "find", "zz", "--file", file}, "", env).out, "");
+  // Each change kept the book it replaced: three adds and a remove.
+  for (int version = 1; version <= 4; ++version) {
+    EXPECT_TRUE(
+        std::filesystem::exists(folder / ("Safety_Copy." + std::to_string(version) + ".txt")))
+        << version;
+  }
+
+  // The entry's clone and key, as the window sends them.
+  const std::string letter = "Hola, llego el lunes.";
+  const Result sent = RunCli({"encipher", "--to", "Íñigo", "--book-file", file}, letter, env);
+  ASSERT_EQ(sent.code, kOk) << sent.err << sent.out;
+  EXPECT_EQ(sent.out, RunCli({"encipher", "--key", "zx9y8", "--clone", "1234567890"}, letter).out);
+  EXPECT_EQ(RunCli({"decipher", "--to", "Inigo", "--book-file", file}, sent.out, env).out,
+            letter + "\r\n");
+}
+
+// A wrong access key touches no file; a book another run holds is left as
+// it is (75); a save that fails says why (74) and changes nothing.
+TEST(CliBookChangeTest, WhatStopsAChangeLeavesTheBookAsItWas) {
+  ScratchFolder folder;
+  const std::string file = (folder / "Safety_Copy.txt").string();
+  const std::map<std::string, std::string> env = {{"SIGILERO_ACCESS_KEY", "llave7"}};
+  ASSERT_EQ(RunCli({"book", "new", "--file", file}, "", env).code, kOk);
+  const auto listing = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      names.insert(entry.path().filename().string() + "=" + ReadFile(entry.path()));
+    }
+    return names;
+  };
+  const std::set<std::string> before = listing();
+  const Result wrong = RunCli({"book", "add", "Ana", "1", "AB3DE", "--file", file}, "",
+                              {{"SIGILERO_ACCESS_KEY", "otra7"}});
+  EXPECT_EQ(wrong.code, kRefused);
+  EXPECT_EQ(wrong.err, "sigilero-cli: _Clave Incorrecta !!!\n");
+  const Result short_key = RunCli({"book", "add", "Ana", "1", "AB3DE", "--file", file}, "",
+                                  {{"SIGILERO_ACCESS_KEY", "ab"}});
+  EXPECT_EQ(short_key.code, kRefused);
+  EXPECT_EQ(short_key.err, "sigilero-cli: Clave inferior a cinco caracteres !!!\n");
+  EXPECT_EQ(listing(), before);
+
+  {
+    BookLock held(file + ".lock");
+    ASSERT_EQ(held.TryTake(), BookLock::Result::kTaken);
+    const std::set<std::string> locked = listing();
+    const Result in_use = RunCli({"book", "add", "Ana", "1", "AB3DE", "--file", file}, "", env);
+    EXPECT_EQ(in_use.code, kBookInUse);
+    EXPECT_EQ(in_use.err, "sigilero-cli: El libro está abierto en otra ventana de Sigilero.\n");
+    // The access key is tried before the lock: a wrong one is told as such.
+    EXPECT_EQ(RunCli({"book", "add", "Ana", "1", "AB3DE", "--file", file}, "",
+                     {{"SIGILERO_ACCESS_KEY", "otra7"}})
+                  .code,
+              kRefused);
+    EXPECT_EQ(listing(), locked);
+  }
+  EXPECT_EQ(listing(), before);  // the lock goes with its holder
+
+  // A folder at a version's check file's name: named, and nothing saved.
+  ASSERT_EQ(RunCli({"book", "add", "Ana", "1", "AB3DE", "--file", file}, "", env).code, kOk);
+  const std::string version_check = (folder / "Safety_Copy.1.txt.sha256").string();
+  std::filesystem::remove(version_check);
+  std::filesystem::create_directory(version_check);
+  const std::set<std::string> blocked = listing();
+  const Result not_saved = RunCli({"book", "add", "Berta", "1", "AB3DE", "--file", file}, "", env);
+  EXPECT_EQ(not_saved.code, kCannotWrite);
+  EXPECT_EQ(not_saved.err,
+            "sigilero-cli: the key book was not saved: No se puede escribir el "
+            "archivo \"" +
+                version_check + "\": Es una carpeta, no un archivo.\n");
+  EXPECT_EQ(listing(), blocked);
+}
+
 // A book at the end of another user's link (planted where others may
 // write), or a pipe at the book's name, is not read: the one would hand the
 // user a book that its planter knows, the other would block.
@@ -612,6 +817,31 @@ TEST(CliBookListTest, DefaultFileComesFromTheProgram) {
   EXPECT_EQ(none.err,
             "sigilero-cli: no working folder Sigilo_R found; give the key-book file with --file "
             "PATH\n");
+}
+
+// sigilero-cli's commands run inside a longer-lived program too (a script
+// host, the fuzz targets): whatever a command's outcome, the files it read
+// are closed again.
+TEST(CliTest, ReadingFilesLeavesNoDescriptorOpen) {
+  const ScratchFolder folder;
+  const std::string letter = (folder / "carta.txt").string();
+  ASSERT_NO_FATAL_FAILURE(WriteFile(letter, kMessageCp1252));
+  const BookFile book("Llave7", "5172093846", SampleBook());
+  const std::vector<std::vector<std::string>> commands = {
+      {"encipher", "--key", "Ab3dE", letter},
+      {"decipher", "--key", "Ab3dE", letter},
+      {"encipher", "--key", "12", letter},  // refused
+      {"encipher", "--key", "Ab3dE", (folder / "falta.txt").string()},
+      {"encipher", "--key", "Ab3dE", folder.path().string()},
+      {"book", "list", "--access-key", "Llave7", "--file", book.path()},
+      {"book", "list", "--access-key", "Otra1", "--file", book.path()},  // wrong key
+      {"book", "list", "--access-key", "Llave7", "--file", folder.path().string()},
+  };
+  const size_t before = testing::OpenDescriptors();
+  for (const std::vector<std::string>& args : commands) {
+    RunCli(args, "");
+    EXPECT_EQ(testing::OpenDescriptors(), before) << args[0] << " " << args.back();
+  }
 }
 
 }  // namespace

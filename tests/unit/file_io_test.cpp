@@ -617,5 +617,33 @@ TEST_F(FileIoTest, SigileroCliListsAnEarlierVersion) {
   EXPECT_EQ(cli.readAllStandardOutput(), "1\tAna\t6038172945\tzzzzz\t\n");
 }
 
+// The window reads and writes documents, the backup and the book many
+// times in one run: every read and write closes what it opened, also when
+// it fails.
+TEST_F(FileIoTest, ReadsAndWritesLeaveNoDescriptorOpen) {
+  WriteFile(Path("nota.txt"), "antes", 0644);
+  ASSERT_EQ(mkfifo(Native(Path("tuberia")).constData(), 0600), 0);
+  QDir(root_.path()).mkpath(QStringLiteral("carpeta"));
+  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+      {"document read", [&] { ReadWholeFile(Path("nota.txt")); }},
+      {"document missing", [&] { ReadWholeFile(Path("falta.txt")); }},
+      {"document that is a folder", [&] { ReadWholeFile(Path("carpeta")); }},
+      {"private read", [&] { ReadWholeFile(Path("nota.txt"), FileKind::kPrivate); }},
+      {"private pipe", [&] { ReadWholeFile(Path("tuberia"), FileKind::kPrivate); }},
+      {"private missing", [&] { ReadWholeFile(Path("falta.txt"), FileKind::kPrivate); }},
+      {"document replaced", [&] { WriteWholeFile(Path("nota.txt"), "después"); }},
+      {"document created", [&] { WriteWholeFile(Path("nueva.txt"), "nueva"); }},
+      {"private replaced",
+       [&] { WriteWholeFile(Path("nota.txt"), "privado", FileKind::kPrivate); }},
+      {"write into a missing folder", [&] { WriteWholeFile(Path("falta/nota.txt"), "x"); }},
+      {"write over a folder", [&] { WriteWholeFile(Path("carpeta"), "x"); }},
+  };
+  const size_t before = testing::OpenDescriptors();
+  for (const auto& [what, call] : calls) {
+    Thrown(call);
+    EXPECT_EQ(testing::OpenDescriptors(), before) << what;
+  }
+}
+
 }  // namespace
 }  // namespace sigilero

@@ -83,15 +83,6 @@ class EntryFieldValidator : public QValidator {
   QString last_text_;  // the field's text before the edit being validated
 };
 
-// A name as the find compares it: letter case and accents ignored.
-QString Folded(const QString& text) {
-  QString plain;
-  for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
-    if (c.category() != QChar::Mark_NonSpacing) plain.append(c);
-  }
-  return plain.toCaseFolded();
-}
-
 sigilero::EntryFields EntryOf(const QListWidgetItem* item) {
   return sigilero::SplitEntryLine(ToCp1252(item->text()));
 }
@@ -439,7 +430,7 @@ void KeyBookWindow::BuscarSiguiente() {
 }
 
 bool KeyBookWindow::FindFrom(int page, int row, const QString& text) {
-  const QString wanted = Folded(text);
+  const std::string wanted = ToCp1252(text);
   // The pages from `page` on and round again; the lines of `page` before
   // `row` come last.
   for (int step = 0; step <= sigilero::kBookPages; ++step) {
@@ -448,7 +439,7 @@ bool KeyBookWindow::FindFrom(int page, int row, const QString& text) {
     const int first = step == 0 ? row : 0;
     const int end = step == sigilero::kBookPages ? std::min(row, list->count()) : list->count();
     for (int r = first; r < end; ++r) {
-      if (!Folded(ToQString(EntryOf(list->item(r)).name)).contains(wanted)) continue;
+      if (!sigilero::NameHolds(EntryOf(list->item(r)).name, wanted)) continue;
       ShowPage(p);
       {
         const QSignalBlocker blocker(list);

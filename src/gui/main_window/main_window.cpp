@@ -3,13 +3,10 @@
 
 #include "gui/main_window/main_window.h"
 
-#include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QShortcut>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -29,7 +26,6 @@
 #include "gui/platform/focus_keys.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
-#include "keybook/book_messages.h"
 #include "ui_main_window.h"
 
 using sigilero::BookChanged;
@@ -40,15 +36,9 @@ using sigilero::TextState;
 
 namespace {
 
-constexpr QChar kParagraphSeparator(0x2029);
-
 // Where the window opens, and where it goes back each time it is activated.
 constexpr QPoint kOpeningPosition(249, 150);
 constexpr QPoint kActivePosition(114, 124);
-
-// The text area keeps line breaks as paragraphs: CR LF, and any lone CR or
-// LF, is one break.
-QString ForDisplay(std::string_view cp1252) { return sigilero::ToQString(cp1252, true); }
 
 }  // namespace
 
@@ -154,75 +144,6 @@ bool MainWindow::IsWindowShortcut(const QKeyEvent* event) const {
   return shortcut_keys_.contains(QKeySequence(event->keyCombination()));
 }
 
-// ---- Text area -------------------------------------------------------------
-
-std::string MainWindow::MemoText() const {
-  // The raw text keeps no-break spaces as they are; paragraphs become CR LF.
-  return sigilero::ToCp1252(Memo1->document()->toRawText(), kParagraphSeparator.unicode());
-}
-
-void MainWindow::MemoClear() { Memo1->clear(); }
-
-void MainWindow::MemoAdd(std::string_view text) {
-  std::string content = MemoText();
-  if (!content.empty() && !content.ends_with("\r\n")) content.append("\r\n");
-  content.append(text);
-  content.append("\r\n");
-  MemoSetText(content);
-}
-
-void MainWindow::MemoSetText(std::string_view text) { Memo1->setPlainText(ForDisplay(text)); }
-
-void MainWindow::KeepLongLayouts(int from, int added) {
-  // Qt lays a paragraph out whole, and by default forgets that layout at
-  // once: each blink of the caret and each paint of a long paragraph (a
-  // cipher text is one) then analyses all of it again. A long paragraph
-  // keeps its layout; the document tells of a change before it lays the
-  // paragraph out.
-  constexpr int kLongParagraph = 4096;
-  const QTextDocument* doc = Memo1->document();
-  const QTextBlock last = doc->findBlock(from + added);
-  for (QTextBlock block = doc->findBlock(from); block.isValid(); block = block.next()) {
-    if (block.length() > kLongParagraph) block.layout()->setCacheEnabled(true);
-    if (block == last) break;
-  }
-}
-
-QStringList MainWindow::MemoDisplayLines() const {
-  QStringList lines;
-  const QTextDocument* doc = Memo1->document();
-  // The text area lays out only the blocks it has shown; lay out the others
-  // too, at its width, so that every paragraph is wrapped as it would show.
-  const auto* plain_layout = qobject_cast<QPlainTextDocumentLayout*>(doc->documentLayout());
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    if (plain_layout != nullptr) plain_layout->ensureBlockLayout(block);
-    const QString text = block.text();
-    const QTextLayout* layout = block.layout();
-    if (layout == nullptr || layout->lineCount() == 0) {
-      lines.append(text);
-      continue;
-    }
-    for (int i = 0; i < layout->lineCount(); ++i) {
-      const QTextLine line = layout->lineAt(i);
-      lines.append(text.mid(line.textStart(), line.textLength()));
-    }
-  }
-  if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
-  return lines;
-}
-
-// ---- Status line -----------------------------------------------------------
-
-void MainWindow::ShowMessage(const QString& text) {
-  Avisos->setText(text);
-  Avisos->adjustSize();  // it grows rightwards from its place in the layout
-}
-
-void MainWindow::RepaintNow(QWidget* button) {
-  Avisos->repaint();
-  if (button != nullptr) button->repaint();
-}
-
 void MainWindow::Memo1Change() { ShowMessage(QString()); }
 
 // ---- Activation ------------------------------------------------------------
@@ -236,8 +157,6 @@ void MainWindow::FormActivate() {
   Clave->resize(Clave->width(), 25);
   Memo1->setFocus();
 }
-
-QString MainWindow::BookFilePath() const { return sigilero::BookFilePath(working_folder_); }
 
 // ---- Small controls --------------------------------------------------------
 
@@ -377,24 +296,7 @@ void MainWindow::RunPass(bool encipher, QWidget* button) {
   platform_.PlayCue(Cue::TC);
 }
 
-// ---- The key-book window's side --------------------------------------------
-
-void MainWindow::SettleAfterBookFile() {
-  const std::string trimmed(sigilero::Trim(MemoText()));
-  MemoClear();
-  MemoAdd(trimmed);
-  Clon_X->setEnabled(false);
-}
-
-void MainWindow::TakeCloneAndKey(const QString& clone, const QString& key) {
-  Clon_X->setText(clone);
-  Clave->setText(key);
-  show();
-  raise();
-  activateWindow();
-}
-
-// ---- Key book and closing --------------------------------------------------
+// ---- Key book ------------------------------------------------------------
 
 void MainWindow::LibroClavesClick() {
   platform_.PlayCue(Cue::BN);
@@ -405,47 +307,4 @@ void MainWindow::LibroClavesClick() {
   key_book->show();
   key_book->raise();
   key_book->activateWindow();
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-  bool close = false;
-  sigilero::RunGuarded(platform_, this, [&] { close = FormCloseQuery(); });
-  if (close) {
-    if (key_book_window_ != nullptr) key_book_window_->close();
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
-
-bool MainWindow::FormCloseQuery() {
-  // An entry typed into the key book and not confirmed is not lost unasked.
-  if (BookAtClose() != nullptr && !BookAtClose()->UnconfirmedEntryMayGo()) return false;
-  // Asked only when the book differs from its file, in words that say how:
-  // typing the access key to open it, or an edit undone, changes nothing to
-  // save. A key-book window gone cannot tell what it held from its file.
-  QString question;
-  if (book_changed_ == BookChanged::kUnsaved && book_open_) {
-    question = BookAtClose() != nullptr
-                   ? BookAtClose()->CloseQuestion()
-                   : FromUtf8(sigilero::msg::CloseQuestion({.entries_changed = true}));
-  }
-  if (!question.isEmpty()) {
-    switch (platform_.AskSaveDiscardCancel(this, question,
-                                           QStringLiteral("__Texto Libro de Agentes."))) {
-      case sigilero::SaveAnswer::kSave:
-        // A failed save throws: the window stays open. So does a save that
-        // the user stopped at its own question.
-        if (KeyBook() == nullptr || !BookAtClose()->SaveBookAtClose()) return false;
-        break;
-      case sigilero::SaveAnswer::kDiscard:
-        break;
-      case sigilero::SaveAnswer::kCancel:
-        return false;
-    }
-  } else if (BookAtClose() != nullptr && !BookAtClose()->UnopenedEditsMayGo()) {
-    return false;
-  }
-  WriteBackup();
-  return true;
 }
