@@ -912,7 +912,8 @@ TEST_F(KeyBookTest, ASaveThatWritesNothingKeepsTheEditsCounted) {
          settings_ = LoadSettings();
          OpenNewBook();
        },
-       QStringLiteral("El libro no se ha salvado: '' is not a valid integer value")},
+       QStringLiteral("El libro no se ha salvado: El clon «0000000000» no sirve para el cifrado "
+                      "('' is not a valid integer value).")},
   };
   for (const Case& c : cases) {
     Restart();
