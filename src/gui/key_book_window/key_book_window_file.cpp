@@ -188,7 +188,10 @@ bool KeyBookWindow::ChooseOnDamage(const QString& sentence, BookFromFile& read) 
   }
   ShowBookMessage(sentence);
   read.file = sigilero::msg::UnsavedBook::File::kDamaged;
-  return true;  // the book as it is
+  // The book as it is: what the disk holds is damaged, so the close
+  // question says so until the book is saved.
+  host_.SetBookChanged(BookChanged::kUnsaved);
+  return true;
 }
 
 void KeyBookWindow::TraerDatClick() {
