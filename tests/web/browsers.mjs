@@ -720,7 +720,8 @@ class WebKitPage extends Page {
       newPage: (options) => new WebKitPage('webkit').open({ ...options, display: display.display, folder }),
       close: async () => {
         display.stop();
-        rmSync(folder, { recursive: true, force: true });
+        // (A browser that was just told to quit may still write its caches.)
+        rmSync(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
       },
     };
   }
@@ -970,10 +971,13 @@ class WebKitPage extends Page {
   }
 
   async close() {
+    if (!this.driver || this.driver.exitCode !== null) return;
+    const ended = new Promise((resolve) => this.driver.once('exit', resolve));
     try {
       await this.command('DELETE', this.session);
     } finally {
       this.driver.kill();
+      await ended;
     }
   }
 }

@@ -839,5 +839,26 @@ for (const engine of chosenEngines()) {
       assert.equal(await page.inputValue('#memo'), 'Saludos de ?ód?!');
       assert.deepEqual(page.errors, []);
     });
+    pageTest('leaving after only the access key changed asks first, and not once the book is saved', async (open) => {
+      const book = desktopBook('K3Y9Z', [[1, 'Ana', '6210889350', 'C1VhE', 'Madrid']]);
+      const page = await open();
+      await page.setInputFiles('#archivo-libro', { name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: book });
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await page.click('#abrir-libro');
+      await page.waitForSelector('.entry');
+      // No entry touched: only the access key, typed over the old one.
+      await page.click('#clave-acceso');
+      await page.keyboard.press('ControlOrMeta+a');
+      await page.keyboard.type('nuev0');
+      assert.equal(await page.inputValue('#clave-acceso'), 'NUEV0');
+      assert.equal(await page.leave(), true);
+      const { asked, result: saved } = await page.answering(true, () => page.downloadOf('#guardar-libro'));
+      assert.equal(asked.length, 1);
+      const path = join(home, 'new-key-book.txt');
+      writeFileSync(path, saved.bytes);
+      assert.equal(cli(['book', 'list', '--access-key', 'NUEV0', '--file', path]).toString(), '1\tAna\t6210889350\tC1VhE\tMadrid\n');
+      assert.deepEqual(page.errors, []);
+      assert.equal(await page.leave(), false);
+    });
   });
 }
