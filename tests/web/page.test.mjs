@@ -38,8 +38,10 @@ after(() => {
 // A file dropped on `selector` as a user drags it from the file manager:
 // the drag events with a DataTransfer that holds it. Gives whether the page
 // took the drop from the browser (which would otherwise open the file).
-const dropFile = (page, selector, name, bytes) =>
-  page.evaluate(
+// (No driver drags a file from the desktop: the page says so in the test's output.)
+function dropFile(page, selector, name, bytes) {
+  page.cannot('drag');
+  return page.evaluate(
     ({ selector, name, bytes }) => {
       const transfer = new DataTransfer();
       transfer.items.add(new File([new Uint8Array(bytes)], name, { type: 'text/plain' }));
@@ -54,6 +56,7 @@ const dropFile = (page, selector, name, bytes) =>
     },
     { selector, name, bytes: [...bytes] },
   );
+}
 
 // The key book as the key-book window saves it, from the core's own calls:
 // entries of [page, name, clone, key, remark].
@@ -179,8 +182,8 @@ for (const engine of chosenEngines()) {
     const pageTest = (name, body) =>
       test(name, async (t) => {
         const pages = [];
-        const open = async (viewport = { width: 1000, height: 1100 }, url = pageUrl) => {
-          const page = await browser.newPage({ viewport, url });
+        const open = async ({ touch = false, ...viewport } = { width: 1000, height: 1100 }, url = pageUrl) => {
+          const page = await browser.newPage({ viewport, url, touch });
           pages.push(page);
           return page;
         };
@@ -764,14 +767,16 @@ for (const engine of chosenEngines()) {
       });
     pageTest('at phone sizes every control is on the screen, big enough, and the text readable', async (open) => {
       for (const viewport of [{ width: 390, height: 844 }, { width: 360, height: 640 }]) {
-        const page = await open(viewport);
+        const page = await open({ ...viewport, touch: true });
         const at = `${viewport.width}x${viewport.height}`;
         assert.deepEqual(await page.layoutFaults(), [], `${at}, at the start`);
         // With a message enciphered, a book open, its entries and editor.
         await page.click('#memo');
         await page.keyboard.type('Nos vemos mañana en la estación.');
         await page.fill('#clave', 'Ab3dE');
-        await page.click('#cifrar');
+        // A finger's tap, where the engine's driver has touch.
+        await page.tap('#cifrar');
+        assert.equal(await status(page), ' _MENSAJE_CIFRADO_  !!! ');
         await page.fill('#clave-acceso', 'K3Y9Z');
         await page.click('#nueva-lista');
         await page.click('#anadir');
@@ -844,6 +849,28 @@ for (const engine of chosenEngines()) {
       await page.keyboard.type('!');
       assert.equal(await page.inputValue('#memo'), 'Saludos de ?ód?!');
       assert.deepEqual(page.errors, []);
+    });
+
+    pageTest('leaving after only the access key changed asks first, and not once the book is saved', async (open) => {
+      const book = desktopBook('K3Y9Z', [[1, 'Ana', '6210889350', 'C1VhE', 'Madrid']]);
+      const page = await open();
+      await page.setInputFiles('#archivo-libro', { name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: book });
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await page.click('#abrir-libro');
+      await page.waitForSelector('.entry');
+      // No entry touched: only the access key, typed over the old one.
+      await page.click('#clave-acceso');
+      await page.keyboard.press('ControlOrMeta+a');
+      await page.keyboard.type('nuev0');
+      assert.equal(await page.inputValue('#clave-acceso'), 'NUEV0');
+      assert.equal(await page.leave(), true);
+      const { asked, result: saved } = await page.answering(true, () => page.downloadOf('#guardar-libro'));
+      assert.equal(asked.length, 1);
+      const path = join(home, 'new-key-book.txt');
+      writeFileSync(path, saved.bytes);
+      assert.equal(cli(['book', 'list', '--access-key', 'NUEV0', '--file', path]).toString(), '1\tAna\t6210889350\tC1VhE\tMadrid\n');
+      assert.deepEqual(page.errors, []);
+      assert.equal(await page.leave(), false);
     });
 
     pageTest('Ctrl+Z in the text area brings the text back after Borrar', async (open) => {
