@@ -426,13 +426,20 @@ for (const engine of chosenEngines()) {
       assert.deepEqual(await shownEntries(page), [
         'Zoe        0123456789 47213 prima', 'Nandu      1234567890 Ab3dE Manana, senal',
       ]);
-      // A page picked: the edit buttons on, no entry chosen.
+      // A page picked keeps its chosen entry, as the window's lists do; on a
+      // page with none, a delete says so at once and arms nothing.
+      await page.click('#pestana-2');
       await page.click('#pestana-1');
+      assert.equal(await page.getAttribute('.entry[aria-pressed="true"]', 'aria-label'),
+        'Zoe: clon 0123456789, clave 47213, prima');
+      await page.click('#pestana-2');
       await fillEntry(page, ['x', '', '', '']);
       await page.click('#borrar-entrada');
-      await page.click('#entrar');
-      assert.equal(await bookError(page),
+      assert.equal(await bookMessage(page),
         'Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna elegida.');
+      assert.equal(await page.isDisabled('#entrar'), true);
+      await page.click('#pestana-1');
+      assert.equal(await bookMessage(page), '');
       await page.clickButton(/^Nandu:/);
       await page.click('#borrar-entrada');
       await page.click('#entrar');
@@ -846,6 +853,111 @@ for (const engine of chosenEngines()) {
       // Each key is counted as it comes; the caret stays after what was typed.
       await page.keyboard.type('!');
       assert.equal(await page.inputValue('#memo'), 'Saludos de ?ód?!');
+      assert.deepEqual(page.errors, []);
+    });
+
+    // The key book's entry editor does in the page what it does in the
+    // window: an entry armed and typed keeps the page from closing unasked,
+    // Enter confirms it, a name pasted too long is cut with the window's
+    // notice, and a character a field refuses leaves it as it was.
+    pageTest('an entry armed and typed is not lost to a closed page, and Enter confirms it', async (open) => {
+      const page = await open();
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await page.click('#nueva-lista');
+      await page.click('#anadir');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'nombre');
+      await page.keyboard.type('Dolores');
+      await page.keyboard.press('Tab');
+      await page.keyboard.type('44444x55555');
+      await page.keyboard.press('Tab');
+      await page.keyboard.type('Lince');
+      assert.equal(await page.inputValue('#clon-entrada'), '4444455555');
+      // Leaving asks, though the book has nothing a download would keep.
+      assert.equal(await page.leave(), true);
+
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await shownEntries(page), ['Dolores    4444455555 Lince']);
+      assert.equal(await page.isDisabled('#entrar'), true);
+
+      // A name pasted longer than the field (as the browser pastes: the
+      // text offered first, then put in): what fits, and the window's notice.
+      await page.click('#anadir');
+      const paste = (selector, text) =>
+        page.evaluate(({ selector, text }) => {
+          const field = document.querySelector(selector);
+          field.focus();
+          const offered = new InputEvent('beforeinput', {
+            inputType: 'insertFromPaste', data: text, bubbles: true, cancelable: true,
+          });
+          if (!field.dispatchEvent(offered)) return;
+          field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
+          field.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: text, bubbles: true }));
+        }, { selector, text });
+      await paste('#nombre', 'Maximiliano Fernández');
+      assert.equal(await page.inputValue('#nombre'), 'Maximilian');
+      assert.equal(await bookMessage(page), ' Cortado: el campo admite 10 caracteres ');
+      // The notice goes once the editor moves on.
+      await page.click('#reset');
+      assert.equal(await bookMessage(page), '');
+
+      // A letter over the clone's selection keeps the clone and its selection.
+      await page.click('#anadir');
+      await page.fill('#clon-entrada', '2718281828');
+      await page.press('ControlOrMeta+a');
+      await page.keyboard.type('o');
+      assert.deepEqual(await page.$eval('#clon-entrada', (f) => [f.value, f.selectionStart, f.selectionEnd]),
+        ['2718281828', 0, 10]);
+      assert.deepEqual(page.errors, []);
+    });
+
+    pageTest('another book file chosen opens in place of the open book, asking first for its changes', async (open) => {
+      const first = desktopBook('K3Y9Z', [[1, 'Ana', '6210889350', 'C1VhE', 'Madrid']]);
+      const second = desktopBook('K3Y9Z', [[1, 'Beto', '0123456789', '47213', 'Lugo']]);
+      const page = await open();
+      const choose = (name, buffer) => page.setInputFiles('#archivo-libro', { name, mimeType: 'text/plain', buffer });
+      const opened = (name) =>
+        page.waitForFunction((start) => document.querySelector('.entry')?.textContent.startsWith(start), name);
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await choose('primero.txt', first);
+      await page.click('#abrir-libro');
+      await opened('Ana');
+      // The same button with no other file chosen is the access key's change.
+      await page.click('#abrir-libro');
+      assert.equal(await bookMessage(page), '                    _Cambio de clave !!!');
+      await choose('segundo.txt', second);
+      await page.click('#abrir-libro');
+      await opened('Beto');
+      assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
+
+      // Changes no download keeps: asked first; Cancelar keeps them.
+      await page.click('#anadir');
+      await fillEntry(page, ['Celia', '', '', '']);
+      await page.click('#entrar');
+      await choose('primero.txt', first);
+      await page.click('#abrir-libro');
+      await page.waitForSelector('#pregunta[open]');
+      assert.equal(await page.textContent('#pregunta-texto'),
+        'El libro de claves abierto tiene cambios que no ha descargado. ¿Guardarlo antes de abrir el otro?');
+      await page.click('#pregunta button[value="cancelar"]');
+      assert.equal((await shownEntries(page)).length, 2);
+      // A file that does not open with the key leaves the open book as it was.
+      await page.fill('#clave-acceso', 'OTRA7');
+      await page.click('#abrir-libro');
+      await page.waitForSelector('#pregunta[open]');
+      await page.click('#pregunta button[value="no-salvar"]');
+      await page.waitForFunction(() => document.querySelector('#libro-aviso').value.includes('Incorrecta'));
+      assert.equal((await shownEntries(page)).length, 2);
+      // "Salvar" downloads the open book, then opens the other.
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await page.click('#abrir-libro');
+      await page.waitForSelector('#pregunta[open]');
+      const saved = await page.downloadOf('#pregunta button[value="salvar"]');
+      const path = join(home, `segundo-guardado-${engine}.txt`);
+      writeFileSync(path, saved.bytes);
+      assert.equal(cli(['book', 'list', '--access-key', 'K3Y9Z', '--file', path]).toString(),
+        '1\tBeto\t0123456789\t47213\tLugo\n1\tCelia\t\t\t\n');
+      await opened('Ana');
+      assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid']);
       assert.deepEqual(page.errors, []);
     });
 

@@ -181,13 +181,15 @@ bool KeyBookWindow::ChooseOnDamage(const QString& sentence, BookFromFile& read) 
     read.book.pages = std::move(version->pages);
     read.book.whole = true;
     ShowBookMessage(QStringLiteral("Abierta la copia anterior del %1.").arg(when));
+    read.file = sigilero::msg::UnsavedBook::File::kEarlierVersion;
     // The book on the disk is not this one: the close question asks.
     host_.SetBookChanged(BookChanged::kUnsaved);
     return true;
   }
   ShowBookMessage(sentence);
+  read.file = sigilero::msg::UnsavedBook::File::kDamaged;
   // The book as it is: what the disk holds is damaged, so the close
-  // question asks until the book is saved.
+  // question says so until the book is saved.
   host_.SetBookChanged(BookChanged::kUnsaved);
   return true;
 }
@@ -218,8 +220,8 @@ void KeyBookWindow::TraerDatClick() {
   SetBookFile(file);
   ShowOpenedBook(read.book.pages);
   // What the disk holds is damaged or another version: the close question
-  // asks until the book is saved.
-  if (!sound) stored_pages_.reset();
+  // says so until the book is saved.
+  file_holds_ = read.file;
 }
 
 void KeyBookWindow::ShowOpenedBook(sigilero::BookPages& pages) {
