@@ -795,6 +795,20 @@ TEST_F(KeyBookTest, CloseQuestionWithTheKeyBookWindowGone) {
   EXPECT_EQ(platform_.questions.size(), 2u);
 }
 
+// Closing the main window ends the program, so the key-book window shown
+// beside it closes with it; a close the user cancels leaves both open.
+TEST_F(KeyBookTest, TheKeyBookWindowClosesWithTheMainWindow) {
+  OpenNewBook();
+  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  ASSERT_TRUE(key_book_->isVisible());
+  platform_.save_answers.push_back(SaveAnswer::kCancel);
+  EXPECT_FALSE(main_window_->close());
+  EXPECT_TRUE(key_book_->isVisible());
+  platform_.save_answers.push_back(SaveAnswer::kDiscard);
+  EXPECT_TRUE(main_window_->close());
+  EXPECT_FALSE(key_book_->isVisible());
+}
+
 // The close question as the desktop shows it: what each button and key
 // answers.
 TEST_F(KeyBookTest, TheSaveQuestionOffersSaveDiscardAndCancel) {
