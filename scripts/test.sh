@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Sigilero developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Builds everything and runs every test: the normal build, the web page and
-# its tests (SIGILERO_SKIP_WEB=1 skips them), the Debian source and binary
+# Builds everything and runs every test: the normal build and its tests,
+# the web page's build and tests among them (in Chromium, Firefox ESR and
+# WebKitGTK; SIGILERO_SKIP_WEB=1 skips them), the Debian source and binary
 # packages with their checks and the tests of the installed packages, the
 # same tests under AddressSanitizer + UndefinedBehaviorSanitizer, and a short
 # run of each fuzz target.
@@ -22,19 +23,21 @@ export QT_QPA_PLATFORM=offscreen
 # Here every warning is an error (a user's own build only warns).
 werror=-DSIGILERO_WERROR=ON
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" \
+# The web page's tests are ctest's too (tests/web/run.mjs): the page built
+# by scripts/web.sh (before the packages, whose check compares the packaged
+# page with this one), the module under Node against the core and
+# sigilero-cli, the page in each browser engine. Their driver libraries come
+# from npm (pinned in tests/web/package-lock.json; no browser is
+# downloaded).
+web_tests=-DSIGILERO_WEB_TESTS=OFF
+if [ "${SIGILERO_SKIP_WEB:-0}" != 1 ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  web_tests=-DSIGILERO_WEB_TESTS=ON
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" "$web_tests" \
   -DSIGILERO_BUILD_TESTS=ON -DSIGILERO_BUILD_BENCH=ON -DSIGILERO_BUILD_FUZZ=OFF
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
-
-# The web page, then its tests: the module under Node against the core and
-# sigilero-cli, the page in Debian's Chromium. Built before the packages,
-# whose check compares the packaged page with this one.
-if [ "${SIGILERO_SKIP_WEB:-0}" != 1 ]; then
-  scripts/web.sh "$werror"
-  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-  node --test tests/web/module.test.mjs tests/web/page.test.mjs
-fi
 
 # The Debian packages, built by dpkg-buildpackage offline: source, sigilero,
 # sigilero-cli and sigilero-web. The unit and window tests of these same
@@ -51,7 +54,9 @@ packaging/check_package.sh build-deb
 DEB_BUILD_OPTIONS="parallel=$jobs" packaging/check_reproducible.sh build-deb
 packaging/run_autopkgtest.sh build-deb
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSIGILERO_SANITIZE=ON "$werror"
+# (The web page's tests ran above; they hold no native code of their own.)
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSIGILERO_SANITIZE=ON "$werror" \
+  -DSIGILERO_WEB_TESTS=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"

@@ -32,29 +32,25 @@ std::string ReadResource(const QString& path) {
   return file.readAll().toStdString();
 }
 
-// Devices and pipes the user names are written into, not replaced.
-void WriteInPlace(const std::string& target, std::string_view bytes, const Report& report) {
-  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) Fail(report, errno);
-  const fs::File file(fd);
-  if (const int error = fs::WriteAll(file, bytes); error != 0) Fail(report, error);
-}
-
 }  // namespace
 
 std::string ReadWholeFile(const QString& path, FileKind kind) {
   if (path.startsWith(u':')) return ReadResource(path);  // shipped inside the program
   if (kind == FileKind::kPrivate) return ReadWholePrivateFile(path);
   const Report open_report{kOpenFailed, Std(path), Direction::kReading};
-  const int fd = open(Std(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // Opened without waiting for a pipe's writer, and read only when it is a
+  // regular file of a size the program holds.
+  const int fd = open(Std(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) Fail(open_report, errno);
   const fs::File file(fd);
   const Report report{kReadFailed, Std(path), Direction::kReading};
   fs::Status status;
   if (const int error = fs::StatOpen(file, status); error != 0) Fail(report, error);
   if (status.kind == fs::Kind::kDirectory) Fail(open_report, EISDIR);
+  if (status.kind != fs::Kind::kRegular) FailNotARegularFile(Std(path));
+  if (status.size > kLargestDocument) FailTooLarge(Std(path));
   std::string bytes;
-  if (status.kind == fs::Kind::kRegular) bytes.reserve(static_cast<size_t>(status.size));
+  bytes.reserve(static_cast<size_t>(status.size));
   char buffer[1 << 16];
   for (;;) {
     size_t got = 0;
@@ -79,10 +75,9 @@ void WriteWholeFile(const QString& path, std::string_view bytes, FileKind kind) 
   const Target target = Resolve(Std(path), links, Direction::kWriting);
   const Report report{target.info ? kWriteFailed : kCreateFailed, Std(path)};
   CheckReplaceable(target, report);
-  if (target.info && target.info->kind != fs::Kind::kRegular && kind == FileKind::kDocument) {
-    WriteInPlace(target.path, bytes, report);
-    return;
-  }
+  // A pipe or a device is not replaced, nor written into: a pipe would
+  // wait for its reader for good.
+  if (target.info && target.info->kind != fs::Kind::kRegular) FailNotARegularFile(Std(path));
   ReplaceWhole(target, bytes, report, links);
 }
 

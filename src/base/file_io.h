@@ -28,9 +28,12 @@ enum class FileKind {
   kPrivate,
 };
 
-// Reads the whole file. A file of FileKind::kPrivate is read only when it
-// is a regular file (a pipe or a device at its name fails at once instead
-// of blocking) and never through a symbolic link that another user owns.
+// Reads the whole file, only when it is a regular file: a pipe or a device
+// at its name fails at once instead of blocking ("No es un archivo normal:
+// «PATH»." for a document), and a document larger than the program holds
+// (256 MiB) fails before it is read ("El archivo es demasiado grande para
+// abrirlo: «PATH»."). A file of FileKind::kPrivate is never read through a
+// symbolic link that another user owns.
 std::string ReadWholeFile(const QString& path, FileKind kind = FileKind::kDocument);
 
 // Reads a file of FileKind::kPrivate as ReadWholeFile does; `reached`, when
@@ -38,7 +41,8 @@ std::string ReadWholeFile(const QString& path, FileKind kind = FileKind::kDocume
 std::string ReadWholePrivateFile(const QString& path, QString* reached = nullptr);
 
 // Temporary files left by a write that was killed are removed by the next
-// write of the same file.
+// write of the same file. Only a regular file is replaced: a pipe or a
+// device at the name fails at once ("No es un archivo normal: «PATH».").
 void WriteWholeFile(const QString& path, std::string_view bytes,
                     FileKind kind = FileKind::kDocument);
 

@@ -94,6 +94,14 @@ std::string NotAFile(const fs::Status& status) {
   return "No es un archivo normal.";
 }
 
+void FailNotARegularFile(const std::string& path) {
+  throw std::runtime_error("No es un archivo normal: «" + path + "».");
+}
+
+void FailTooLarge(const std::string& path) {
+  throw std::runtime_error("El archivo es demasiado grande para abrirlo: «" + path + "».");
+}
+
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

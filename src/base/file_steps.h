@@ -9,6 +9,7 @@
 // only.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,16 @@ struct Report {
 
 // What stands at a name where a regular file is wanted.
 std::string NotAFile(const fs::Status& status);
+
+// The largest document the program opens: a text the windows hold several
+// times over (its bytes, the text area's characters, their layout).
+inline constexpr std::uint64_t kLargestDocument = std::uint64_t{256} << 20;
+
+// A document that is no regular file (a pipe, a device), refused at once
+// rather than waited on; one larger than kLargestDocument, refused before
+// it is read. Both throw std::runtime_error.
+[[noreturn]] void FailNotARegularFile(const std::string& path);
+[[noreturn]] void FailTooLarge(const std::string& path);
 
 std::string FolderOf(const std::string& path);
 std::string NameOf(const std::string& path);

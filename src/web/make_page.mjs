@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Sigilero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Puts the page together: the page's HTML with its style, its script and
-// the module (WebAssembly inside) written into it, and a Content-Security-
-// Policy that allows exactly those inline parts by their hashes and no
-// connection of any kind.
+// Puts the page together: the page's HTML with its style, its script, the
+// module (WebAssembly inside) and the program's icon written into it, and a
+// Content-Security-Policy that allows exactly those inline parts by their
+// hashes, images only from data: addresses (the icon) and no connection of
+// any kind.
 //
 // usage: node make_page.mjs PAGE_HTML MODULE_JS OUTPUT_HTML
 import { createHash } from 'node:crypto';
@@ -19,6 +20,9 @@ if (!outputPath) {
 const folder = dirname(pagePath);
 const style = readFileSync(join(folder, 'page.css'), 'utf8');
 const scripts = [readFileSync(modulePath, 'utf8'), readFileSync(join(folder, 'page.js'), 'utf8')];
+// The page's own icon: without one, a browser asks the server for
+// favicon.ico, which the policy would refuse (and say so on the console).
+const icon = readFileSync(join(folder, '../../resources/images/icono.svg')).toString('base64');
 
 for (const [name, text] of [['style', style], ['script', scripts.join('')]]) {
   if (new RegExp(`</${name}`, 'i').test(text)) {
@@ -32,7 +36,7 @@ const policy = [
   "default-src 'none'",
   `script-src ${scripts.map(hash).join(' ')} 'wasm-unsafe-eval'`,
   `style-src ${hash(style)}`,
-  "img-src 'none'",
+  'img-src data:',
   "connect-src 'none'",
   "form-action 'none'",
   "base-uri 'none'",
@@ -42,6 +46,7 @@ let page = readFileSync(pagePath, 'utf8');
 const parts = {
   '@POLICY@': policy,
   '@STYLE@': `<style>${style}</style>`,
+  '@ICON@': `data:image/svg+xml;base64,${icon}`,
   '@SCRIPTS@': scripts.map((text) => `<script>${text}</script>`).join('\n'),
 };
 for (const [mark, text] of Object.entries(parts)) {

@@ -412,6 +412,8 @@ TEST_F(DocumentsTest, AWriteThatFailsHalfwayLeavesThePreviousFile) {
 
 TEST_F(DocumentsTest, ErrorReportsNameTheCauseInSpanish) {
   QDir(WorkDir()).mkpath(QStringLiteral("carpeta"));
+  // A pipe with no writer: neither Traer nor Salvar may wait on it.
+  ASSERT_EQ(mkfifo(QFile::encodeName(InWork(QStringLiteral("tuberia"))).constData(), 0600), 0);
   struct Case {
     const char* name;
     QAbstractButton* button;
@@ -420,12 +422,20 @@ TEST_F(DocumentsTest, ErrorReportsNameTheCauseInSpanish) {
   };
   const QString full = FullDevice(temp_.path());
   const std::vector<Case> cases = {
-      {.name = "full disk",
+      {.name = "a device as the target",
        .button = main_window_->Salvar,
        .file = full,
+       .error = QStringLiteral("No es un archivo normal: «%1».").arg(full)},
+      {.name = "a pipe to fetch",
+       .button = main_window_->Traer,
+       .file = InWork(QStringLiteral("tuberia")),
        .error =
-           QStringLiteral("No se puede escribir el archivo \"%1\": No queda espacio en el disco.")
-               .arg(full)},
+           QStringLiteral("No es un archivo normal: «%1».").arg(InWork(QStringLiteral("tuberia")))},
+      {.name = "a pipe as the target",
+       .button = main_window_->Salvar,
+       .file = InWork(QStringLiteral("tuberia")),
+       .error =
+           QStringLiteral("No es un archivo normal: «%1».").arg(InWork(QStringLiteral("tuberia")))},
       {.name = "folder as the target",
        .button = main_window_->Salvar,
        .file = InWork(QStringLiteral("carpeta")),

@@ -248,17 +248,48 @@ const FaultCase kFaults[] = {
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(kFaults),
                          testing::CaseName<FaultCase>);
 
-TEST_F(FileIoTest, AFullDiskIsNamedAndTheDeviceWrittenInto) {
-  const QString full = testing::FullDevice(root_.path());
-  if (full.isEmpty()) {
-    GTEST_SKIP() << "no device node for a full disk";
+// A pipe or a device is refused at once, never waited on or written into,
+// and a document larger than the program holds before it is read.
+TEST_F(FileIoTest, OnlyARegularFileOfASizeTheProgramHoldsIsReadOrWritten) {
+  const QString pipe = Path("tuberia");
+  ASSERT_EQ(mkfifo(Native(pipe).constData(), 0600), 0);
+  const QString big = Path("grande.txt");
+  {
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize((qint64{256} << 20) + 1));  // sparse: nothing to read
   }
-  EXPECT_EQ(QString::fromStdString(Thrown([&] { WriteWholeFile(full, "texto"); })),
-            QStringLiteral("No se puede escribir el archivo \"%1\": No queda espacio en el disco.")
-                .arg(full));
+  WriteFile(Path("justo.txt"), "", 0644);
+  ASSERT_EQ(truncate(Native(Path("justo.txt")).constData(), qint64{256} << 20), 0);
+  const QString not_a_file = QStringLiteral("No es un archivo normal: «%1».");
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    QString message;
+  };
+  const QString full = testing::FullDevice(root_.path());
+  const Case cases[] = {
+      {"read a pipe", [&] { ReadWholeFile(pipe); }, not_a_file.arg(pipe)},
+      {"write a pipe", [&] { WriteWholeFile(pipe, "texto"); }, not_a_file.arg(pipe)},
+      {"read a device", [&] { ReadWholeFile(QStringLiteral("/dev/zero")); },
+       not_a_file.arg(QStringLiteral("/dev/zero"))},
+      {"write a device", [&] { WriteWholeFile(QStringLiteral("/dev/null"), "texto"); },
+       not_a_file.arg(QStringLiteral("/dev/null"))},
+      {"read a file too large", [&] { ReadWholeFile(big); },
+       QStringLiteral("El archivo es demasiado grande para abrirlo: «%1».").arg(big)},
+      {"write a full device",
+       [&] {
+         if (!full.isEmpty()) WriteWholeFile(full, "texto");
+       },
+       full.isEmpty() ? QString() : not_a_file.arg(full)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QString::fromStdString(Thrown(c.call)), c.message) << c.name;
+  }
+  EXPECT_EQ(ReadWholeFile(Path("justo.txt")).size(), size_t{256} << 20);  // the largest is read
   struct stat info {};
-  ASSERT_EQ(lstat(Native(full).constData(), &info), 0);
-  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  ASSERT_EQ(lstat(Native(pipe).constData(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 // ---- Links -----------------------------------------------------------------

@@ -224,8 +224,16 @@ async function cli(args, env, input) {
     encoding: 'buffer',
     maxBuffer: 1 << 28,
   });
-  const result = new Promise((resolve) => {
+  const result = new Promise((resolve, reject) => {
     child.on('close', (code) => resolve(code));
+    child.on('error', reject);
+    // sigilero-cli may refuse its arguments and end before it reads its
+    // input: the pipe then breaks under the rest of the write, which says
+    // nothing of the run (its exit code and output do). Any other failure
+    // of the pipe fails the test.
+    child.stdin.on('error', (error) => {
+      if (error.code !== 'EPIPE') reject(error);
+    });
   });
   const chunks = { out: [], err: [] };
   child.stdout.on('data', (c) => chunks.out.push(c));

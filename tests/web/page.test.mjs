@@ -1,60 +1,39 @@
 // SPDX-FileCopyrightText: 2026 Sigilero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The page in a real browser (Debian's Chromium, headless, driven through
-// playwright-core): a user's message, key and clone enciphered and compared
-// with sigilero-cli, deciphered back; documents opened, dropped and saved
-// under names for what they hold; a key book the desktop saved opened,
-// edited, saved and read back by sigilero-cli; the print; and no request
-// leaves the page, nothing is stored and the console stays silent.
+// The page in real browsers, each engine in turn (Chromium, Firefox ESR and
+// WebKitGTK from Debian's packages, through browsers.mjs; SIGILERO_WEB_ENGINES
+// picks some): a user's message, key and clone enciphered and compared with
+// sigilero-cli, deciphered back; documents opened, dropped and saved under
+// names for what they hold; a key book the desktop saved opened, edited,
+// saved and read back by sigilero-cli; the print, on paper as each browser
+// prints it by default; the page at phone sizes; and no request leaves the
+// page, nothing is stored and the console stays silent, from file:// and
+// over http. A step an engine's driver cannot do is said in the test's
+// output and checked in the engines that can.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { after, before, test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 
-import { chromium } from 'playwright-core';
-
+import { chosenEngines, launch } from './browsers.mjs';
 import { cliPath, oraclePath, pagePath, randomSource, toBytes, webDir } from './common.mjs';
 
 const pageUrl = pathToFileURL(pagePath).href;
 const shots = join(webDir, 'screenshots');
-let browser;
 let home;
 
-before(async () => {
+before(() => {
   home = mkdtempSync(join(tmpdir(), 'sigilero-page-test-'));
   mkdirSync(shots, { recursive: true });
-  browser = await chromium.launch({
-    executablePath: process.env.SIGILERO_CHROMIUM ?? '/usr/bin/chromium',
-    args: [
-      '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run', '--lang=es',
-    ],
-  });
 });
-after(async () => {
-  await browser?.close();
+after(() => {
   rmSync(home, { recursive: true, force: true });
 });
-
-// A fresh page (and profile) that records every request it makes, every
-// uncaught error and every console message of the page's (its policy's
-// reports included).
-async function openPage(viewport = { width: 1000, height: 1100 }) {
-  const context = await browser.newContext({ viewport, acceptDownloads: true });
-  const requests = [];
-  context.on('request', (request) => requests.push(request.url()));
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('console', (message) => errors.push(`${message.type()}: ${message.text().slice(0, 200)}`));
-  await page.goto(pageUrl);
-  await page.waitForSelector('html[data-ready="true"]');
-  return { context, page, requests, errors };
-}
 
 // A file dropped on `selector` as a user drags it from the file manager:
 // the drag events with a DataTransfer that holds it. Gives whether the page
@@ -75,13 +54,6 @@ const dropFile = (page, selector, name, bytes) =>
     },
     { selector, name, bytes: [...bytes] },
   );
-
-// A download started by clicking `selector`: its name and bytes, from the
-// browser's download folder.
-async function downloadOf(page, selector) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
-  return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
-}
 
 // The key book as the key-book window saves it, from the core's own calls:
 // entries of [page, name, clone, key, remark].
@@ -147,638 +119,725 @@ const memoBytes = async (page) => toBytes((await page.inputValue('#memo')).repla
 const status = (page) => page.$eval('#avisos', (e) => e.value);
 
 // Every request is the page's own file: nothing goes to the network.
-function expectNoNetwork(requests) {
-  const others = requests.filter((url) => url !== pageUrl && !url.startsWith('blob:') && !url.startsWith('data:'));
+async function expectNoNetwork(page) {
+  const others = (await page.requestList()).filter((url) => url !== page.url && !url.startsWith('blob:') && !url.startsWith('data:'));
   assert.deepEqual(others, []);
 }
 
-test('a message enciphered in the page is what sigilero-cli makes, and comes back', async () => {
-  const { context, page, requests, errors } = await openPage();
-  assert.equal(await page.inputValue('#clon'), '6038172945');
-
-  await page.click('#memo');
-  await page.keyboard.type('Nos vemos mañana\ten la estación.');
-  await page.keyboard.press('Enter');
-  await page.keyboard.type('¿A las 9? ¡Sí! 😀');
-  assert.equal(await page.inputValue('#memo'), 'Nos vemos mañana\ten la estación.\n¿A las 9? ¡Sí! ?');
-  await page.fill('#clave', 'Ab3dE');
-  await page.fill('#clon', '');
-  await page.click('#clon');
-  await page.keyboard.type('12x');
-  assert.equal(await status(page), ' Solo caracteres numéricos !!! ');
-  await page.keyboard.type('34567890');
-  assert.equal(await page.inputValue('#clon'), '1234567890');
-
-  const message = await memoBytes(page);
-  await page.click('#cifrar');
-  assert.equal(await status(page), ' _MENSAJE_CIFRADO_  !!! ');
-  assert.equal(await page.inputValue('#clave'), 'Ab3dE');
-  const cipher = await memoBytes(page);
-  const expected = cli(['encipher'], message, { SIGILERO_KEY: 'Ab3dE', SIGILERO_CLONE: '1234567890' });
-  assert.deepEqual(cipher, expected);
-
-  await page.click('#cifrar');
-  assert.equal(await status(page), ' Está ya -CIFRADO- el mensaje !!! ');
-  await page.click('#descifrar');
-  assert.equal(await status(page), ' _MENSAJE_DESCIFRADO_  !!! ');
-  // The pass leaves out tabs, as it leaves out every control but the line break.
-  assert.deepEqual(await memoBytes(page), toBytes('Nos vemos mañanaen la estación.\r\n¿A las 9? ¡Sí! ?\r\n'));
-
-  await page.click('#filtrar');
-  // The filter shows its working message for one paint first; on a busy
-  // machine that paint may not have passed yet when the click returns.
-  await page.waitForFunction(() => !document.querySelector('#avisos').value.startsWith(' Filtrando'));
-  assert.equal(await status(page), ' Ya se ha Filtrado Texto ASCII !!! ');
-  assert.equal(await page.inputValue('#memo'), 'Nos vemos mananaen la estacion.\nA las 9? Si! ?\n');
-
-  await page.click('#borrar');
-  assert.deepEqual(
-    [await page.inputValue('#memo'), await status(page), await page.inputValue('#clave'), await page.inputValue('#clon')],
-    ['', '', '  ?', '6038172945'],
-  );
-  await page.click('#cifrar');
-  assert.equal(await status(page), ' No hay Texto a procesar !!! ');
-
-  // Storage and connections: nothing kept, and the policy stops a fetch
-  // before it leaves (and says so on the console, as it would say of any
-  // fetch the page tried itself).
-  assert.deepEqual(errors, []);
-  const kept = await page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
-  assert.deepEqual(kept, ['', 0, 0]);
-  const fetched = await page.evaluate(() =>
-    fetch('http://127.0.0.1:9/').then(() => 'fetched', (error) => `refused: ${error.name}`));
-  assert.equal(fetched, 'refused: TypeError');
-  expectNoNetwork(requests);
-  assert.equal(errors.length, 2);
-  assert.deepEqual(errors.filter((e) => !e.includes("'http://127.0.0.1:9/'") && !e.includes(' http://127.0.0.1:9/.')), []);
-  await context.close();
-});
-
-test('documents open as the window reads them and save as Windows-1252 with CR LF', async () => {
-  const { context, page, requests } = await openPage();
-  await page.setInputFiles('#abrir-documento', {
-    name: 'carta.txt', mimeType: 'text/plain', buffer: Buffer.from('Querida Ñusta:\nte espero → allí.\r\nAdiós', 'utf8'),
-  });
-  await page.waitForFunction(() => document.querySelector('#memo').value !== '');
-  assert.equal(await page.inputValue('#memo'), 'Querida Ñusta:\nte espero ? allí.\nAdiós');
-  assert.equal(await status(page), ' Leído como UTF-8: 1 caracteres cambiados por ? ');
-  assert.equal(await page.inputValue('#clave'), '  ?');
-
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#guardar')]);
-  assert.equal(download.suggestedFilename(), 'carta.txt');
-  const saved = readFileSync(await download.path());
-  assert.deepEqual(saved, toBytes('Querida Ñusta:\r\nte espero ? allí.\r\nAdiós'));
-  assert.equal(await status(page), ' Recordar no olvidar la clave!!! ');
-  expectNoNetwork(requests);
-  await context.close();
-});
-
-test('a 1 MiB document opened and enciphered in the page is what sigilero-cli makes, and deciphers alike', async () => {
-  const { context, page } = await openPage();
-  // A long letter with every kind of line break, tabs and the accents that
-  // the cipher always gives back, in Windows-1252, ending in a letter (so
-  // that nothing is trimmed off).
-  const rnd = randomSource(31);
-  const words = ['Querida', 'mañana', 'estación', 'café', 'Ñandú', '¿Qué?', '¡Vale!', 'pingüino',
-    'Árbol', 'a', 'las', '9.30', 'él', 'tú', '€', 'ÉXITO', 'calle 7', '\t'];
-  const breaks = ['\r\n', '\n', '\r', '\r\n\r\n', '\n\r'];
-  let letter = '';
-  while (letter.length < 1 << 20) letter += rnd.pick(words) + (rnd.int(9) === 0 ? rnd.pick(breaks) : ' ');
-  const file = toBytes(`${letter.slice(0, (1 << 20) - 1)}z`);
-  await page.setInputFiles('#abrir-documento', { name: 'larga.txt', mimeType: 'text/plain', buffer: file });
-  await page.waitForFunction(() => document.querySelector('#memo').value !== '');
-  await page.fill('#clave', 'Ab3dE');
-  const key = { SIGILERO_KEY: 'Ab3dE', SIGILERO_CLONE: '6038172945' };
-
-  await page.click('#cifrar');
-  await page.waitForFunction(() => document.querySelector('#avisos').value === ' _MENSAJE_CIFRADO_  !!! ');
-  const cipher = cli(['encipher'], file, key);
-  assert.ok((await memoBytes(page)).equals(cipher), 'the page\'s cipher text is sigilero-cli\'s');
-
-  await page.click('#descifrar');
-  await page.waitForFunction(() => document.querySelector('#avisos').value === ' _MENSAJE_DESCIFRADO_  !!! ');
-  assert.ok((await memoBytes(page)).equals(cli(['decipher'], cipher, key)), 'the page deciphers as sigilero-cli');
-  await context.close();
-});
-
-test('a key book saved by the desktop opens, and an entry goes to the message in two steps', async () => {
-  const book = desktopBook('K3Y9Z', [
-    [1, 'Ana', '6210889350', 'C1VhE', 'Madrid, martes'],
-    [3, 'Zoe', '0123456789', '47213', 'x'],
-  ]);
-  assert.ok(book.length > 50);
-
-  const { context, page, requests, errors } = await openPage({ width: 360, height: 780 });
-  await page.click('#abrir-libro');
-  assert.equal(await bookMessage(page), 'Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno.');
-  await page.setInputFiles('#archivo-libro', { name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: book });
-  assert.equal(await page.textContent('#archivo-libro-nombre'), 'Safety_Copy.txt');
-  await page.click('#clave-acceso');
-  await page.keyboard.type('k3y9a');
-  assert.equal(await page.inputValue('#clave-acceso'), 'K3Y9A');
-  await page.click('#abrir-libro');
-  await page.waitForFunction(() => document.querySelector('#libro-aviso').value.includes('Clave'));
-  assert.equal(await bookMessage(page), '                   _Clave Incorrecta !!!');
-  assert.equal(await page.isHidden('#libro'), true);
-  // A book clone the cipher cannot convert is an error, told once: in the
-  // error line, as the window's error report; the message line keeps its text.
-  await page.fill('#clon-libro', '0000000000');
-  await page.fill('#clave-acceso', 'K3Y9Z');
-  await page.click('#abrir-libro');
-  await page.waitForSelector('#libro-error:not([hidden])');
-  assert.equal(await bookError(page), "'' is not a valid integer value");
-  assert.equal(await bookMessage(page), '                   _Clave Incorrecta !!!');
-  assert.equal(await page.isHidden('#libro'), true);
-  await page.fill('#clon-libro', '5172093846');
-
-  await page.fill('#clave-acceso', 'K3Y9Z');
-  await page.click('#abrir-libro');
-  await page.waitForSelector('.entry');
-  assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
-  assert.deepEqual(await page.$$eval('[role="tab"]', (tabs) => tabs.map((t) => t.textContent)), [
-    ' 001', ' 002', ' 003', ' 004', ' 005', ' 006', ' 007',
-  ]);
-  assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid, martes']);
-  // The arrow keys go round the pages, as the window's notebook does.
-  await page.focus('#pestana-1');
-  await page.keyboard.press('ArrowLeft');
-  assert.equal(await page.getAttribute('#pestana-7', 'aria-selected'), 'true');
-  await page.click('#pestana-3');
-  await page.getByRole('button', { name: /^Zoe: clon 0123456789, clave 47213/ }).click();
-  assert.deepEqual(
-    await Promise.all(['#nombre', '#clon-entrada', '#clave-entrada', '#observ'].map((f) => page.inputValue(f))),
-    ['Zoe', '0123456789', '47213', 'x'],
-  );
-  // Nothing goes to the message before the confirm.
-  await page.click('#enviar');
-  assert.equal(await page.textContent('#entrar'), 'Clon y Clave al Sigilero');
-  assert.deepEqual([await page.inputValue('#nombre'), await page.inputValue('#observ')], ['', '']);
-  assert.equal(await page.inputValue('#clon'), '6038172945');
-  await page.click('#entrar');
-  assert.deepEqual([await page.inputValue('#clon'), await page.inputValue('#clave')], ['0123456789', '47213']);
-  assert.equal(await page.isDisabled('#entrar'), true);
-
-  // A phone's width: nothing wider than the screen.
-  const width = await page.evaluate(() => document.documentElement.scrollWidth);
-  assert.ok(width <= 360, `the page is ${width} px wide on a 360 px screen`);
-  await page.screenshot({ path: join(shots, 'phone.png'), fullPage: true });
-  expectNoNetwork(requests);
-  assert.deepEqual(errors, []);
-  await context.close();
-});
-
-test('a key book kept in the page: added, changed, deleted, saved and read back', async () => {
-  const { context, page, requests, errors } = await openPage({ width: 390, height: 844 });
-  await page.fill('#clave-acceso', 'K3Y9Z');
-  await page.click('#nueva-lista');
-  assert.equal(await page.getAttribute('#pestana-1', 'aria-selected'), 'true');
-  assert.deepEqual(await page.$$eval('#entradas li', (l) => l.map((e) => e.textContent)), ['(vacía)']);
-
-  // An add: the fields show the book's form (accents made plain) once armed,
-  // and the line goes to the end of the page, out of order.
-  await page.click('#anadir');
-  await fillEntry(page, ['Zoe', '0123456789', '47213', 'x']);
-  assert.equal(await page.textContent('#entrar'), 'Añadir Datos');
-  await page.click('#entrar');
-  await fillEntry(page, ['Ñandú', '1234567890', 'Ab3dÉ', 'Mañana, señal']);
-  await page.click('#anadir');
-  assert.deepEqual(
-    await Promise.all(['#nombre', '#clave-entrada', '#observ'].map((f) => page.inputValue(f))),
-    ['Nandu', 'Ab3dE', 'Manana, senal'],
-  );
-  await page.click('#entrar');
-  assert.deepEqual(await shownEntries(page), [
-    'Zoe        0123456789 47213 x', 'Nandu      1234567890 Ab3dE Manana, senal',
-  ]);
-  // The fields' lengths are the entry line's columns.
-  assert.deepEqual(
-    await Promise.all(['#nombre', '#clon-entrada', '#clave-entrada', '#observ'].map((f) =>
-      page.$eval(f, (e) => e.maxLength))),
-    [10, 10, 5, 22],
-  );
-
-  // What the book could not give back is refused, with the window's words.
-  await page.click('#anadir');
-  await fillEntry(page, ['¿Quién?', '', '', '']);
-  await page.click('#entrar');
-  assert.equal(await bookError(page),
-    'El libro no puede guardar esta entrada: no admite «¿». Guarda las letras con acento, ' +
-    'diéresis, tilde o cedilla sin ellos, y de los demás caracteres solo los ASCII.');
-  assert.equal((await shownEntries(page)).length, 2);
-  await page.click('#reset');
-
-  // A change keeps the line's place; a delete with none chosen says so.
-  await page.getByRole('button', { name: /^Zoe:/ }).click();
-  await page.click('#cambiar');
-  await page.fill('#observ', 'prima');
-  await page.click('#entrar');
-  assert.deepEqual(await shownEntries(page), [
-    'Zoe        0123456789 47213 prima', 'Nandu      1234567890 Ab3dE Manana, senal',
-  ]);
-  // A page picked: the edit buttons on, no entry chosen.
-  await page.click('#pestana-1');
-  await fillEntry(page, ['x', '', '', '']);
-  await page.click('#borrar-entrada');
-  await page.click('#entrar');
-  assert.equal(await bookError(page),
-    'Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna elegida.');
-  await page.getByRole('button', { name: /^Nandu:/ }).click();
-  await page.click('#borrar-entrada');
-  await page.click('#entrar');
-  assert.deepEqual(await shownEntries(page), ['Zoe        0123456789 47213 prima']);
-  await page.click('#pestana-7');
-  await page.click('#anadir');
-  await fillEntry(page, ['Ana', '6210889350', 'C1VhE', 'Madrid']);
-  await page.click('#entrar');
-
-  // Leaving asks while the changes are only in the page.
-  const leave = [];
-  const asked = new Promise((resolve) => {
-    page.on('dialog', async (dialog) => {
-      leave.push(dialog.type());
-      await dialog.dismiss();
-      resolve();
-    });
-  });
-  await page.close({ runBeforeUnload: true });
-  // The question arrives on its own; a page that never asks fails here.
-  await Promise.race([asked, new Promise((resolve) => setTimeout(resolve, 10000))]);
-  assert.deepEqual(leave, ['beforeunload']);
-  assert.equal(page.isClosed(), false);
-  page.removeAllListeners('dialog');
-
-  const saved = await downloadOf(page, '#guardar-libro');
-  assert.equal(saved.name, 'Safety_Copy.txt');
-  const path = join(home, 'page-book.txt');
-  writeFileSync(path, saved.bytes);
-  assert.equal(
-    cli(['book', 'list', '--access-key', 'K3Y9Z', '--file', path]).toString(),
-    '1\tZoe\t0123456789\t47213\tprima\n7\tAna\t6210889350\tC1VhE\tMadrid\n',
-  );
-
-  // A new access key: the same checks as the access button, and the
-  // window's question before the book is sealed under it.
-  await page.fill('#clave-acceso', 'NUEV0');
-  await page.click('#abrir-libro');
-  assert.equal(await bookMessage(page), '                    _Cambio de clave !!!');
-  const questions = [];
-  page.once('dialog', async (dialog) => {
-    questions.push(dialog.message());
-    await dialog.accept();
-  });
-  const renewed = await downloadOf(page, '#guardar-libro');
-  assert.deepEqual(questions, [
-    'El libro se cifrará con la nueva clave de acceso «NUEV0». Sin ella no podrá volver a abrirlo. ¿Salvar el libro?',
-  ]);
-  writeFileSync(path, renewed.bytes);
-  assert.match(cli(['book', 'list', '--access-key', 'NUEV0', '--file', path]).toString(), /^1\tZoe/);
-  // Saved: leaving asks nothing now, and nothing was kept in the browser.
-  const kept = await page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
-  assert.deepEqual(kept, ['', 0, 0]);
-  // The page closes, or asks first (and stays, the question dismissed).
-  const closed = Promise.race([
-    page.waitForEvent('close').then(() => 'closed'),
-    page.waitForEvent('dialog').then(async (dialog) => {
-      await dialog.dismiss();
-      return `asked: ${dialog.type()}`;
-    }),
-  ]);
-  await page.close({ runBeforeUnload: true });
-  assert.equal(await closed, 'closed');
-
-  // The saved book opens again in a fresh page, each page sorted.
-  const again = await openPage();
-  await again.page.setInputFiles('#archivo-libro', { name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: renewed.bytes });
-  await again.page.fill('#clave-acceso', 'NUEV0');
-  await again.page.click('#abrir-libro');
-  await again.page.waitForSelector('.entry');
-  assert.deepEqual(await shownEntries(again.page), ['Zoe        0123456789 47213 prima']);
-  expectNoNetwork(requests);
-  assert.deepEqual([...errors, ...again.errors], []);
-  await again.context.close();
-  await context.close();
-});
-
-test('files dropped on the page open in the page', async () => {
-  const { context, page, errors } = await openPage();
-  // A letter written on Windows: Windows-1252, CR LF and a tab.
-  const letter = toBytes('Querida Ñusta:\r\n\tnos vemos mañana en la estación.\r\n');
-  assert.equal(await dropFile(page, '#memo', 'carta.txt', letter), true);
-  await page.waitForFunction(() => document.querySelector('#memo').value !== '');
-  assert.equal(await page.inputValue('#memo'), 'Querida Ñusta:\n\tnos vemos mañana en la estación.\n');
-  assert.equal(await page.inputValue('#clave'), '  ?');
-
-  // Typed text is not lost without a question: Cancelar keeps it.
-  await page.click('#memo');
-  await page.keyboard.press('End');
-  await page.keyboard.type('Un abrazo.');
-  const typed = await page.inputValue('#memo');
-  const second = Buffer.from('Segunda carta\nen UTF-8: ¡olé!', 'utf8');
-  await dropFile(page, '#memo', 'l2.txt', second);
-  await page.waitForSelector('#pregunta[open]');
-  assert.equal(await page.textContent('#pregunta-texto'), '¿Salvar el texto actual antes de traer otro?');
-  await page.click('#pregunta button[value="cancelar"]');
-  assert.equal(await page.inputValue('#memo'), typed);
-  await dropFile(page, '#memo', 'l2.txt', second);
-  await page.waitForSelector('#pregunta[open]');
-  await page.keyboard.press('Escape');
-  await page.waitForSelector('#pregunta:not([open])', { state: 'attached' });
-  assert.equal(await page.inputValue('#memo'), typed);
-  // Salvar downloads the text, then opens the new file.
-  await dropFile(page, '#memo', 'l2.txt', second);
-  await page.waitForSelector('#pregunta[open]');
-  const [download] = await Promise.all([
-    page.waitForEvent('download'), page.click('#pregunta button[value="salvar"]'),
-  ]);
-  assert.equal(download.suggestedFilename(), 'carta.txt');
-  assert.deepEqual(readFileSync(await download.path()), toBytes(typed.replace(/\n/g, '\r\n')));
-  await page.waitForFunction(() => document.querySelector('#memo').value.startsWith('Segunda'));
-  assert.equal(await status(page), ' Leído como UTF-8 ');
-  // Text that came from a file asks nothing.
-  await dropFile(page, '#memo', 'carta.txt', letter);
-  await page.waitForFunction(() => document.querySelector('#memo').value.startsWith('Querida'));
-  assert.equal(await page.isVisible('#pregunta'), false);
-
-  // Anywhere else a dropped file does nothing, and the browser does not
-  // open it either.
-  const before = await page.inputValue('#memo');
-  assert.equal(await dropFile(page, 'h1', 'otra.txt', second), true);
-  assert.equal(await dropFile(page, '#clave', 'otra.txt', second), true);
-  assert.equal(await page.inputValue('#memo'), before);
-  assert.equal(await page.inputValue('#clave'), '  ?');
-
-  // A key-book file dropped on the key book opens as "Abrir libro de claves".
-  const book = desktopBook('K3Y9Z', [[2, 'Ana', '6210889350', 'C1VhE', 'Madrid']]);
-  await page.fill('#clave-acceso', 'K3Y9Z');
-  assert.equal(await dropFile(page, '#titulo-libro', 'Safety_Copy.txt', book), true);
-  await page.waitForFunction(() => document.querySelector('#libro-aviso').value !== '');
-  assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
-  await page.click('#pestana-2');
-  assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid']);
-  assert.equal(context.pages().length, 1);
-  assert.deepEqual(errors, []);
-  await context.close();
-});
-
-test('a key book cut short says it is damaged and shows what could be read', async () => {
-  const sound = 'K3Y9Z\r\n~~~\r\nAna        6210889350 C1VhE Madrid\r\nZoe        0123456789 47213 x\r\n'
-    + '~~~\r\nNico       1111111111 zzzzz\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^';
-  const cases = [
-    { name: 'end line gone', text: sound.slice(0, sound.lastIndexOf('\r\n^^^^')), page2: ['Nico       1111111111 zzzzz'] },
-    { name: 'page cut mid-line', text: sound.slice(0, sound.indexOf('Nico') + 13), page2: ['Nico       11'] },
-  ];
-  const { context, page, errors } = await openPage();
-  for (const c of cases) {
-    await page.reload();
-    await page.waitForSelector('html[data-ready="true"]');
-    await page.setInputFiles('#archivo-libro', {
-      name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: bookOfText('K3Y9Z', c.text),
-    });
-    await page.fill('#clave-acceso', 'K3Y9Z');
-    await page.click('#abrir-libro');
-    await page.waitForSelector('.entry');
-    assert.equal(await bookMessage(page), 'El libro de claves está dañado.', c.name);
-    assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid', 'Zoe        0123456789 47213 x'], c.name);
-    await page.click('#pestana-2');
-    assert.deepEqual(await shownEntries(page), c.page2, c.name);
+// The words of each sheet of a PDF, where they stand (in points from the
+// sheet's top left), as poppler's pdftotext finds them.
+function sheetsOf(pdf) {
+  const file = join(home, 'printed.pdf');
+  writeFileSync(file, pdf);
+  const run = spawnSync('pdftotext', ['-bbox', file, '-'], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  const sheets = [];
+  for (const [, tag, attributes, text] of run.stdout.matchAll(/<(page|word)([^>]*)>([^<]*)/g)) {
+    const number = (name) => Number(attributes.match(new RegExp(`${name}="([^"]+)"`))[1]);
+    if (tag === 'page') sheets.push({ width: number('width'), height: number('height'), words: [] });
+    else {
+      sheets.at(-1).words.push({
+        text: text.replace(/&amp;/g, '&').replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"'),
+        xMin: number('xMin'), yMin: number('yMin'), xMax: number('xMax'), yMax: number('yMax'),
+      });
+    }
   }
-  // The sound book still opens as sound.
-  await page.reload();
-  await page.waitForSelector('html[data-ready="true"]');
-  await page.setInputFiles('#archivo-libro', {
-    name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: bookOfText('K3Y9Z', sound),
-  });
-  await page.fill('#clave-acceso', 'K3Y9Z');
-  await page.click('#abrir-libro');
-  await page.waitForSelector('.entry');
-  assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
-  assert.deepEqual(errors, []);
-  await context.close();
-});
+  return sheets;
+}
+// The least margin a sheet keeps on each side: 15 mm, in points.
+const MARGIN = (15 / 25.4) * 72;
 
-// Whether closing the page asks first (the question dismissed: the page
-// stays) or the page closes.
-async function closeAsks(page) {
-  const closed = Promise.race([
-    page.waitForEvent('close').then(() => false),
-    page.waitForEvent('dialog').then(async (dialog) => {
-      await dialog.dismiss();
-      return dialog.type() === 'beforeunload';
-    }),
-  ]);
-  await page.close({ runBeforeUnload: true });
-  return closed;
+// The page served over http from this machine, as from any static server.
+async function serve(bytes) {
+  const server = createServer((request, response) => {
+    if (request.url === '/sigilero.html') {
+      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+      response.end(bytes);
+    } else {
+      response.writeHead(404, { 'content-type': 'text/plain' });
+      response.end('not found');
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/sigilero.html`, close: () => server.close() };
 }
 
-test('a message typed and not saved is not lost to a closed page without a question', async () => {
-  const { context, page, errors } = await openPage();
-  await page.click('#memo');
-  await page.keyboard.type('Nos vemos mañana en la estación.');
-  assert.equal(await closeAsks(page), true);
-  assert.equal(page.isClosed(), false);
-  // Enciphered and not saved: still only in the page.
-  await page.fill('#clave', 'Ab3dE');
-  await page.click('#cifrar');
-  assert.equal(await status(page), ' _MENSAJE_CIFRADO_  !!! ');
-  assert.equal(await closeAsks(page), true);
-  // Saved: the download holds it, and the page closes without asking.
-  await downloadOf(page, '#guardar');
-  assert.deepEqual(errors, []);
-  assert.equal(await closeAsks(page), false);
-  await context.close();
-});
+for (const engine of chosenEngines()) {
+  describe(engine, () => {
+    let browser;
+    before(async () => {
+      browser = await launch(engine);
+    });
+    after(async () => {
+      await browser?.close();
+    });
 
-test('downloads are named for what they hold', async () => {
-  const { context, page, errors } = await openPage();
-  await page.fill('#memo', 'Nos vemos mañana en la estación.');
-  await page.fill('#clave', 'Ab3dE');
-  await page.click('#cifrar');
-  assert.equal((await downloadOf(page, '#guardar')).name, 'mensaje-cifrado.txt');
+    // A test of the page: `open(viewport, url)` opens a fresh page (and
+    // profile) that records every request it makes, every uncaught error
+    // and every console message (its policy's reports included). Each page
+    // is closed at the end, and what its driver could not do is said.
+    const pageTest = (name, body) =>
+      test(name, async (t) => {
+        const pages = [];
+        const open = async (viewport = { width: 1000, height: 1100 }, url = pageUrl) => {
+          const page = await browser.newPage({ viewport, url });
+          pages.push(page);
+          return page;
+        };
+        try {
+          await body(open, t);
+        } finally {
+          for (const page of pages) {
+            for (const note of page.notes) t.diagnostic(note);
+            await page.close().catch(() => {});
+          }
+        }
+      });
 
-  await page.setInputFiles('#abrir-documento', {
-    name: 'l2.txt', mimeType: 'text/plain', buffer: toBytes('Hola, ¿qué tal?\r\nBien.'),
-  });
-  await page.waitForFunction(() => document.querySelector('#memo').value.startsWith('Hola'));
-  assert.equal((await downloadOf(page, '#guardar')).name, 'l2.txt');
-  await page.fill('#clave', 'Ab3dE');
-  await page.click('#cifrar');
-  const cipher = await downloadOf(page, '#guardar');
-  assert.equal(cipher.name, 'l2-cifrado.txt');
-  assert.deepEqual(cipher.bytes, await memoBytes(page));
-  await page.click('#descifrar');
-  assert.equal((await downloadOf(page, '#guardar')).name, 'l2-descifrado.txt');
-  await page.click('#memo');
-  await page.keyboard.type('x');
-  assert.equal((await downloadOf(page, '#guardar')).name, 'l2.txt');
-  assert.deepEqual(errors, []);
-  await context.close();
-});
+    pageTest('a message enciphered in the page is what sigilero-cli makes, and comes back', async (open) => {
+      const page = await open();
+      assert.equal(await page.inputValue('#clon'), '6038172945');
 
-test('a clean start under the policy, and Spanish file choosers', async () => {
-  const { context, page, errors } = await openPage({ width: 390, height: 844 });
-  assert.deepEqual(errors, []);
-  const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
-  assert.match(policy, /default-src 'none'/);
-  assert.match(policy, /connect-src 'none'/);
-  assert.doesNotMatch(policy, /unsafe-inline|data:/);
+      await page.click('#memo');
+      await page.keyboard.type('Nos vemos mañana\ten la estación.');
+      await page.keyboard.press('Enter');
+      await page.keyboard.type('¿A las 9? ¡Sí! 😀');
+      assert.equal(await page.inputValue('#memo'), 'Nos vemos mañana\ten la estación.\n¿A las 9? ¡Sí! ?');
+      await page.fill('#clave', 'Ab3dE');
+      await page.fill('#clon', '');
+      await page.click('#clon');
+      await page.keyboard.type('12x');
+      assert.equal(await status(page), ' Solo caracteres numéricos !!! ');
+      await page.keyboard.type('34567890');
+      assert.equal(await page.inputValue('#clon'), '1234567890');
 
-  // The choosers are Spanish buttons over the browser's own chooser.
-  for (const [input, caption] of [['#abrir-documento', 'Abrir documento'], ['#archivo-libro', 'Elegir archivo…']]) {
-    const button = page.locator(`label.file-button[for="${input.slice(1)}"]`);
-    assert.equal(await button.textContent(), caption);
-    assert.equal(await button.isVisible(), true);
-    const box = await page.locator(input).boundingBox();
-    assert.ok(box.width <= 1 && box.height <= 1, `${input} shows the native button`);
-    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), button.click()]);
-    assert.equal(chooser.element() !== null, true);
-  }
-  const names = await page.$$eval('input[type="file"]', (inputs) =>
-    inputs.map((i) => [...i.labels].map((l) => l.textContent.trim()).join(' ')));
-  assert.deepEqual(names, ['Abrir documento', 'Archivo del libro Elegir archivo…']);
-  await page.getByLabel('Archivo del libro').setInputFiles({ name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: Buffer.from('x') });
-  assert.equal(await page.textContent('#archivo-libro-nombre'), 'Safety_Copy.txt');
-  assert.deepEqual(errors, []);
-  await context.close();
-});
+      const message = await memoBytes(page);
+      await page.click('#cifrar');
+      assert.equal(await status(page), ' _MENSAJE_CIFRADO_  !!! ');
+      assert.equal(await page.inputValue('#clave'), 'Ab3dE');
+      const cipher = await memoBytes(page);
+      const expected = cli(['encipher'], message, { SIGILERO_KEY: 'Ab3dE', SIGILERO_CLONE: '1234567890' });
+      assert.deepEqual(cipher, expected);
 
-test('the print has the window\'s lines and blocks, through the browser\'s print', async () => {
-  const { context, page, errors } = await openPage();
-  await page.evaluate(() => {
-    window.printed = 0;
-    window.print = () => ++window.printed;
-  });
-  await page.fill('#memo', '  \n\t ');
-  await page.click('#imprimir');
-  assert.equal(await status(page), ' No hay texto para Imprimir !!! ');
-  assert.equal(await page.evaluate(() => window.printed), 0);
+      await page.click('#cifrar');
+      assert.equal(await status(page), ' Está ya -CIFRADO- el mensaje !!! ');
+      await page.click('#descifrar');
+      assert.equal(await status(page), ' _MENSAJE_DESCIFRADO_  !!! ');
+      // The pass leaves out tabs, as it leaves out every control but the line break.
+      assert.deepEqual(await memoBytes(page), toBytes('Nos vemos mañanaen la estación.\r\n¿A las 9? ¡Sí! ?\r\n'));
 
-  const lines = Array.from({ length: 61 }, (_, i) => `Línea ${i + 1} del mensaje, señal ${i % 7}`);
-  await page.fill('#memo', `${lines.join('\n')}\n`);
-  await page.click('#imprimir');
-  assert.equal(await page.evaluate(() => window.printed), 1);
-  const printed = (await page.textContent('#impresion')).split('\n');
-  const margin = ' '.repeat(12);
-  assert.deepEqual(printed, [
-    ...Array(9).fill(''), ...lines.slice(0, 59).map((l) => margin + l), ...Array(4).fill(''),
-    ...lines.slice(59).map((l) => margin + l), '',
-  ]);
-  // On paper only the printed lines show, in pages the browser fills.
-  await page.emulateMedia({ media: 'print' });
-  assert.deepEqual(
-    [await page.isVisible('#impresion'), await page.isVisible('main'), await page.isVisible('header')],
-    [true, false, false],
-  );
-  const pdf = (await page.pdf({ format: 'A4' })).toString('latin1');
-  assert.ok((pdf.match(/\/Type\s*\/Page[^s]/g) ?? []).length >= 2);
-  assert.deepEqual(errors, []);
-  await context.close();
-});
+      await page.click('#filtrar');
+      // The filter shows its working message for one paint first; on a busy
+      // machine that paint may not have passed yet when the click returns.
+      await page.waitForFunction(() => !document.querySelector('#avisos').value.startsWith(' Filtrando'));
+      assert.equal(await status(page), ' Ya se ha Filtrado Texto ASCII !!! ');
+      assert.equal(await page.inputValue('#memo'), 'Nos vemos mananaen la estacion.\nA las 9? Si! ?\n');
 
-test('every control has a label, and the page as a user sees it', async () => {
-  const { context, page } = await openPage();
-  const unlabelled = await page.$$eval('input, textarea', (controls) =>
-    controls.filter((c) => c.labels.length === 0).map((c) => c.id));
-  assert.deepEqual(unlabelled, []);
-  await page.fill('#memo', 'Hola, mañana a las 9.\n¿Quién? ¡Ñandú!');
-  await page.fill('#clave', 'Ab3dE');
-  await page.click('#cifrar');
-  await page.screenshot({ path: join(shots, 'desktop.png'), fullPage: true });
-  await context.close();
-});
+      await page.click('#borrar');
+      assert.deepEqual(
+        [await page.inputValue('#memo'), await status(page), await page.inputValue('#clave'), await page.inputValue('#clon')],
+        ['', '', '  ?', '6038172945'],
+      );
+      await page.click('#cifrar');
+      assert.equal(await status(page), ' No hay Texto a procesar !!! ');
 
-test('a long text shows the processing message while it is enciphered', async () => {
-  const { context, page } = await openPage();
-  // Long enough to be shown as being worked on (as if pasted).
-  await page.$eval('#memo', (memo) => {
-    memo.value = 'Una línea larga de un mensaje largo.\n'.repeat(600);
-  });
-  await page.fill('#clave', 'Ab3dE');
-  await page.evaluate(() => {
-    window.shown = [];
-    const avisos = document.querySelector('#avisos');
-    new MutationObserver(() => window.shown.push(avisos.value)).observe(avisos, {
-      childList: true, characterData: true, subtree: true,
+      // Storage and connections: nothing kept, and the policy stops a fetch
+      // before it leaves (and says so on the console, as it would say of any
+      // fetch the page tried itself).
+      assert.deepEqual(page.errors, []);
+      const kept = await page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
+      assert.deepEqual(kept, ['', 0, 0]);
+      const fetched = await page.evaluate(() =>
+        fetch('http://127.0.0.1:9/').then(() => 'fetched', (error) => `refused: ${error.name}`));
+      assert.equal(fetched, 'refused: TypeError');
+      await expectNoNetwork(page);
+      // Each engine says it in its own words, but only of that address.
+      // (The message may come a moment after the refusal.)
+      const end = Date.now() + 5000;
+      while (page.errors.length === 0 && Date.now() < end) await new Promise((resolve) => setTimeout(resolve, 50));
+      await page.evaluate(() => 0);
+      const said = page.errors;
+      if (engine === 'chromium') assert.equal(said.length, 2);
+      assert.ok(said.length >= 1, 'the refusal is said on the console');
+      assert.deepEqual(said.filter((e) => !e.includes('http://127.0.0.1:9/')), []);
+      });
+
+    pageTest('documents open as the window reads them and save as Windows-1252 with CR LF', async (open) => {
+      const page = await open();
+      await page.setInputFiles('#abrir-documento', {
+        name: 'carta.txt', mimeType: 'text/plain', buffer: Buffer.from('Querida Ñusta:\nte espero → allí.\r\nAdiós', 'utf8'),
+      });
+      await page.waitForFunction(() => document.querySelector('#memo').value !== '');
+      assert.equal(await page.inputValue('#memo'), 'Querida Ñusta:\nte espero ? allí.\nAdiós');
+      assert.equal(await status(page), ' Leído como UTF-8: 1 caracteres cambiados por ? ');
+      assert.equal(await page.inputValue('#clave'), '  ?');
+
+      const download = await page.downloadOf('#guardar');
+      assert.equal(download.name, 'carta.txt');
+      assert.deepEqual(download.bytes, toBytes('Querida Ñusta:\r\nte espero ? allí.\r\nAdiós'));
+      assert.equal(await status(page), ' Recordar no olvidar la clave!!! ');
+      await expectNoNetwork(page);
+      });
+
+    pageTest('a 1 MiB document opened and enciphered in the page is what sigilero-cli makes, and deciphers alike', async (open) => {
+      const page = await open();
+      // A long letter with every kind of line break, tabs and the accents that
+      // the cipher always gives back, in Windows-1252, ending in a letter (so
+      // that nothing is trimmed off).
+      const rnd = randomSource(31);
+      const words = ['Querida', 'mañana', 'estación', 'café', 'Ñandú', '¿Qué?', '¡Vale!', 'pingüino',
+        'Árbol', 'a', 'las', '9.30', 'él', 'tú', '€', 'ÉXITO', 'calle 7', '\t'];
+      const breaks = ['\r\n', '\n', '\r', '\r\n\r\n', '\n\r'];
+      let letter = '';
+      while (letter.length < 1 << 20) letter += rnd.pick(words) + (rnd.int(9) === 0 ? rnd.pick(breaks) : ' ');
+      const file = toBytes(`${letter.slice(0, (1 << 20) - 1)}z`);
+      await page.setInputFiles('#abrir-documento', { name: 'larga.txt', mimeType: 'text/plain', buffer: file });
+      await page.waitForFunction(() => document.querySelector('#memo').value !== '');
+      await page.fill('#clave', 'Ab3dE');
+      const key = { SIGILERO_KEY: 'Ab3dE', SIGILERO_CLONE: '6038172945' };
+
+      await page.click('#cifrar');
+      await page.waitForFunction(() => document.querySelector('#avisos').value === ' _MENSAJE_CIFRADO_  !!! ');
+      const cipher = cli(['encipher'], file, key);
+      assert.ok((await memoBytes(page)).equals(cipher), 'the page\'s cipher text is sigilero-cli\'s');
+
+      await page.click('#descifrar');
+      await page.waitForFunction(() => document.querySelector('#avisos').value === ' _MENSAJE_DESCIFRADO_  !!! ');
+      assert.ok((await memoBytes(page)).equals(cli(['decipher'], cipher, key)), 'the page deciphers as sigilero-cli');
+      });
+
+    pageTest('a key book saved by the desktop opens, and an entry goes to the message in two steps', async (open) => {
+      const book = desktopBook('K3Y9Z', [
+        [1, 'Ana', '6210889350', 'C1VhE', 'Madrid, martes'],
+        [3, 'Zoe', '0123456789', '47213', 'x'],
+      ]);
+      assert.ok(book.length > 50);
+
+      const page = await open({ width: 360, height: 780 });
+      await page.click('#abrir-libro');
+      assert.equal(await bookMessage(page), 'Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno.');
+      await page.setInputFiles('#archivo-libro', { name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: book });
+      assert.equal(await page.textContent('#archivo-libro-nombre'), 'Safety_Copy.txt');
+      await page.click('#clave-acceso');
+      await page.keyboard.type('k3y9a');
+      assert.equal(await page.inputValue('#clave-acceso'), 'K3Y9A');
+      await page.click('#abrir-libro');
+      await page.waitForFunction(() => document.querySelector('#libro-aviso').value.includes('Clave'));
+      assert.equal(await bookMessage(page), '                   _Clave Incorrecta !!!');
+      assert.equal(await page.isHidden('#libro'), true);
+      // A book clone the cipher cannot convert is an error, told once: in the
+      // error line, as the window's error report; the message line keeps its text.
+      await page.fill('#clon-libro', '0000000000');
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await page.click('#abrir-libro');
+      await page.waitForSelector('#libro-error:not([hidden])');
+      assert.equal(await bookError(page), "'' is not a valid integer value");
+      assert.equal(await bookMessage(page), '                   _Clave Incorrecta !!!');
+      assert.equal(await page.isHidden('#libro'), true);
+      await page.fill('#clon-libro', '5172093846');
+
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await page.click('#abrir-libro');
+      await page.waitForSelector('.entry');
+      assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
+      assert.deepEqual(await page.$$eval('[role="tab"]', (tabs) => tabs.map((t) => t.textContent)), [
+        ' 001', ' 002', ' 003', ' 004', ' 005', ' 006', ' 007',
+      ]);
+      assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid, martes']);
+      // The arrow keys go round the pages, as the window's notebook does.
+      await page.focus('#pestana-1');
+      await page.keyboard.press('ArrowLeft');
+      assert.equal(await page.getAttribute('#pestana-7', 'aria-selected'), 'true');
+      await page.click('#pestana-3');
+      await page.clickButton(/^Zoe: clon 0123456789, clave 47213/);
+      assert.deepEqual(
+        await Promise.all(['#nombre', '#clon-entrada', '#clave-entrada', '#observ'].map((f) => page.inputValue(f))),
+        ['Zoe', '0123456789', '47213', 'x'],
+      );
+      // Nothing goes to the message before the confirm.
+      await page.click('#enviar');
+      assert.equal(await page.textContent('#entrar'), 'Clon y Clave al Sigilero');
+      assert.deepEqual([await page.inputValue('#nombre'), await page.inputValue('#observ')], ['', '']);
+      assert.equal(await page.inputValue('#clon'), '6038172945');
+      await page.click('#entrar');
+      assert.deepEqual([await page.inputValue('#clon'), await page.inputValue('#clave')], ['0123456789', '47213']);
+      assert.equal(await page.isDisabled('#entrar'), true);
+
+      // A phone's width: nothing wider than the screen.
+      const width = await page.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(width <= 360, `the page is ${width} px wide on a 360 px screen`);
+      await page.screenshot(join(shots, `phone-${engine}.png`));
+      await expectNoNetwork(page);
+      assert.deepEqual(page.errors, []);
+      });
+
+    pageTest('a key book kept in the page: added, changed, deleted, saved and read back', async (open) => {
+      const page = await open({ width: 390, height: 844 });
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await page.click('#nueva-lista');
+      assert.equal(await page.getAttribute('#pestana-1', 'aria-selected'), 'true');
+      assert.deepEqual(await page.$$eval('#entradas li', (l) => l.map((e) => e.textContent)), ['(vacía)']);
+
+      // An add: the fields show the book's form (accents made plain) once armed,
+      // and the line goes to the end of the page, out of order.
+      await page.click('#anadir');
+      await fillEntry(page, ['Zoe', '0123456789', '47213', 'x']);
+      assert.equal(await page.textContent('#entrar'), 'Añadir Datos');
+      await page.click('#entrar');
+      await fillEntry(page, ['Ñandú', '1234567890', 'Ab3dÉ', 'Mañana, señal']);
+      await page.click('#anadir');
+      assert.deepEqual(
+        await Promise.all(['#nombre', '#clave-entrada', '#observ'].map((f) => page.inputValue(f))),
+        ['Nandu', 'Ab3dE', 'Manana, senal'],
+      );
+      await page.click('#entrar');
+      assert.deepEqual(await shownEntries(page), [
+        'Zoe        0123456789 47213 x', 'Nandu      1234567890 Ab3dE Manana, senal',
+      ]);
+      // The fields' lengths are the entry line's columns.
+      assert.deepEqual(
+        await Promise.all(['#nombre', '#clon-entrada', '#clave-entrada', '#observ'].map((f) =>
+          page.$eval(f, (e) => e.maxLength))),
+        [10, 10, 5, 22],
+      );
+
+      // What the book could not give back is refused, with the window's words.
+      await page.click('#anadir');
+      await fillEntry(page, ['¿Quién?', '', '', '']);
+      await page.click('#entrar');
+      assert.equal(await bookError(page),
+        'El libro no puede guardar esta entrada: no admite «¿». Guarda las letras con acento, ' +
+        'diéresis, tilde o cedilla sin ellos, y de los demás caracteres solo los ASCII.');
+      assert.equal((await shownEntries(page)).length, 2);
+      await page.click('#reset');
+
+      // A change keeps the line's place; a delete with none chosen says so.
+      await page.clickButton(/^Zoe:/);
+      await page.click('#cambiar');
+      await page.fill('#observ', 'prima');
+      await page.click('#entrar');
+      assert.deepEqual(await shownEntries(page), [
+        'Zoe        0123456789 47213 prima', 'Nandu      1234567890 Ab3dE Manana, senal',
+      ]);
+      // A page picked: the edit buttons on, no entry chosen.
+      await page.click('#pestana-1');
+      await fillEntry(page, ['x', '', '', '']);
+      await page.click('#borrar-entrada');
+      await page.click('#entrar');
+      assert.equal(await bookError(page),
+        'Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna elegida.');
+      await page.clickButton(/^Nandu:/);
+      await page.click('#borrar-entrada');
+      await page.click('#entrar');
+      assert.deepEqual(await shownEntries(page), ['Zoe        0123456789 47213 prima']);
+      await page.click('#pestana-7');
+      await page.click('#anadir');
+      await fillEntry(page, ['Ana', '6210889350', 'C1VhE', 'Madrid']);
+      await page.click('#entrar');
+
+      // Leaving asks while the changes are only in the page (the question
+      // arrives on its own; a page that never asks fails here).
+      assert.equal(await page.leave(), true);
+
+      const saved = await page.downloadOf('#guardar-libro');
+      assert.equal(saved.name, 'Safety_Copy.txt');
+      const path = join(home, 'page-book.txt');
+      writeFileSync(path, saved.bytes);
+      assert.equal(
+        cli(['book', 'list', '--access-key', 'K3Y9Z', '--file', path]).toString(),
+        '1\tZoe\t0123456789\t47213\tprima\n7\tAna\t6210889350\tC1VhE\tMadrid\n',
+      );
+
+      // A new access key: the same checks as the access button, and the
+      // window's question before the book is sealed under it.
+      await page.fill('#clave-acceso', 'NUEV0');
+      await page.click('#abrir-libro');
+      assert.equal(await bookMessage(page), '                    _Cambio de clave !!!');
+      const { asked: questions, result: renewed } = await page.answering(true, () => page.downloadOf('#guardar-libro'));
+      assert.deepEqual(questions, [
+        'El libro se cifrará con la nueva clave de acceso «NUEV0». Sin ella no podrá volver a abrirlo. ¿Salvar el libro?',
+      ]);
+      writeFileSync(path, renewed.bytes);
+      assert.match(cli(['book', 'list', '--access-key', 'NUEV0', '--file', path]).toString(), /^1\tZoe/);
+      // Saved: leaving asks nothing now, and nothing was kept in the browser.
+      const kept = await page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
+      assert.deepEqual(kept, ['', 0, 0]);
+      // The page closes without asking first.
+      assert.equal(await page.leave(), false);
+      const errors = page.errors;
+
+      // The saved book opens again in a fresh page, each page sorted.
+      const again = await open();
+      await again.setInputFiles('#archivo-libro', { name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: renewed.bytes });
+      await again.fill('#clave-acceso', 'NUEV0');
+      await again.click('#abrir-libro');
+      await again.waitForSelector('.entry');
+      assert.deepEqual(await shownEntries(again), ['Zoe        0123456789 47213 prima']);
+      await expectNoNetwork(again);
+      assert.deepEqual([...errors, ...again.errors], []);
+      });
+
+    pageTest('files dropped on the page open in the page', async (open) => {
+      const page = await open();
+      // A letter written on Windows: Windows-1252, CR LF and a tab.
+      const letter = toBytes('Querida Ñusta:\r\n\tnos vemos mañana en la estación.\r\n');
+      assert.equal(await dropFile(page, '#memo', 'carta.txt', letter), true);
+      await page.waitForFunction(() => document.querySelector('#memo').value !== '');
+      assert.equal(await page.inputValue('#memo'), 'Querida Ñusta:\n\tnos vemos mañana en la estación.\n');
+      assert.equal(await page.inputValue('#clave'), '  ?');
+
+      // Typed text is not lost without a question: Cancelar keeps it.
+      await page.click('#memo');
+      await page.keyboard.press('End');
+      await page.keyboard.type('Un abrazo.');
+      const typed = await page.inputValue('#memo');
+      const second = Buffer.from('Segunda carta\nen UTF-8: ¡olé!', 'utf8');
+      await dropFile(page, '#memo', 'l2.txt', second);
+      await page.waitForSelector('#pregunta[open]');
+      assert.equal(await page.textContent('#pregunta-texto'), '¿Salvar el texto actual antes de traer otro?');
+      await page.click('#pregunta button[value="cancelar"]');
+      assert.equal(await page.inputValue('#memo'), typed);
+      await dropFile(page, '#memo', 'l2.txt', second);
+      await page.waitForSelector('#pregunta[open]');
+      await page.keyboard.press('Escape');
+      await page.waitForSelector('#pregunta:not([open])', { state: 'attached' });
+      assert.equal(await page.inputValue('#memo'), typed);
+      // Salvar downloads the text, then opens the new file.
+      await dropFile(page, '#memo', 'l2.txt', second);
+      await page.waitForSelector('#pregunta[open]');
+      const download = await page.downloadOf('#pregunta button[value="salvar"]');
+      assert.equal(download.name, 'carta.txt');
+      assert.deepEqual(download.bytes, toBytes(typed.replace(/\n/g, '\r\n')));
+      await page.waitForFunction(() => document.querySelector('#memo').value.startsWith('Segunda'));
+      assert.equal(await status(page), ' Leído como UTF-8 ');
+      // Text that came from a file asks nothing.
+      await dropFile(page, '#memo', 'carta.txt', letter);
+      await page.waitForFunction(() => document.querySelector('#memo').value.startsWith('Querida'));
+      assert.equal(await page.isVisible('#pregunta'), false);
+
+      // Anywhere else a dropped file does nothing, and the browser does not
+      // open it either.
+      const before = await page.inputValue('#memo');
+      assert.equal(await dropFile(page, 'h1', 'otra.txt', second), true);
+      assert.equal(await dropFile(page, '#clave', 'otra.txt', second), true);
+      assert.equal(await page.inputValue('#memo'), before);
+      assert.equal(await page.inputValue('#clave'), '  ?');
+
+      // A key-book file dropped on the key book opens as "Abrir libro de claves".
+      const book = desktopBook('K3Y9Z', [[2, 'Ana', '6210889350', 'C1VhE', 'Madrid']]);
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      assert.equal(await dropFile(page, '#titulo-libro', 'Safety_Copy.txt', book), true);
+      await page.waitForFunction(() => document.querySelector('#libro-aviso').value !== '');
+      assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
+      await page.click('#pestana-2');
+      assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid']);
+      assert.equal(await page.pageCount(), 1);
+      assert.deepEqual(page.errors, []);
+      });
+
+    pageTest('a key book cut short says it is damaged and shows what could be read', async (open) => {
+      const sound = 'K3Y9Z\r\n~~~\r\nAna        6210889350 C1VhE Madrid\r\nZoe        0123456789 47213 x\r\n'
+        + '~~~\r\nNico       1111111111 zzzzz\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^';
+      const cases = [
+        { name: 'end line gone', text: sound.slice(0, sound.lastIndexOf('\r\n^^^^')), page2: ['Nico       1111111111 zzzzz'] },
+        { name: 'page cut mid-line', text: sound.slice(0, sound.indexOf('Nico') + 13), page2: ['Nico       11'] },
+      ];
+      const page = await open();
+      for (const c of cases) {
+        await page.reload();
+        await page.waitForSelector('html[data-ready="true"]');
+        await page.setInputFiles('#archivo-libro', {
+          name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: bookOfText('K3Y9Z', c.text),
+        });
+        await page.fill('#clave-acceso', 'K3Y9Z');
+        await page.click('#abrir-libro');
+        await page.waitForSelector('.entry');
+        assert.equal(await bookMessage(page), 'El libro de claves está dañado.', c.name);
+        assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid', 'Zoe        0123456789 47213 x'], c.name);
+        await page.click('#pestana-2');
+        assert.deepEqual(await shownEntries(page), c.page2, c.name);
+      }
+      // The sound book still opens as sound.
+      await page.reload();
+      await page.waitForSelector('html[data-ready="true"]');
+      await page.setInputFiles('#archivo-libro', {
+        name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: bookOfText('K3Y9Z', sound),
+      });
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await page.click('#abrir-libro');
+      await page.waitForSelector('.entry');
+      assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
+      assert.deepEqual(page.errors, []);
+      });
+
+    pageTest('a message typed and not saved is not lost to a closed page without a question', async (open) => {
+      const page = await open();
+      await page.click('#memo');
+      await page.keyboard.type('Nos vemos mañana en la estación.');
+      assert.equal(await page.leave(), true);
+      // Enciphered and not saved: still only in the page.
+      await page.fill('#clave', 'Ab3dE');
+      await page.click('#cifrar');
+      assert.equal(await status(page), ' _MENSAJE_CIFRADO_  !!! ');
+      assert.equal(await page.leave(), true);
+      // Saved: the download holds it, and the page closes without asking.
+      await page.downloadOf('#guardar');
+      assert.deepEqual(page.errors, []);
+      assert.equal(await page.leave(), false);
+      });
+
+    pageTest('downloads are named for what they hold', async (open) => {
+      const page = await open();
+      await page.fill('#memo', 'Nos vemos mañana en la estación.');
+      await page.fill('#clave', 'Ab3dE');
+      await page.click('#cifrar');
+      assert.equal((await page.downloadOf('#guardar')).name, 'mensaje-cifrado.txt');
+
+      await page.setInputFiles('#abrir-documento', {
+        name: 'l2.txt', mimeType: 'text/plain', buffer: toBytes('Hola, ¿qué tal?\r\nBien.'),
+      });
+      await page.waitForFunction(() => document.querySelector('#memo').value.startsWith('Hola'));
+      assert.equal((await page.downloadOf('#guardar')).name, 'l2.txt');
+      await page.fill('#clave', 'Ab3dE');
+      await page.click('#cifrar');
+      const cipher = await page.downloadOf('#guardar');
+      assert.equal(cipher.name, 'l2-cifrado.txt');
+      assert.deepEqual(cipher.bytes, await memoBytes(page));
+      await page.click('#descifrar');
+      assert.equal((await page.downloadOf('#guardar')).name, 'l2-descifrado.txt');
+      await page.click('#memo');
+      await page.keyboard.type('x');
+      assert.equal((await page.downloadOf('#guardar')).name, 'l2.txt');
+      assert.deepEqual(page.errors, []);
+      });
+
+    pageTest('a clean start under the policy, and Spanish file choosers', async (open) => {
+      const page = await open({ width: 390, height: 844 });
+      assert.deepEqual(page.errors, []);
+      const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
+      assert.match(policy, /default-src 'none'/);
+      assert.match(policy, /connect-src 'none'/);
+      assert.doesNotMatch(policy, /unsafe-inline/);
+      // data: addresses only for images (the page's icon), never for code.
+      const directives = policy.split(';').map((d) => d.trim());
+      assert.deepEqual(directives.filter((d) => d.includes('data:')), ['img-src data:']);
+      assert.match(await page.getAttribute('link[rel="icon"]', 'href'), /^data:image\/svg\+xml;base64,/);
+
+      // The choosers are Spanish buttons over the browser's own chooser.
+      for (const [input, caption] of [['#abrir-documento', 'Abrir documento'], ['#archivo-libro', 'Elegir archivo…']]) {
+        const button = `label.file-button[for="${input.slice(1)}"]`;
+        assert.equal(await page.textContent(button), caption);
+        assert.equal(await page.isVisible(button), true);
+        const box = await page.$eval(input, (e) => e.getBoundingClientRect().toJSON());
+        assert.ok(box.width <= 1 && box.height <= 1, `${input} shows the native button`);
+        // The Spanish button opens the browser's chooser.
+        assert.notEqual(await page.chooserOpens(button), false);
+      }
+      const names = await page.$$eval('input[type="file"]', (inputs) =>
+        inputs.map((i) => [...i.labels].map((l) => l.textContent.trim()).join(' ')));
+      assert.deepEqual(names, ['Abrir documento', 'Archivo del libro Elegir archivo…']);
+      const labelled = await page.$$eval('input[type="file"]', (inputs) =>
+        inputs.find((i) => [...i.labels].some((l) => l.textContent.trim() === 'Archivo del libro')).id);
+      await page.setInputFiles(`#${labelled}`, { name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: Buffer.from('x') });
+      assert.equal(await page.textContent('#archivo-libro-nombre'), 'Safety_Copy.txt');
+      assert.deepEqual(page.errors, []);
+      });
+
+    pageTest('the print has the window\'s lines and blocks, through the browser\'s print', async (open) => {
+      const page = await open();
+      await page.evaluate(() => {
+        window.printed = 0;
+        window.testPrint = window.print;
+        window.print = () => ++window.printed;
+      });
+      await page.fill('#memo', '  \n\t ');
+      await page.click('#imprimir');
+      assert.equal(await status(page), ' No hay texto para Imprimir !!! ');
+      assert.equal(await page.evaluate(() => window.printed), 0);
+
+      const lines = Array.from({ length: 61 }, (_, i) => `Línea ${i + 1} del mensaje, señal ${i % 7}`);
+      await page.fill('#memo', `${lines.join('\n')}\n`);
+      await page.click('#imprimir');
+      assert.equal(await page.evaluate(() => window.printed), 1);
+      const printed = (await page.textContent('#impresion')).split('\n');
+      const margin = ' '.repeat(12);
+      assert.deepEqual(printed, [
+        ...Array(9).fill(''), ...lines.slice(0, 59).map((l) => margin + l), ...Array(4).fill(''),
+        ...lines.slice(59).map((l) => margin + l), '',
+      ]);
+      // On paper only the printed lines show, in pages the browser fills.
+      if (await page.printMedia(true)) {
+        assert.deepEqual(
+          [await page.isVisible('#impresion'), await page.isVisible('main'), await page.isVisible('header')],
+          [true, false, false],
+        );
+        await page.printMedia(false);
+      }
+      // The paper as the browser prints it with its default settings: the
+      // text's lines alone (no title, address, date or page number of the
+      // browser's own), inside a margin on every sheet; a line longer than the
+      // paper is wide goes on below, not off its edge.
+      const long = `${'Una línea más larga que el papel, '.repeat(5)}fin`;
+      await page.fill('#memo', `${lines.join('\n')}\n${long}\n`);
+      await page.click('#imprimir');
+      const paper = await page.printed();
+      if (paper) {
+        const sheets = sheetsOf(paper);
+        assert.ok(sheets.length >= 2, `${sheets.length} sheet(s)`);
+        assert.deepEqual(
+          sheets.flatMap((s) => s.words.map((w) => w.text)),
+          [...lines, long].flatMap((l) => l.split(' ')),
+        );
+        for (const [n, sheet] of sheets.entries()) {
+          const edge = (w) => Math.min(w.xMin, w.yMin, sheet.width - w.xMax, sheet.height - w.yMax);
+          const nearest = Math.min(...sheet.words.map(edge));
+          assert.ok(nearest >= MARGIN, `sheet ${n + 1}: a word ${nearest.toFixed(1)} pt from the edge`);
+        }
+      }
+      assert.deepEqual(page.errors, []);
+      });
+
+    pageTest('every control has a label, and the page as a user sees it', async (open) => {
+      const page = await open();
+      const unlabelled = await page.$$eval('input, textarea', (controls) =>
+        controls.filter((c) => c.labels.length === 0).map((c) => c.id));
+      assert.deepEqual(unlabelled, []);
+      await page.fill('#memo', 'Hola, mañana a las 9.\n¿Quién? ¡Ñandú!');
+      await page.fill('#clave', 'Ab3dE');
+      await page.click('#cifrar');
+      await page.screenshot(join(shots, `desktop-${engine}.png`));
+      });
+
+    pageTest('a long text shows the processing message while it is enciphered', async (open) => {
+      const page = await open();
+      // Long enough to be shown as being worked on (as if pasted).
+      await page.$eval('#memo', (memo) => {
+        memo.value = 'Una línea larga de un mensaje largo.\n'.repeat(600);
+      });
+      await page.fill('#clave', 'Ab3dE');
+      await page.evaluate(() => {
+        window.shown = [];
+        const avisos = document.querySelector('#avisos');
+        new MutationObserver(() => window.shown.push(avisos.value)).observe(avisos, {
+          childList: true, characterData: true, subtree: true,
+        });
+      });
+      await page.click('#cifrar');
+      await page.waitForFunction(() => window.shown.includes(' _MENSAJE_CIFRADO_  !!! '));
+      const shown = await page.evaluate(() => window.shown.filter((m) => m !== ''));
+      assert.deepEqual(shown, [' Procesando bits con el Polarizandor Cuántico++!!! ', ' _MENSAJE_CIFRADO_  !!! ']);
+      });
+
+    pageTest('a paste that changed characters says how many in the message line', async (open) => {
+      const page = await open();
+      const status = (p) => p.$eval('#avisos', (avisos) => avisos.value);
+      // As the browser pastes: the text goes in at the caret, then the input
+      // event that names it a paste.
+      const paste = (text) =>
+        page.$eval(
+          '#memo',
+          (memo, pasted) => {
+            memo.focus();
+            memo.setRangeText(pasted, memo.selectionStart, memo.selectionEnd, 'end');
+            memo.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', bubbles: true }));
+          },
+          text,
+        );
+      await paste('Hola Łukasz 😀 → fin');
+      assert.equal(await page.inputValue('#memo'), 'Hola ?ukasz ? ? fin');
+      assert.equal(await status(page), ' Pegado: 3 caracteres cambiados por ? ');
+      await paste(' ¿Qué? ✓');
+      assert.equal(await page.inputValue('#memo'), 'Hola ?ukasz ? ? fin ¿Qué? ?');
+      assert.equal(await status(page), ' Pegado: 1 caracteres cambiados por ? ');
+      // A paste the cipher carries whole, and typing, say nothing.
+      await paste(' mañana');
+      assert.equal(await status(page), '');
+      await page.type('#memo', ' ok');
+      assert.equal(await status(page), '');
+      assert.deepEqual(page.errors, []);
+      });
+    pageTest('at phone sizes every control is on the screen, big enough, and the text readable', async (open) => {
+      for (const viewport of [{ width: 390, height: 844 }, { width: 360, height: 640 }]) {
+        const page = await open(viewport);
+        const at = `${viewport.width}x${viewport.height}`;
+        assert.deepEqual(await page.layoutFaults(), [], `${at}, at the start`);
+        // With a message enciphered, a book open, its entries and editor.
+        await page.click('#memo');
+        await page.keyboard.type('Nos vemos mañana en la estación.');
+        await page.fill('#clave', 'Ab3dE');
+        await page.click('#cifrar');
+        await page.fill('#clave-acceso', 'K3Y9Z');
+        await page.click('#nueva-lista');
+        await page.click('#anadir');
+        await fillEntry(page, ['Ana', '6210889350', 'C1VhE', 'Madrid, martes']);
+        await page.click('#entrar');
+        await page.waitForSelector('.entry');
+        assert.deepEqual(await page.layoutFaults(), [], `${at}, with a book open`);
+        await page.screenshot(join(shots, `phone-${at}-${engine}.png`));
+        // The question before a document replaces the typed text.
+        await dropFile(page, '#memo', 'otra.txt', Buffer.from('Otra carta'));
+        await page.waitForSelector('#pregunta[open]');
+        assert.deepEqual(await page.layoutFaults(), [], `${at}, asking`);
+        assert.deepEqual(page.errors, []);
+      }
+    });
+
+    pageTest('served over http the page asks for nothing else and the console stays silent', async (open) => {
+      const server = await serve(readFileSync(pagePath));
+      try {
+        const page = await open({ width: 1000, height: 800 }, server.url);
+        await page.click('#memo');
+        await page.keyboard.type('Hola, mañana.');
+        // A browser asks for the site's icon once the page has loaded.
+        await new Promise((resolve) => setTimeout(resolve, 1500));
+        assert.deepEqual(page.errors, []);
+        await expectNoNetwork(page);
+      } finally {
+        server.close();
+      }
+    });
+    pageTest('a character refused in the clone leaves it as it was, selection and caret included', async (open) => {
+      const page = await open();
+      const status = () => page.$eval('#avisos', (avisos) => avisos.value);
+      const clone = () =>
+        page.$eval('#clon', (field) => [field.value, field.selectionStart, field.selectionEnd]);
+      // "12", Left, "a", "3": the refused letter keeps the caret where it was.
+      await page.fill('#clon', '');
+      await page.type('#clon', '12');
+      await page.keyboard.press('ArrowLeft');
+      await page.keyboard.type('a');
+      assert.deepEqual(await clone(), ['12', 1, 1]);
+      assert.equal(await status(), ' Solo caracteres numéricos !!! ');
+      await page.keyboard.type('3');
+      assert.deepEqual(await clone(), ['132', 2, 2]);
+      assert.equal(await status(), '');
+      // A letter over the whole clone, or over a part of it, keeps it and its
+      // selection.
+      await page.fill('#clon', '2718281828');
+      await page.keyboard.press('ControlOrMeta+a');
+      await page.keyboard.type('o');
+      assert.deepEqual(await clone(), ['2718281828', 0, 10]);
+      await page.keyboard.press('End');
+      for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowLeft');
+      await page.keyboard.press('Shift+ArrowLeft');
+      await page.keyboard.type('x');
+      assert.deepEqual(await clone(), ['2718281828', 6, 7]);
+      await page.keyboard.type('5');
+      assert.deepEqual(await clone(), ['2718285828', 7, 7]);
+      assert.deepEqual(page.errors, []);
+    });
+
+    pageTest('characters typed that Windows-1252 lacks are counted as a paste\'s are', async (open) => {
+      const page = await open();
+      await page.type('#memo', 'Saludos de ');
+      await page.keyboard.type('łódź');
+      assert.equal(await page.inputValue('#memo'), 'Saludos de ?ód?');
+      assert.equal(await page.$eval('#avisos', (avisos) => avisos.value),
+        ' Pegado: 1 caracteres cambiados por ? ');
+      // Each key is counted as it comes; the caret stays after what was typed.
+      await page.keyboard.type('!');
+      assert.equal(await page.inputValue('#memo'), 'Saludos de ?ód?!');
+      assert.deepEqual(page.errors, []);
     });
   });
-  await page.click('#cifrar');
-  await page.waitForFunction(() => window.shown.includes(' _MENSAJE_CIFRADO_  !!! '));
-  const shown = await page.evaluate(() => window.shown.filter((m) => m !== ''));
-  assert.deepEqual(shown, [' Procesando bits con el Polarizandor Cuántico++!!! ', ' _MENSAJE_CIFRADO_  !!! ']);
-  await context.close();
-});
-
-test('a paste that changed characters says how many in the message line', async () => {
-  const { context, page, errors } = await openPage();
-  const status = (p) => p.$eval('#avisos', (avisos) => avisos.value);
-  // As the browser pastes: the text goes in at the caret, then the input
-  // event that names it a paste.
-  const paste = (text) =>
-    page.$eval(
-      '#memo',
-      (memo, pasted) => {
-        memo.focus();
-        memo.setRangeText(pasted, memo.selectionStart, memo.selectionEnd, 'end');
-        memo.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', bubbles: true }));
-      },
-      text,
-    );
-  await paste('Hola Łukasz 😀 → fin');
-  assert.equal(await page.inputValue('#memo'), 'Hola ?ukasz ? ? fin');
-  assert.equal(await status(page), ' Pegado: 3 caracteres cambiados por ? ');
-  await paste(' ¿Qué? ✓');
-  assert.equal(await page.inputValue('#memo'), 'Hola ?ukasz ? ? fin ¿Qué? ?');
-  assert.equal(await status(page), ' Pegado: 1 caracteres cambiados por ? ');
-  // A paste the cipher carries whole, and typing, say nothing.
-  await paste(' mañana');
-  assert.equal(await status(page), '');
-  await page.type('#memo', ' ok');
-  assert.equal(await status(page), '');
-  assert.deepEqual(errors, []);
-  await context.close();
-});
-
-test('a character refused in the clone leaves it as it was, selection and caret included', async () => {
-  const { context, page, errors } = await openPage();
-  const status = () => page.$eval('#avisos', (avisos) => avisos.value);
-  const clone = () =>
-    page.$eval('#clon', (field) => [field.value, field.selectionStart, field.selectionEnd]);
-  // "12", Left, "a", "3": the refused letter keeps the caret where it was.
-  await page.fill('#clon', '');
-  await page.type('#clon', '12');
-  await page.keyboard.press('ArrowLeft');
-  await page.keyboard.type('a');
-  assert.deepEqual(await clone(), ['12', 1, 1]);
-  assert.equal(await status(), ' Solo caracteres numéricos !!! ');
-  await page.keyboard.type('3');
-  assert.deepEqual(await clone(), ['132', 2, 2]);
-  assert.equal(await status(), '');
-  // A letter over the whole clone, or over a part of it, keeps it and its
-  // selection.
-  await page.fill('#clon', '2718281828');
-  await page.keyboard.press('ControlOrMeta+a');
-  await page.keyboard.type('o');
-  assert.deepEqual(await clone(), ['2718281828', 0, 10]);
-  await page.keyboard.press('End');
-  for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowLeft');
-  await page.keyboard.press('Shift+ArrowLeft');
-  await page.keyboard.type('x');
-  assert.deepEqual(await clone(), ['2718281828', 6, 7]);
-  await page.keyboard.type('5');
-  assert.deepEqual(await clone(), ['2718285828', 7, 7]);
-  assert.deepEqual(errors, []);
-  await context.close();
-});
-
-test('characters typed that Windows-1252 lacks are counted as a paste\'s are', async () => {
-  const { context, page, errors } = await openPage();
-  await page.type('#memo', 'Saludos de ');
-  await page.keyboard.type('łódź');
-  assert.equal(await page.inputValue('#memo'), 'Saludos de ?ód?');
-  assert.equal(await page.$eval('#avisos', (avisos) => avisos.value),
-    ' Pegado: 1 caracteres cambiados por ? ');
-  // Each key is counted as it comes; the caret stays after what was typed.
-  await page.keyboard.type('!');
-  assert.equal(await page.inputValue('#memo'), 'Saludos de ?ód?!');
-  assert.deepEqual(errors, []);
-  await context.close();
-});
+}
