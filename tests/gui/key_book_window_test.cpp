@@ -1395,6 +1395,21 @@ struct OtherCopy {
   std::unique_ptr<KeyBookWindow> key_book;
 };
 
+// A book that did not open, with a wrong access key or damaged and not
+// chosen, holds no lock: another running copy opens it.
+TEST_F(KeyBookTest, ABookThatDidNotOpenHoldsNoLock) {
+  WriteBook(kStoredBook);
+  OpenKeyBook();
+  key_book_->Clave1->setText(QStringLiteral("OTRA7"));
+  Click(key_book_->PistolaButton);
+  ASSERT_EQ(key_book_->L4->text(), kIncorrect);
+  OtherCopy other(settings_);
+  Click(other.key_book->PistolaButton);
+  EXPECT_TRUE(other.platform.ErrorTexts().isEmpty())
+      << other.platform.ErrorTexts().join(u'\n').toStdString();
+  EXPECT_EQ(other.key_book->L4->text(), kCorrect);
+}
+
 TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
   ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
   const QByteArray stored = FileBytes();
