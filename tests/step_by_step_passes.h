@@ -157,7 +157,7 @@ inline PassOutcome Pass(const PassInput& input, bool encipher) {
     }
   } catch (const ConversionError& error) {
     out.kind = PassOutcome::Kind::kConversionError;
-    out.message = Cp1252ToUtf8(error.what());
+    out.message = msg::CloneNotUsable(Cp1252ToUtf8(clone), Cp1252ToUtf8(error.what()));
     return out;
   }
   out.kind = PassOutcome::Kind::kDone;

@@ -358,10 +358,11 @@ PassOutcome Refuse(std::string_view message, std::optional<std::string> key = st
   return out;
 }
 
-PassOutcome ConversionFailure(const ConversionError& error, std::string key) {
+PassOutcome ConversionFailure(const ConversionError& error, std::string key,
+                              std::string_view clone) {
   PassOutcome out;
   out.kind = PassOutcome::Kind::kConversionError;
-  out.message = Cp1252ToUtf8(error.what());
+  out.message = msg::CloneNotUsable(Cp1252ToUtf8(clone), Cp1252ToUtf8(error.what()));
   out.key = std::move(key);
   return out;
 }
@@ -478,7 +479,7 @@ InPlaceOutcome EncipherInPlace(const BufferPass& pass, LineBreaks line_breaks,
     if (!CipherInPlace(p, length, digits)) return {Refuse(msg::kWouldNotReadBack, key), {}};
     return Done(message.first(length), std::move(key), TextState::kEnciphered);
   } catch (const ConversionError& error) {
-    return {ConversionFailure(error, key), {}};
+    return {ConversionFailure(error, key, clone), {}};
   }
 }
 
@@ -500,8 +501,40 @@ InPlaceOutcome DecipherInPlace(const BufferPass& pass, const ProgressHook& on_pr
     MessageInPlace(p, cipher.size(), digits);
     return Done(cipher, std::move(key), TextState::kDeciphered);
   } catch (const ConversionError& error) {
-    return {ConversionFailure(error, key), {}};
+    return {ConversionFailure(error, key, clone), {}};
   }
+}
+
+namespace {
+// Thrown by the progress hook of PassShowsProcessing once the checks passed.
+struct ChecksPassed {};
+
+bool IsDroppedControl(char c) { return Code(c) < 32 && c != '\r' && c != '\n'; }
+}  // namespace
+
+bool PassShowsProcessing(bool encipher, const PassInput& input) {
+  const auto checks_passed = [] { throw ChecksPassed{}; };
+  try {
+    if (encipher) {
+      Encipher(input, checks_passed);
+    } else {
+      Decipher(input, checks_passed);
+    }
+  } catch (const ChecksPassed&) {
+    return true;
+  }
+  return false;
+}
+
+size_t DroppedControlCount(std::string_view text) {
+  const std::string_view trimmed = Trim(text);
+  return static_cast<size_t>(std::count_if(trimmed.begin(), trimmed.end(), IsDroppedControl));
+}
+
+std::string ControlsAsBlanks(std::string_view text) {
+  std::string blanks(text);
+  std::replace_if(blanks.begin(), blanks.end(), IsDroppedControl, ' ');
+  return blanks;
 }
 
 PassOutcome Encipher(const PassInput& input, const ProgressHook& on_progress) {

@@ -81,6 +81,20 @@ InPlaceOutcome EncipherInPlace(const BufferPass& pass, LineBreaks line_breaks,
                                const ProgressHook& on_progress = {});
 InPlaceOutcome DecipherInPlace(const BufferPass& pass, const ProgressHook& on_progress = {});
 
+// Whether a pass gets as far as its processing message: the checks before
+// that point alone, without the work (the decipher pass checks the key's
+// characters after it; the encipher pass has none left then).
+bool PassShowsProcessing(bool encipher, const PassInput& input);
+
+// How many characters of a message the encipher pass leaves out: the tabs
+// and other control characters (codes 0 to 31) inside the trimmed text,
+// line breaks (CR and LF) aside.
+size_t DroppedControlCount(std::string_view text);
+
+// The text with each of those characters a blank, so that the pass keeps
+// its place.
+std::string ControlsAsBlanks(std::string_view text);
+
 // Writes a deciphered message held with "|" for its line breaks as the text
 // area shows it, each "|" a CR LF pair, into `out`, which has room for
 // marked.size() bytes plus one for each "|". Returns the bytes written.

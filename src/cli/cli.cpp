@@ -327,6 +327,10 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
   }
 
   const bool encipher = options.command == "encipher";
+  // What the encipher pass leaves out is said once it has run (counted now:
+  // it works in place).
+  const size_t left_out =
+      encipher ? DroppedControlCount(std::string_view(text.span().data(), text.span().size())) : 0;
   // The encipher pass reads the file's line breaks as loading would make
   // them; the decipher pass needs the loaded text, which is the file's own
   // bytes unless a line break in it is not CR LF.
@@ -344,6 +348,7 @@ int RunPass(const PassOptions& options, Io& io, EnvLookup env, const Defaults& d
     case PassOutcome::Kind::kDone:
       break;
   }
+  if (left_out > 0) io.err.Write(Tr(text::kControlsLeftOut, std::to_string(left_out)));
   const std::string_view result(done.result.data(), done.result.size());
   return WriteResult(io.out, result, !encipher, options.utf8) ? kOk : CannotWrite(io);
 }

@@ -153,6 +153,11 @@ inline constexpr LocalText kCloneTooLong{"sigilero-cli: %s takes a clone of ten 
 inline constexpr LocalText kReplaced{
     "sigilero-cli: characters not in Windows-1252 became ?: %s\n",
     "sigilero-cli: caracteres que no están en Windows-1252 cambiados por ?: %s\n"};
+// Its argument: how many tabs and other control characters the encipher
+// pass left out.
+inline constexpr LocalText kControlsLeftOut{
+    "sigilero-cli: tabs and other control characters left out: %s\n",
+    "sigilero-cli: tabuladores u otros caracteres de control quitados: %s\n"};
 inline constexpr LocalText kAccessKeyNeeded{
     "sigilero-cli: the access key is needed (--access-key or SIGILERO_ACCESS_KEY)\n",
     "sigilero-cli: hace falta la clave de acceso (--access-key o SIGILERO_ACCESS_KEY)\n"};

@@ -103,15 +103,22 @@ val DecipherText(const std::string& text, const std::string& key, const std::str
 // Whether the pass gets as far as its processing message, so that the page
 // can show it before the work: the checks before that point alone, without
 // the work (the decipher pass checks the key's characters after it).
-struct ChecksPassed {};
-bool PassShowsProcessing(bool encipher, const std::string& text, const std::string& key,
-                         const std::string& clone, int text_state) {
-  try {
-    Run(encipher, Arguments(text, key, clone, text_state), [] { throw ChecksPassed{}; });
-  } catch (const ChecksPassed&) {
-    return true;
-  }
-  return false;
+bool ShowsProcessing(bool encipher, const std::string& text, const std::string& key,
+                     const std::string& clone, int text_state) {
+  const PassArguments a = Arguments(text, key, clone, text_state);
+  return PassShowsProcessing(encipher, {a.text, a.key, a.clone, a.text_state});
+}
+
+// How many characters the encipher pass would leave out of the text area's
+// text (tabs and other control characters), and that text with each a blank.
+double DroppedControls(const std::string& text) {
+  return static_cast<double>(DroppedControlCount(Utf8ToCp1252(text)));
+}
+std::string ControlsToBlanks(const std::string& text) {
+  return Cp1252ToUtf8(ControlsAsBlanks(Utf8ToCp1252(text)));
+}
+std::string ControlsQuestionText(int count) {
+  return msg::ControlsQuestion(static_cast<size_t>(count));
 }
 
 // The ASCII filter on the text area's text: the new content (the filtered
@@ -266,7 +273,10 @@ val Facts() {
 EMSCRIPTEN_BINDINGS(sigilero) {
   emscripten::function("encipher", &EncipherText);
   emscripten::function("decipher", &DecipherText);
-  emscripten::function("passShowsProcessing", &PassShowsProcessing);
+  emscripten::function("passShowsProcessing", &ShowsProcessing);
+  emscripten::function("droppedControls", &DroppedControls);
+  emscripten::function("controlsAsBlanks", &ControlsToBlanks);
+  emscripten::function("controlsQuestion", &ControlsQuestionText);
   emscripten::function("filter", &FilterText);
   emscripten::function("loadDocument", &LoadDocument);
   emscripten::function("saveDocument", &SaveDocument);

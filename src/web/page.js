@@ -105,10 +105,26 @@
     busy = true;
     try {
       showError('');
-      const message = memoText();
-      const text = asBytes(message);
+      let message = memoText();
+      let text = asBytes(message);
       const key = clave.value;
       const clone = clon.value;
+      // Before the encipher pass leaves out tabs or other control characters,
+      // the page asks, as the window does, whether to make them blanks.
+      const dropped = encipher ? core.droppedControls(text) : 0;
+      if (dropped > 0 && core.passShowsProcessing(true, text, key, clone, textState)) {
+        const answer = await ask(core.controlsQuestion(dropped), [
+          ['blancos', facts.controlsToBlanks],
+          ['sin-ellos', facts.encipherWithoutControls],
+          saveAnswers[saveAnswers.length - 1], // the question's own "cancelar"
+        ]);
+        if (answer === 'cancelar') return;
+        if (answer === 'blancos') {
+          setMemo(core.controlsAsBlanks(text));
+          message = memoText();
+          text = asBytes(message);
+        }
+      }
       // A long text shows the processing message while it is worked on; a
       // short one is done before it could be seen.
       if (message.length >= LONG_TEXT && core.passShowsProcessing(encipher, text, key, clone, textState)) {
@@ -159,11 +175,19 @@
     }
   }
 
+  // Empties the text area as an edit of its own, which Ctrl+Z undoes.
+  function clearMemo() {
+    memo.focus();
+    memo.select();
+    if (memo.value !== '' && !document.execCommand('delete')) setMemo('');
+    avisos.value = '';
+  }
+
   function clearAll() {
     showError('');
     textState = TEXT_PLAIN;
     heldState = TEXT_PLAIN;
-    setMemo('');
+    clearMemo();
     savedText = '';
     show('');
     clave.value = facts.noKey;
@@ -173,16 +197,26 @@
 
   // ---- Documents -------------------------------------------------------------
 
-  // Asks before a document replaces text typed, pasted or made by a pass
-  // and not saved since: "salvar", "no-salvar" or "cancelar".
-  function ask(question) {
+  // The question's buttons as the page has them: "salvar", "no-salvar" and
+  // "cancelar", for the question before a document replaces text typed,
+  // pasted or made by a pass and not saved since.
+  const saveAnswers = [...pregunta.querySelectorAll('button')].map((b) => [b.value, b.textContent]);
+
+  // Asks `question` with three buttons, [value, caption] each, the first
+  // the default; gives the value of the one chosen.
+  function ask(question, answers = saveAnswers) {
     return new Promise((resolve) => {
       $('pregunta-texto').textContent = question;
-      // Escape cancels. (The dialog's close event comes later, as a task of
-      // its own, and would reach the next question.)
+      const buttons = [...pregunta.querySelectorAll('button')];
+      answers.forEach(([value, caption], i) => {
+        buttons[i].value = value;
+        buttons[i].textContent = caption;
+      });
+      // Escape is the last button. (The dialog's close event comes later, as
+      // a task of its own, and would reach the next question.)
       const escaped = (event) => {
         event.preventDefault();
-        answer('cancelar');
+        answer(answers[answers.length - 1][0]);
       };
       const answer = (value) => {
         pregunta.removeEventListener('cancel', escaped);

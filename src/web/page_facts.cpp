@@ -20,6 +20,8 @@ std::vector<std::pair<std::string, std::string>> PageTexts() {
   return {
       text("processing", msg::kProcessing),
       text("enciphered", msg::kEnciphered),
+      text("controlsToBlanks", msg::kControlsToBlanks),
+      text("encipherWithoutControls", msg::kEncipherWithoutControls),
       text("deciphered", msg::kDeciphered),
       text("defaultClone", kDefaultClone),
       text("bookClone", kBookClone),

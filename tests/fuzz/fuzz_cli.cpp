@@ -172,15 +172,27 @@ std::vector<std::string> Arguments(FuzzedDataProvider& provider) {
   return args;
 }
 
-// The one line that a pass with --utf8 writes on success: how many
-// characters of the input became '?'.
-bool IsReplacedCount(std::string_view reported) {
-  constexpr std::string_view kStart = "sigilero-cli: characters not in Windows-1252 became ?: ";
-  if (!reported.starts_with(kStart) || !reported.ends_with('\n')) return false;
-  const std::string_view count =
-      reported.substr(kStart.size(), reported.size() - kStart.size() - 1);
-  return !count.empty() && count.front() != '0' &&
-         std::ranges::all_of(count, [](char c) { return c >= '0' && c <= '9'; });
+// Removes from the start of `reported` one line of `start` and a count
+// that is not 0; false when it does not start so.
+bool TakeCount(std::string_view& reported, std::string_view start) {
+  const size_t end = reported.find('\n');
+  if (!reported.starts_with(start) || end == std::string_view::npos) return false;
+  const std::string_view count = reported.substr(start.size(), end - start.size());
+  if (count.empty() || count.front() == '0' ||
+      !std::ranges::all_of(count, [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  reported.remove_prefix(end + 1);
+  return true;
+}
+
+// The lines that a pass writes on success, in this order: with --utf8, how
+// many characters of the input became '?'; of the encipher pass, how many
+// tabs and other control characters it left out.
+bool IsPassReport(std::string_view reported, bool utf8, bool encipher) {
+  if (utf8) TakeCount(reported, "sigilero-cli: characters not in Windows-1252 became ?: ");
+  if (encipher) TakeCount(reported, "sigilero-cli: tabs and other control characters left out: ");
+  return reported.empty();
 }
 
 bool IsDocumented(int code) {
@@ -223,6 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string reported = err.str();
   if (code != sigilero::cli::kOk) {
     Check(printed.empty() && !reported.empty());
+    // A refused book says the window's verdict on its access key.
     if (args[0] == "book" && code == sigilero::cli::kRefused) {
       Check(reported == "sigilero-cli: _Clave Incorrecta !!!\n" ||
             reported == "sigilero-cli: Clave inferior a cinco caracteres !!!\n" ||
@@ -238,8 +251,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   Check(!printed.empty());
-  Check(reported.empty() ||
-        (std::ranges::find(args, "--utf8") != args.end() && IsReplacedCount(reported)));
+  Check(IsPassReport(reported, std::ranges::find(args, "--utf8") != args.end(),
+                     args[0] == "encipher"));
   if (args[0] == "encipher") {
     Check(printed.find_first_of("\r\n") == printed.size() - 2 && printed.ends_with("\r\n"));
   }

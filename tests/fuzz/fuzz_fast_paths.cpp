@@ -32,6 +32,7 @@
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
 #include "cli/cli.h"
+#include "cli/cli_messages.h"
 #include "document_text.h"
 #include "documents/document_format.h"
 #include "fuzz_checks.h"
@@ -89,10 +90,12 @@ int CliExitCode(Kind kind) {
 }
 
 // sigilero-cli on `file` against the window's pass on the file loaded as a
-// document: the same exit code, message and bytes, after the count of
-// characters made '?' that the window shows too.
-void CheckCli(bool encipher, bool utf8, const std::string& file, const std::string& key,
-              const std::string& clone, const sigilero::PassOutcome& window, size_t replaced) {
+// document, `text`: the same exit code, message and bytes, after the count
+// of characters made '?' that the window shows too, and of the encipher
+// pass, after a successful one, the count of control characters it left out.
+void CheckCli(bool encipher, bool utf8, const std::string& file, const std::string& text,
+              const std::string& key, const std::string& clone, const sigilero::PassOutcome& window,
+              size_t replaced) {
   std::vector<std::string> args = {encipher ? "encipher" : "decipher", "--key", key, "--clone",
                                    clone};
   if (utf8) args.push_back("--utf8");
@@ -108,11 +111,15 @@ void CheckCli(bool encipher, bool utf8, const std::string& file, const std::stri
                 "\n"
           : "";
   if (window.kind == Kind::kDone) {
-    Check(err.str() == said);
+    const size_t left_out = encipher ? sigilero::DroppedControlCount(text) : 0;
+    Check(err.str() == said + (left_out == 0 ? ""
+                                             : "sigilero-cli: tabs and other control characters "
+                                               "left out: " +
+                                                   std::to_string(left_out) + "\n"));
     Check(out.str() == (utf8 ? sigilero::Cp1252ToUtf8(window.text) : window.text));
   } else {
     Check(out.str().empty());
-    Check(err.str() == said + window.message + "\n");
+    Check(err.str() == said + sigilero::cli::CoreMessage(window.message));
   }
 }
 
@@ -184,8 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = sigilero::LoadDocumentText(document.text);
     const sigilero::PassInput window{text, key, clone, sigilero::TextState::kPlain};
     const size_t replaced = document.replaced_count;
-    CheckCli(true, utf8, bytes, key, clone, plain::Encipher(window), replaced);
-    CheckCli(false, utf8, bytes, key, clone, plain::Decipher(window), replaced);
+    CheckCli(true, utf8, bytes, text, key, clone, plain::Encipher(window), replaced);
+    CheckCli(false, utf8, bytes, text, key, clone, plain::Decipher(window), replaced);
   }
   return 0;
 }

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 
 #include "cipher/cp1252.h"
@@ -898,7 +899,8 @@ TEST_F(KeyBookTest, ASaveThatWritesNothingKeepsTheEditsCounted) {
          settings_ = LoadSettings();
          OpenNewBook();
        },
-       QStringLiteral("El libro no se ha salvado: '' is not a valid integer value")},
+       QStringLiteral("El libro no se ha salvado: El clon «0000000000» no sirve para el cifrado "
+                      "('' is not a valid integer value).")},
   };
   for (const Case& c : cases) {
     Restart();
@@ -1524,6 +1526,51 @@ TEST_F(KeyBookTest, ASaveIntoAFolderThatIsGoneIsRefused) {
   EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved);
 }
 
+// The book's folder moved away under the running window, and a copy or an
+// empty folder put in its place: the save is refused and writes nothing,
+// there or anywhere; the edits stay unsaved.
+TEST_F(KeyBookTest, AFolderReplacedUnderTheWindowIsNoticedAtTheSave) {
+  const QString folder = WorkDir();
+  const QString changed = QStringLiteral(
+                              "La carpeta del libro ha cambiado desde que se abrió: «%1». No se ha "
+                              "salvado nada.")
+                              .arg(folder);
+  for (const bool copied : {true, false}) {
+    SCOPED_TRACE(copied ? "a copy" : "an empty folder");
+    Restart();
+    ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
+    const QString moved = folder + (copied ? QStringLiteral(".copia") : QStringLiteral(".vacia"));
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    if (copied) {
+      std::filesystem::copy(moved.toStdString(), folder.toStdString(),
+                            std::filesystem::copy_options::recursive);
+    } else {
+      ASSERT_TRUE(QDir().mkdir(folder));
+    }
+    const QStringList there = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QByteArray aside = ReadFile(moved + QStringLiteral("/Safety_Copy.txt"));
+    platform_.Reset();
+    Click(key_book_->SalvDat);
+    EXPECT_EQ(Errors(), QStringList{changed});
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), there);
+    EXPECT_EQ(ReadFile(moved + QStringLiteral("/Safety_Copy.txt")), aside);
+    EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved);
+    Restart();
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().rename(moved, folder));
+    QDir(moved).removeRecursively();
+  }
+}
+
+// A book opened and closed leaves no lock file behind.
+TEST_F(KeyBookTest, NoLockIsLeftOnceTheBookIsClosed) {
+  ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
+  Click(key_book_->SalvDat);
+  ASSERT_TRUE(QFile::exists(BookFile() + QStringLiteral(".lock")));
+  Restart();
+  EXPECT_FALSE(QFile::exists(BookFile() + QStringLiteral(".lock")));
+}
+
 // A lock that cannot be taken (a folder at its name here; another user's
 // lock file, in the lock's own test) stops the open, with the reason.
 TEST_F(KeyBookTest, ALockThatCannotBeTakenStopsTheOpen) {
@@ -1664,6 +1711,79 @@ TEST_F(DamagedBookTest, AWrongKeyIsNotDamageAndACutTextIsNotAWrongKey) {
   EXPECT_TRUE(Question().startsWith(QStringLiteral("El libro de claves está dañado.")))
       << Question().toStdString();
   EXPECT_EQ(Lines(1), (QStringList{Line("Begona", "0987654321", "K7P2Q", "antes")}));
+}
+
+// A book copied back from any earlier version, without its check file, as
+// the README tells: every version's check file accepts it, not only the
+// first one's.
+TEST_F(DamagedBookTest, AVersionCopiedBackOpensAsSound) {
+  ASSERT_NO_FATAL_FAILURE(SaveTwoBooks());
+  Click(key_book_->PistolaButton);
+  Add(1, {QStringLiteral("Carmen"), {}, {}, {}});
+  Click(key_book_->SalvDat);
+  ASSERT_TRUE(QFile::exists(BookCopy(2)));
+  for (const int version : {2, 1}) {
+    Restart();
+    OpenKeyBook();
+    WriteFile(BookFile(), ReadFile(BookCopy(version)), 0600);
+    platform_.Reset();
+    Click(key_book_->PistolaButton);
+    EXPECT_TRUE(platform_.questions.empty()) << version << " " << Question().toStdString();
+    EXPECT_EQ(key_book_->L4->text(), kCorrect) << version;
+    EXPECT_EQ(Lines(1).size(), 3 - version) << version;
+  }
+}
+
+// The damage question offers the newest earlier version that is sound: one
+// that is itself cut short, and has no check file to say so, is passed over.
+TEST_F(DamagedBookTest, ADamagedEarlierVersionIsNotOffered) {
+  ASSERT_NO_FATAL_FAILURE(SaveTwoBooks());
+  Click(key_book_->PistolaButton);
+  Add(1, {QStringLiteral("Carmen"), {}, {}, {}});
+  Click(key_book_->SalvDat);
+  const QByteArray version1 = ReadFile(BookCopy(1));
+  // Its text cut short inside a page, under the right key; its bytes cut.
+  const PassOutcome cut_text =
+      Encipher({"47213\r\n~~~\r\nCortada    0987654321 K7P2Q antes\r\n~~~\r\nIni",
+                ToCp1252(kDefaultKey), "5172093846", TextState::kDeciphered});
+  ASSERT_EQ(cut_text.kind, PassOutcome::Kind::kDone);
+  for (const QByteArray& damaged :
+       {QByteArray::fromStdString(cut_text.text), version1.left(version1.size() - 3)}) {
+    Restart();
+    OpenKeyBook();
+    WriteFile(BookFile(), FileBytes().left(FileBytes().size() / 2), 0600);
+    WriteFile(BookCopy(1), damaged, 0600);
+    QFile::remove(BookCopy(1) + QStringLiteral(".sha256"));
+    platform_.Reset();
+    platform_.choices.push_back(0);  // the earlier version offered
+    Click(key_book_->PistolaButton);
+    ASSERT_EQ(platform_.questions.size(), 1u);
+    EXPECT_EQ(Lines(1), QStringList{Line("Begona", "0987654321", "K7P2Q", "antes")})
+        << "version 2, not the damaged version 1";
+  }
+}
+
+// Whatever the damage question opened, the disk does not hold it: the
+// close question asks.
+TEST_F(DamagedBookTest, TheCloseQuestionAsksAfterADamagedBookIsOpened) {
+  ASSERT_NO_FATAL_FAILURE(SaveTwoBooks());
+  QByteArray flipped = sound_;
+  flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x04);
+  for (const int choice : {0, 1}) {  // the earlier version, the book as it is
+    Restart();
+    OpenKeyBook();
+    WriteFile(BookFile(), flipped, 0600);
+    platform_.Reset();
+    platform_.choices.push_back(choice);
+    Click(key_book_->PistolaButton);
+    ASSERT_TRUE(main_window_->IsBookOpen()) << choice;
+    platform_.Reset();
+    platform_.save_answers.push_back(SaveAnswer::kCancel);
+    EXPECT_FALSE(main_window_->close()) << choice;
+    ASSERT_EQ(platform_.questions.size(), 1u) << choice;
+    EXPECT_EQ(platform_.questions[0].text, QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"))
+        << choice;
+  }
 }
 
 TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {

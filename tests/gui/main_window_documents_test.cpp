@@ -197,6 +197,7 @@ TEST_F(DocumentsTest, TheWindowAndSigileroCliEncipherAFileAlike) {
     Click(main_window_->Traer);
     main_window_->Clave->setText(c.key);
     main_window_->Clon_X->setText(c.clone);
+    platform_.choices = {1};  // tabs left out, as sigilero-cli leaves them
     Click(main_window_->Cifrar);
     ASSERT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! ")) << c.file.toStdString();
     const std::string window = main_window_->MemoText();
@@ -291,6 +292,7 @@ TEST_F(DocumentsTest, LargeTextsPassInTheWindowAsInSigileroCli) {
     }
     main_window_->Clave->setText(QStringLiteral("Ab3dE"));
     main_window_->Clon_X->setText(QStringLiteral("6038172945"));
+    platform_.choices = {1};  // tabs left out, as sigilero-cli leaves them
     QTest::keyClick(main_window_->Memo1, Qt::Key_E, Qt::ControlModifier);
     ASSERT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! "));
     const QByteArray cipher =

@@ -131,7 +131,11 @@ TEST_F(MainWindowTest, ACloneThatDoesNotConvertGoesToTheErrorReport) {
   main_window_->Clon_X->setText(QStringLiteral("0000000000"));
   Click(main_window_->Cifrar);
   ASSERT_EQ(platform_.errors.size(), 1u);
-  EXPECT_EQ(platform_.errors[0].text, QStringLiteral("'' is not a valid integer value"));
+  // In Spanish, naming the clone, with the conversion's own text after it.
+  EXPECT_EQ(
+      platform_.errors[0].text,
+      QStringLiteral(
+          "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value)."));
   EXPECT_FALSE(platform_.errors[0].title.isEmpty());
   EXPECT_EQ(Memo(), QStringLiteral("Un mensaje cualquiera"));
   EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain);
@@ -353,6 +357,104 @@ class ActiveWindowTest : public MainWindowTest {
     QTest::keyClick(widget, key, modifiers);
   }
 };
+
+// Borrar clears as it always did, and Ctrl+Z in the text area brings the
+// text back, typed or made by a pass, by the button or by its key.
+TEST_F(ActiveWindowTest, CtrlZBringsTheTextBackAfterBorrar) {
+  struct Case {
+    const char* name;
+    bool by_key;
+    bool after_pass;
+  };
+  for (const Case& c : {Case{"button", false, false}, Case{"key", true, false},
+                        Case{"after a pass", false, true}}) {
+    SetMemo(QString());
+    main_window_->Memo1->setFocus();
+    QTest::keyClicks(main_window_->Memo1, QStringLiteral("Querida Ana:"));
+    QTest::keyClick(main_window_->Memo1, Qt::Key_Return);
+    QTest::keyClicks(main_window_->Memo1, QStringLiteral("llego el lunes por la tarde."));
+    if (c.after_pass) {
+      main_window_->Clave->setText(QStringLiteral("Ab3dE"));
+      Click(main_window_->Cifrar);
+      ASSERT_EQ(main_window_->CurrentTextState(), TextState::kEnciphered) << c.name;
+    }
+    const QString before = Memo();
+    if (c.by_key) {
+      Press(main_window_->Memo1, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+      Click(main_window_->Borrar);
+    }
+    EXPECT_EQ(Memo(), QString()) << c.name;
+    EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?")) << c.name;
+    ASSERT_TRUE(main_window_->Memo1->hasFocus()) << c.name;
+    QTest::keyClick(main_window_->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Memo(), before) << c.name;
+    EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain) << c.name;
+  }
+}
+
+// Before Cifrar leaves out tabs and other control characters the user
+// typed, it asks: blanks in their place (the default), the pass without
+// them as before, or nothing at all (also Escape).
+TEST_F(ActiveWindowTest, CifrarAsksBeforeItLeavesOutTabs) {
+  const QString question = QStringLiteral(
+      "El texto tiene 2 caracteres que el cifrado no conserva (tabuladores u otros de control). "
+      "¿Cambiarlos por blancos antes de cifrar?");
+  struct Case {
+    const char* name;
+    int choice;          // -1 for Escape
+    QString deciphered;  // empty when nothing was enciphered
+  };
+  const std::vector<Case> cases = {
+      {"blanks", 0, QStringLiteral("Saludos cordiales,\r\nAna Luz\r\n")},
+      {"without them", 1, QStringLiteral("Saludoscordiales,\r\nAnaLuz\r\n")},
+      {"cancel", 2, QString()},
+      {"escape", -1, QString()},
+  };
+  for (const Case& c : cases) {
+    SetMemo(QString());
+    main_window_->SetTextState(TextState::kPlain);
+    main_window_->Memo1->setFocus();
+    QTest::keyClicks(main_window_->Memo1, QStringLiteral("Saludos"));
+    QTest::keyClick(main_window_->Memo1, Qt::Key_Tab);
+    QTest::keyClicks(main_window_->Memo1, QStringLiteral("cordiales,"));
+    QTest::keyClick(main_window_->Memo1, Qt::Key_Return);
+    QTest::keyClicks(main_window_->Memo1, QStringLiteral("Ana"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("\x01"));  // pasted with a name
+    QTest::keyClick(main_window_->Memo1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(main_window_->Memo1, QStringLiteral("Luz"));
+    const QString typed = Memo();
+    main_window_->Clave->setText(QStringLiteral("Ab3dE"));
+    platform_.Reset();
+    platform_.choices.push_back(c.choice);
+    Press(main_window_->Memo1, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(platform_.questions.size(), 1u) << c.name;
+    EXPECT_EQ(platform_.questions[0].text, question) << c.name;
+    EXPECT_EQ(platform_.questions[0].buttons,
+              QStringList({QStringLiteral("Cambiar por blancos"),
+                           QStringLiteral("Cifrar sin ellos"), QStringLiteral("Cancelar")}))
+        << c.name;
+    if (c.deciphered.isEmpty()) {
+      EXPECT_EQ(Memo(), typed) << c.name;
+      EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain) << c.name;
+      EXPECT_EQ(platform_.cues, std::vector<Cue>{Cue::TC}) << c.name;
+      continue;
+    }
+    EXPECT_EQ(main_window_->CurrentTextState(), TextState::kEnciphered) << c.name;
+    EXPECT_EQ(Status(), QStringLiteral(" _MENSAJE_CIFRADO_  !!! ")) << c.name;
+    EXPECT_EQ(platform_.cues, std::vector<Cue>({Cue::TC, Cue::TC})) << c.name;
+    Click(main_window_->Descifrar);
+    EXPECT_EQ(Memo(), c.deciphered) << c.name;
+  }
+  // No question where nothing would be left out, nor before a pass that
+  // refuses for another reason.
+  for (const auto& [text, key] : {std::pair(QStringLiteral("Saludos cordiales"), "Ab3dE"),
+                                  std::pair(QStringLiteral("Saludos\tcordiales"), "Ab3")}) {
+    Prepare(text, QString::fromLatin1(key));
+    Click(main_window_->Cifrar);
+    EXPECT_TRUE(platform_.questions.empty()) << text.toStdString();
+  }
+}
 
 // What a control of the window did, as the user sees it.
 struct Effects {

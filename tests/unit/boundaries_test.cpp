@@ -157,7 +157,10 @@ TEST(KeyMaterialBoundaryTest, FiveKeyAndTenCloneCharacters) {
       {.key = "Ab3dE", .clone = " 603817294\t", .verdict = kShortClone},
       {.key = "Ab3dE", .clone = "\t6038172945 ", .verdict = kDone},
       {.key = "Ab3dE", .clone = "603 172945", .verdict = kDone, .same_as_clone = "6030172945"},
-      {.key = "Ab3dE", .clone = "603817294x", .verdict = "'294x' is not a valid integer value"},
+      {.key = "Ab3dE",
+       .clone = "603817294x",
+       .verdict =
+           "El clon «603817294x» no sirve para el cifrado ('294x' is not a valid integer value)."},
       {.key = "Ab3d", .clone = "603817294", .verdict = kShortKey},
   };
   const std::string message =

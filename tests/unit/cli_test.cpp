@@ -143,6 +143,41 @@ TEST(CliTest, Utf8CharactersNotInWindows1252AreCounted) {
   }
 }
 
+// The encipher pass leaves tabs and other control characters out as it
+// always did, and says on standard error how many; the line breaks of any
+// kind are no such characters, and a pass that refuses says only why.
+TEST(CliTest, TabsLeftOutAreCountedOnStandardError) {
+  struct Case {
+    std::string input;
+    std::string without;  // the input without what is left out
+    int left_out;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"Saludos\tcordiales\r\n", "Saludoscordiales\r\n", 1, kOk},
+      {"col1\tcol2\r\nA\tB\nC\x01"
+       "D\rfin",
+       "col1col2\r\nAB\nCD\rfin", 3, kOk},
+      {"\tSangría\r\nde dos líneas\t\r\n", "Sangría\r\nde dos líneas", 0, kOk},  // trimmed
+      {"Saludos cordiales\r\n", "Saludos cordiales", 0, kOk},
+      {"a\tb", "", 0, kRefused},
+  };
+  for (const Case& c : cases) {
+    for (const bool utf8 : {false, true}) {
+      std::vector<std::string> args = {"encipher", "--key", "Ab3dE"};
+      if (utf8) args.push_back("--utf8");
+      const Result r = RunCli(args, c.input);
+      EXPECT_EQ(r.code, c.code) << c.input;
+      if (c.code != kOk) continue;
+      const std::string said =
+          "sigilero-cli: tabs and other control characters left out: " + std::to_string(c.left_out);
+      EXPECT_EQ(r.err, c.left_out == 0 ? "" : said + "\n") << c.input;
+      // What the pass does with the text is unchanged.
+      EXPECT_EQ(r.out, RunCli(args, c.without).out) << c.input;
+    }
+  }
+}
+
 // A message with CR LF line breaks comes back as it was written.
 TEST(CliTest, EncipheredFileDeciphersToItsText) {
   const std::string file = "Hola\r\nque tal estas hoy amigo mio de mi vida";
@@ -262,7 +297,8 @@ TEST(CliTest, RefusalsAndErrorsGoToStandardErrorWithTheirCodes) {
       {.args = {"encipher", "--key", "Ab3dE", "--clone", "0000000000"},
        .input = "un texto bastante largo",
        .code = kConversionError,
-       .err = "sigilero-cli: '' is not a valid integer value\n"},
+       .err = "sigilero-cli: El clon «0000000000» no sirve para el cifrado ('' is not a valid "
+              "integer value).\n"},
       {.args = {"encipher", "--key", "Ab3dE"},
        .input = "Hola amigo, voilà",
        .code = kOk,
@@ -529,7 +565,9 @@ TEST(CliBookListTest, ABookCloneThatDoesNotConvertIsAConversionError) {
                            "--file", book.path()},
                           "");
   EXPECT_EQ(r.code, kConversionError);
-  EXPECT_EQ(r.err, "sigilero-cli: '' is not a valid integer value\n");
+  EXPECT_EQ(r.err,
+            "sigilero-cli: El clon «0000000000» no sirve para el cifrado ('' is not a valid "
+            "integer value).\n");
   EXPECT_EQ(r.out, "");
 }
 

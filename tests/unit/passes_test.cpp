@@ -109,6 +109,60 @@ TEST(EncipherTest, LineBreaksBecomeOneCharacterAndControlsAreDropped) {
   EXPECT_EQ(back.text, W("uno\r\ndos\r\ntrescuatro\r\n"));
 }
 
+// What the encipher pass would leave out, counted before it runs: the
+// tabs and other control characters inside the trimmed text, never a line
+// break; as blanks they are all kept, each in its place.
+TEST(EncipherTest, CountsTheControlsItWouldLeaveOutAndKeepsThemAsBlanks) {
+  const std::vector<std::pair<std::string, size_t>> cases = {
+      {"Saludos\tcordiales", 1},
+      {"Saludos cordiales", 0},
+      {"Uno\r\ndos\rtres\ncuatro", 0},
+      {"\t\tSangría al principio y al final\t \r\n", 0},  // trimmed, as ever
+      {std::string("Ana\x01Luz\x1b[0m y\x7f\x81\x9d", 16), 2},
+      {"col1\tcol2\tcol3\r\nA\tB\tC", 4},
+  };
+  for (const auto& [text, count] : cases) {
+    EXPECT_EQ(DroppedControlCount(text), count) << text;
+    const std::string blanks = ControlsAsBlanks(text);
+    EXPECT_EQ(blanks.size(), text.size()) << text;
+    EXPECT_EQ(DroppedControlCount(blanks), 0u) << text;
+    const PassOutcome as_is = Enc(text);
+    const PassOutcome kept = Enc(blanks);
+    ASSERT_EQ(as_is.kind, Kind::kDone) << text;
+    ASSERT_EQ(kept.kind, Kind::kDone) << text;
+    EXPECT_EQ(kept.text.size(), as_is.text.size() + count) << text;
+    EXPECT_EQ(Dec(kept.text).text, step_by_step::AsDeciphered(Trim(blanks)) + "\r\n") << text;
+  }
+}
+
+// Whether a pass would show its processing message: its checks up to that
+// point, in its own order, and nothing of its work.
+TEST(PassTest, ShowsProcessingOnlyPastItsChecks) {
+  const std::string text = "Un mensaje de prueba";
+  struct Case {
+    bool encipher;
+    std::string key;
+    std::string clone;
+    TextState state;
+    bool shows;
+  };
+  const std::vector<Case> cases = {
+      {true, kKey, kClone, TextState::kPlain, true},
+      {true, "Ab3", kClone, TextState::kPlain, false},
+      {true, "Ab3d-", kClone, TextState::kPlain, false},
+      {false, "Ab3d-", kClone, TextState::kPlain, true},  // the key's characters come after
+      {true, kKey, "603817294", TextState::kPlain, false},
+      {true, kKey, kClone, TextState::kEnciphered, false},
+      {false, kKey, kClone, TextState::kDeciphered, false},
+      {true, kKey, "0000000000", TextState::kPlain, true},  // the conversion is work
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PassShowsProcessing(c.encipher, {text, c.key, c.clone, c.state}), c.shows)
+        << c.encipher << " " << c.key << " " << c.clone;
+  }
+  EXPECT_FALSE(PassShowsProcessing(true, {"corto", kKey, kClone, TextState::kPlain}));
+}
+
 struct CheckCase {
   const char* name;
   std::string text;
@@ -271,12 +325,16 @@ TEST(PassTest, ConversionErrorAfterProgressKeepsTheTrimmedKey) {
         pass({"Un mensaje de prueba", " Ab3dE ", "0000000000", TextState::kPlain},
              [&] { progress = true; });
     EXPECT_EQ(out.kind, Kind::kConversionError);
-    EXPECT_EQ(out.message, "'' is not a valid integer value");
+    EXPECT_EQ(out.message,
+              "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value).");
     EXPECT_EQ(out.key, "Ab3dE");
     EXPECT_TRUE(progress);
   }
+  // The clone as the pass read it: trimmed.
+  EXPECT_EQ(Enc("Un mensaje de prueba", kKey, "\t0000000000 ").message,
+            "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value).");
   EXPECT_EQ(Enc("Un mensaje de prueba", kKey, "12 4567890").message,
-            "'12 ' is not a valid integer value");
+            "El clon «12 4567890» no sirve para el cifrado ('12 ' is not a valid integer value).");
 }
 
 TEST(PassTest, AStreamOfStarAloneFailsAtTheFirstDigit) {

@@ -711,6 +711,7 @@ class WebKitPage extends Page {
     ['viewport', 'MiniBrowser\'s window is at least 447 px wide; narrower screens are frames of that size in a page of the test\'s own'],
     ['touch', 'WebKitWebDriver has no touch input; the pointer taps instead'],
     ['tab', 'its Tab key leaves the field (as a user\'s does); a tab goes in as one edit'],
+    ['undoKey', 'its Ctrl+Z reaches the page but not the editor, which undoes nothing (not even typing); the browser\'s undo command runs instead'],
   ]);
 
   static async launch() {

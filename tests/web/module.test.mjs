@@ -117,7 +117,8 @@ describe('module', () => {
     }
     assert.equal(core.passShowsProcessing(true, ok, 'Ab3dE', '6038172945', 0), true);
     const error = core.encipher(ok, 'Ab3dE', '0000000000', 0);
-    assert.deepEqual([error.kind, error.message], ['error', "'' is not a valid integer value"]);
+    assert.deepEqual([error.kind, error.message],
+      ['error', "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value)."]);
   });
 
   test('filters, loads and saves documents as the window does', () => {
@@ -357,7 +358,8 @@ describe('key book', () => {
       ['K3Y-Z', '1112223334', 'refused', 'Clave solo con caracteres Alfanuméricos !!! '],
       ['K3Y9A', '1112223334', 'wrong', '                   _Clave Incorrecta !!!'],
       ['K3Y9Z', '1112223335', 'wrong', '                   _Clave Incorrecta !!!'],
-      ['K3Y9Z', '11122a3334', 'error', "'22a' is not a valid integer value"],
+      ['K3Y9Z', '11122a3334', 'error',
+        "El clon «11122a3334» no sirve para el cifrado ('22a' is not a valid integer value)."],
       ['K3Y9Z', '1112223334', 'open', '                    _Clave Correcta !!!'],
     ];
     for (const [key, clone, verdict, message] of cases) {

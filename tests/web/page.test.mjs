@@ -213,6 +213,9 @@ for (const engine of chosenEngines()) {
 
       const message = await memoBytes(page);
       await page.click('#cifrar');
+      // Asked first about the tab: left out, as sigilero-cli leaves it.
+      await page.clickButton(/^Cifrar sin ellos$/);
+      await page.waitForFunction(() => document.querySelector('#avisos').value !== '');
       assert.equal(await status(page), ' _MENSAJE_CIFRADO_  !!! ');
       assert.equal(await page.inputValue('#clave'), 'Ab3dE');
       const cipher = await memoBytes(page);
@@ -297,6 +300,8 @@ for (const engine of chosenEngines()) {
       const key = { SIGILERO_KEY: 'Ab3dE', SIGILERO_CLONE: '6038172945' };
 
       await page.click('#cifrar');
+      // Asked first about the tabs: left out, as sigilero-cli leaves them.
+      await page.clickButton(/^Cifrar sin ellos$/);
       await page.waitForFunction(() => document.querySelector('#avisos').value === ' _MENSAJE_CIFRADO_  !!! ');
       const cipher = cli(['encipher'], file, key);
       assert.ok((await memoBytes(page)).equals(cipher), 'the page\'s cipher text is sigilero-cli\'s');
@@ -331,7 +336,8 @@ for (const engine of chosenEngines()) {
       await page.fill('#clave-acceso', 'K3Y9Z');
       await page.click('#abrir-libro');
       await page.waitForSelector('#libro-error:not([hidden])');
-      assert.equal(await bookError(page), "'' is not a valid integer value");
+      assert.equal(await bookError(page),
+        "El clon «0000000000» no sirve para el cifrado ('' is not a valid integer value).");
       assert.equal(await bookMessage(page), '                   _Clave Incorrecta !!!');
       assert.equal(await page.isHidden('#libro'), true);
       await page.fill('#clon-libro', '5172093846');
@@ -837,6 +843,77 @@ for (const engine of chosenEngines()) {
       // Each key is counted as it comes; the caret stays after what was typed.
       await page.keyboard.type('!');
       assert.equal(await page.inputValue('#memo'), 'Saludos de ?ód?!');
+      assert.deepEqual(page.errors, []);
+    });
+
+    pageTest('Ctrl+Z in the text area brings the text back after Borrar', async (open) => {
+      const page = await open();
+      await page.click('#memo');
+      await page.keyboard.type('Querida Ana:');
+      await page.keyboard.press('Enter');
+      await page.keyboard.type('llego el lunes por la tarde.');
+      await page.fill('#clave', 'Ab3dE');
+      await page.click('#cifrar');
+      await page.waitForFunction(() => document.querySelector('#avisos').value.includes('CIFRADO'));
+      const cipher = await page.inputValue('#memo');
+      await page.click('#borrar');
+      assert.equal(await page.inputValue('#memo'), '');
+      assert.equal(await page.inputValue('#clave'), '  ?');
+      await page.focus('#memo');
+      if (page.cannot('undoKey')) {
+        await page.run(() => document.execCommand('undo'));
+      } else {
+        await page.keyboard.press('ControlOrMeta+z');
+      }
+      assert.equal(await page.inputValue('#memo'), cipher);
+      assert.deepEqual(page.errors, []);
+    });
+
+    pageTest('Cifrar asks before it leaves out tabs, as the window does', async (open) => {
+      const page = await open();
+      const question =
+        'El texto tiene 2 caracteres que el cifrado no conserva (tabuladores u otros de control). ' +
+        '¿Cambiarlos por blancos antes de cifrar?';
+      const typed = 'Saludos\tcordiales,\nAna\u0001Luz';
+      const buttons = () => page.$$eval('#pregunta button', (list) => list.map((b) => b.textContent));
+      const cases = [
+        ['Escape', null],
+        ['Cancelar', null],
+        ['Cambiar por blancos', 'Saludos cordiales,\nAna Luz\n'],
+        ['Cifrar sin ellos', 'Saludoscordiales,\nAnaLuz\n'],
+      ];
+      for (const [answer, deciphered] of cases) {
+        await page.click('#borrar');
+        await page.fill('#memo', typed);
+        await page.fill('#clave', 'Ab3dE');
+        await page.click('#cifrar');
+        await page.waitForSelector('#pregunta[open]');
+        assert.equal(await page.textContent('#pregunta-texto'), question);
+        assert.deepEqual(await buttons(), ['Cambiar por blancos', 'Cifrar sin ellos', 'Cancelar']);
+        // The first answer is the default.
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Cambiar por blancos');
+        if (answer === 'Escape') {
+          await page.keyboard.press('Escape');
+        } else {
+          const at = ['Cambiar por blancos', 'Cifrar sin ellos', 'Cancelar'].indexOf(answer) + 1;
+          await page.click(`#pregunta button:nth-child(${at})`);
+        }
+        await page.waitForSelector('#pregunta:not([open])', { state: 'attached' });
+        if (deciphered === null) {
+          assert.equal(await page.inputValue('#memo'), typed, answer);
+          continue;
+        }
+        await page.waitForFunction(() => document.querySelector('#avisos').value.includes('CIFRADO'));
+        await page.click('#descifrar');
+        await page.waitForFunction(() => document.querySelector('#avisos').value.includes('DESCIFRADO'));
+        assert.equal(await page.inputValue('#memo'), deciphered, answer);
+      }
+      // The document question keeps its own buttons.
+      await page.fill('#memo', 'Texto sin guardar');
+      await page.setInputFiles('#abrir-documento', { name: 'otro.txt', mimeType: 'text/plain', buffer: Buffer.from('otro') });
+      await page.waitForSelector('#pregunta[open]');
+      assert.deepEqual(await buttons(), ['Salvar', 'No salvar', 'Cancelar']);
+      await page.keyboard.press('Escape');
       assert.deepEqual(page.errors, []);
     });
   });

@@ -163,7 +163,8 @@ void MainWindow::FormActivate() {
 void MainWindow::BorrarClick() {
   platform_.PlayCue(Cue::TC);
   text_state_ = TextState::kPlain;
-  MemoClear();
+  // Ctrl+Z in the text area brings the text back.
+  MemoClearUndoably();
   ShowMessage(QString());
   Clave->setText(sigilero::FromUtf8(sigilero::msg::kNoKey));
   Memo1->setFocus();
@@ -261,8 +262,33 @@ void MainWindow::CifrarClick() { RunPass(true, Cifrar); }
 
 void MainWindow::DescifrarClick() { RunPass(false, Descifrar); }
 
+bool MainWindow::ControlsMayGo() {
+  const std::string text = MemoText();
+  const size_t dropped = sigilero::DroppedControlCount(text);
+  if (dropped == 0) return true;
+  // A pass that refuses says why; the question comes only before one that
+  // would leave them out.
+  const std::string key = sigilero::ToCp1252(Clave->text());
+  const std::string clone = sigilero::ToCp1252(Clon_X->text());
+  if (!sigilero::PassShowsProcessing(true, {text, key, clone, text_state_})) return true;
+  const QStringList answers = {FromUtf8(sigilero::msg::kControlsToBlanks),
+                               FromUtf8(sigilero::msg::kEncipherWithoutControls),
+                               sigilero::CancelCaption()};
+  switch (platform_.AskAmong(this, FromUtf8(sigilero::msg::ControlsQuestion(dropped)),
+                             QStringLiteral("__Texto Libro de Agentes."), answers)) {
+    case 0:
+      MemoSetText(sigilero::ControlsAsBlanks(text));
+      return true;
+    case 1:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void MainWindow::RunPass(bool encipher, QWidget* button) {
   platform_.PlayCue(Cue::TC);
+  if (encipher && !ControlsMayGo()) return;
   const std::string text = MemoText();
   const std::string key = sigilero::ToCp1252(Clave->text());
   const std::string clone = sigilero::ToCp1252(Clon_X->text());

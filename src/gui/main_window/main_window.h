@@ -105,6 +105,8 @@ class MainWindow : public QWidget, public sigilero::BookHost {
   // Text area operations, in Windows-1252 with CR LF line breaks.
   std::string MemoText() const;
   void MemoClear();
+  // Empties the text area as an edit that Ctrl+Z undoes.
+  void MemoClearUndoably();
   void MemoAdd(std::string_view text);  // the area then holds text + CR LF
   void MemoSetText(std::string_view text);
   // The lines as the text area shows them (long lines wrapped count as
@@ -192,6 +194,10 @@ class MainWindow : public QWidget, public sigilero::BookHost {
   // Has the long paragraphs among those that a change of the text area
   // touched keep their layout.
   void KeepLongLayouts(int from, int added);
+  // Before the encipher pass leaves out tabs or other control characters
+  // of the text: asks whether to make them blanks first, and does when
+  // asked to. False when the pass should not go on.
+  bool ControlsMayGo();
   // Runs a pass with all of its effects; a conversion error throws.
   void RunPass(bool encipher, QWidget* button);
 

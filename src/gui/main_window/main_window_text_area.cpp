@@ -6,6 +6,7 @@
 // its lines as shown, and the messages of the status line. It calls no
 // handler.
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <string>
 
@@ -30,6 +31,12 @@ std::string MainWindow::MemoText() const {
 }
 
 void MainWindow::MemoClear() { Memo1->clear(); }
+
+void MainWindow::MemoClearUndoably() {
+  QTextCursor cursor(Memo1->document());
+  cursor.select(QTextCursor::Document);
+  cursor.removeSelectedText();
+}
 
 void MainWindow::MemoAdd(std::string_view text) {
   std::string content = MemoText();

@@ -22,6 +22,9 @@ namespace sigilero {
 // DISP, a shot of about a second: the key book's access button.
 enum class Cue { TC, BN, DISP };
 
+// The caption of a question's button that cancels, which Escape means.
+inline QString CancelCaption() { return QStringLiteral("Cancelar"); }
+
 // The answers to the question whether to save before closing.
 enum class SaveAnswer { kSave, kDiscard, kCancel };
 

@@ -112,7 +112,7 @@ SaveAnswer QtPlatform::AskSaveDiscardCancel(QWidget* parent, const QString& text
   QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, parent);
   QPushButton* save = box.addButton(QStringLiteral("Salvar"), QMessageBox::AcceptRole);
   QPushButton* discard = box.addButton(QStringLiteral("No salvar"), QMessageBox::DestructiveRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+  QPushButton* cancel = box.addButton(CancelCaption(), QMessageBox::RejectRole);
   box.setDefaultButton(save);
   box.setEscapeButton(cancel);
   box.exec();
