@@ -748,7 +748,10 @@ bool KeyBookWindow::ChooseOnDamage(const QString& sentence, BookFromFile& read) 
     return true;
   }
   ShowBookMessage(sentence);
-  return true;  // the book as it is
+  // The book as it is: what the disk holds is damaged, so the close
+  // question asks until the book is saved.
+  host_.SetBookChanged(BookChanged::kUnsaved);
+  return true;
 }
 
 void KeyBookWindow::TraerDatClick() {
