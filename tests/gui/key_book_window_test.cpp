@@ -715,23 +715,41 @@ TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
 }
 
 // The close question asks only when the entries or the access key differ
-// from what the book file holds: typing the access key to open the book,
-// or an edit undone, is no change.
+// from what the book file holds, and says which: typing the access key to
+// open the book, or an edit undone, is no change.
 TEST_F(KeyBookTest, CloseAsksOnlyWhenTheBookReallyChanged) {
+  const QString entries = QStringLiteral("¿Salvar, ha añadido algo al -Libro-?");
+  const QString new_key = QStringLiteral("¿Salvar, ha cambiado la clave de acceso del -Libro-?");
+  const QString none;
+  // F2 on the chosen entry with the remark as `remark`, confirmed.
+  const auto change_remark = [this](const QString& remark) {
+    PickPage(1);
+    Choose(0);
+    QTest::keyClick(key_book_->NombreA, Qt::Key_F2);
+    Type(key_book_->Observ, remark);
+    QTest::keyClick(key_book_->Observ, Qt::Key_Return);
+  };
   struct Case {
     const char* name;
     std::function<void()> act;
-    bool asks;
+    QString question;  // empty: none asked
   };
   const std::vector<Case> cases = {
-      {"opened only", [] {}, false},
-      {"access key typed over with itself", [this] { TypeAccessKey(kDefaultKey); }, false},
+      {"opened only", [] {}, none},
+      {"access key typed over with itself", [this] { TypeAccessKey(kDefaultKey); }, none},
       {"access key changed and changed back",
        [this] {
          TypeAccessKey(QStringLiteral("99999"));
          TypeAccessKey(kDefaultKey);
        },
-       false},
+       none},
+      {"entry changed with F2 and changed back",
+       [&] {
+         const QString remark = Lines(1).at(0).mid(28);
+         change_remark(QStringLiteral("X"));
+         change_remark(remark);
+       },
+       none},
       {"entry added and deleted again",
        [this] {
          Add(2, {QStringLiteral("Ana"), {}, {}, {}});
@@ -739,26 +757,33 @@ TEST_F(KeyBookTest, CloseAsksOnlyWhenTheBookReallyChanged) {
          Choose(0);
          Confirm(key_book_->BorrarDat);
        },
-       false},
+       none},
       {"entry added and saved",
        [this] {
          Add(2, {QStringLiteral("Ana"), {}, {}, {}});
          Click(key_book_->SalvDat);
        },
-       false},
+       none},
       {"entry added",
        [this] {
          Add(2, {QStringLiteral("Ana"), {}, {}, {}});
        },
-       true},
+       entries},
+      {"entry changed with F2", [&] { change_remark(QStringLiteral("X")); }, entries},
       {"entry deleted",
        [this] {
          PickPage(1);
          Choose(0);
          Confirm(key_book_->BorrarDat);
        },
-       true},
-      {"access key changed", [this] { TypeAccessKey(QStringLiteral("99999")); }, true},
+       entries},
+      {"access key changed", [this] { TypeAccessKey(QStringLiteral("99999")); }, new_key},
+      {"access key changed and an entry added",
+       [this] {
+         TypeAccessKey(QStringLiteral("99999"));
+         Add(2, {QStringLiteral("Ana"), {}, {}, {}});
+       },
+       entries},
   };
   for (const Case& c : cases) {
     Restart();
@@ -772,7 +797,10 @@ TEST_F(KeyBookTest, CloseAsksOnlyWhenTheBookReallyChanged) {
     platform_.Reset();
     platform_.save_answers.push_back(SaveAnswer::kDiscard);
     EXPECT_TRUE(main_window_->close()) << c.name;
-    EXPECT_EQ(platform_.questions.size(), c.asks ? 1u : 0u) << c.name;
+    ASSERT_EQ(platform_.questions.size(), c.question.isEmpty() ? 0u : 1u) << c.name;
+    if (!c.question.isEmpty()) {
+      EXPECT_EQ(platform_.questions[0].text, c.question) << c.name;
+    }
     EXPECT_EQ(FileBytes(), stored) << c.name;
   }
 }
@@ -1666,9 +1694,21 @@ TEST_F(DamagedBookTest, ABookDamagedOnTheDiskIsNotTakenAsSound) {
     EXPECT_EQ(FileBytes(), c.bytes) << c.name;
     EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved) << c.name;
   }
-  // Saved, the damaged book becomes the newest earlier version.
+  // Closing with nothing else done says that the file holds another book.
+  platform_.Reset();
+  platform_.save_answers.push_back(SaveAnswer::kCancel);
+  EXPECT_FALSE(main_window_->close());
+  ASSERT_EQ(platform_.questions.size(), 1u);
+  EXPECT_EQ(Question(), QStringLiteral("¿Salvar? El archivo del -Libro- guarda otro libro: ha "
+                                       "abierto una copia anterior."));
+  // Saved, the damaged book becomes the newest earlier version, and the
+  // file holds the book shown.
   Click(key_book_->SalvDat);
   EXPECT_EQ(ReadFile(BookCopy(1)), flipped);
+  TypeAccessKey(kDefaultKey);  // counted as a change, but none
+  platform_.Reset();
+  EXPECT_TRUE(main_window_->close());
+  EXPECT_TRUE(platform_.questions.empty());
 }
 
 TEST_F(DamagedBookTest, OpenAsItIsOrCancel) {
@@ -1689,6 +1729,14 @@ TEST_F(DamagedBookTest, OpenAsItIsOrCancel) {
   EXPECT_EQ(Lines(1).size(), 2) << "a flipped bit changes a character, not the lines";
   EXPECT_NE(Lines(1), (QStringList{Line("Begona", "0987654321", "K7P2Q", "antes"),
                                    Line("Inigo", "1234567890", "ZX9Y8", "despues")}));
+  // The close question (once the book counts as changed, as typing its
+  // access key makes it) says what the file holds.
+  TypeAccessKey(kDefaultKey);
+  platform_.Reset();
+  platform_.save_answers.push_back(SaveAnswer::kCancel);
+  EXPECT_FALSE(main_window_->close());
+  EXPECT_EQ(Question(), QStringLiteral("¿Salvar? El archivo del -Libro- está dañado: ha abierto "
+                                       "lo que se pudo leer."));
 }
 
 // A wrong access key on a sound book is a wrong key; on a book cut short
@@ -1769,6 +1817,12 @@ TEST_F(DamagedBookTest, TheCloseQuestionAsksAfterADamagedBookIsOpened) {
   ASSERT_NO_FATAL_FAILURE(SaveTwoBooks());
   QByteArray flipped = sound_;
   flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x04);
+  // Each says what the file holds instead of the book shown.
+  const QString says[] = {
+      QStringLiteral("¿Salvar? El archivo del -Libro- guarda otro libro: ha abierto una copia "
+                     "anterior."),
+      QStringLiteral("¿Salvar? El archivo del -Libro- está dañado: ha abierto lo que se pudo "
+                     "leer.")};
   for (const int choice : {0, 1}) {  // the earlier version, the book as it is
     Restart();
     OpenKeyBook();
@@ -1781,8 +1835,7 @@ TEST_F(DamagedBookTest, TheCloseQuestionAsksAfterADamagedBookIsOpened) {
     platform_.save_answers.push_back(SaveAnswer::kCancel);
     EXPECT_FALSE(main_window_->close()) << choice;
     ASSERT_EQ(platform_.questions.size(), 1u) << choice;
-    EXPECT_EQ(platform_.questions[0].text, QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"))
-        << choice;
+    EXPECT_EQ(platform_.questions[0].text, says[choice]) << choice;
   }
 }
 
@@ -2093,6 +2146,41 @@ TEST_F(KeyBookTest, MessagesShowOnThePageInView) {
 
 // Insert arms "Añadir Datos" wherever adding makes sense, and says in one
 // line why not where it does not.
+// The key book's messages say what is true now: "no book yet" goes once a
+// new list is there, and the editor's own messages at its next step.
+TEST_F(KeyBookTest, MessagesGoWhenTheyAreNoLongerTrue) {
+  const QString no_book =
+      QStringLiteral("Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno.");
+  const QString choose_page =
+      QStringLiteral("Para añadir datos, elija antes una página del libro.");
+  OpenKeyBook();
+  Click(key_book_->PistolaButton);
+  ASSERT_EQ(key_book_->L4->text(), no_book);
+  Click(key_book_->SpeedNuevaLis);
+  EXPECT_TRUE(key_book_->AvisosLibro->text().isEmpty());
+  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  Click(key_book_->SalvDat);
+  EXPECT_TRUE(key_book_->AvisosLibro->text().isEmpty());
+
+  PickPage(0);
+  QTest::keyClick(key_book_->Clave1, Qt::Key_Insert);
+  ASSERT_EQ(key_book_->L4->text(), choose_page);
+  PickPage(1);
+  EXPECT_TRUE(key_book_->AvisosLibro->text().isEmpty());
+  Add(1, {QStringLiteral("Beto"), {}, {}, {}});
+  Add(1, {QStringLiteral("Celia"), {}, {}, {}});
+  EXPECT_TRUE(key_book_->AvisosLibro->text().isEmpty());
+
+  // A message of the access button stays until the next one: the editor
+  // clears only what it said itself.
+  PickPage(0);
+  TypeAccessKey(QStringLiteral("AB"));
+  Click(key_book_->PistolaButton);
+  PickPage(1);
+  Choose(0);
+  EXPECT_EQ(key_book_->AvisosLibro->text(), kTooShort);
+}
+
 TEST_F(KeyBookTest, InsertAlwaysAnswers) {
   const QString on_access_page =
       QStringLiteral("Para añadir datos, elija antes una página del libro.");

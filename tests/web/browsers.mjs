@@ -346,7 +346,9 @@ function keepConsole() {
 // ---- Chromium, through playwright-core ---------------------------------------
 
 class ChromiumPage extends Page {
-  missing = new Map();
+  missing = new Map([
+    ['drag', 'its driver cannot drag a file from the desktop; the drag\'s events are made in the page'],
+  ]);
 
   static async launch() {
     const { chromium } = await import('playwright-core');
@@ -475,6 +477,7 @@ class ChromiumPage extends Page {
 
 class FirefoxPage extends Page {
   missing = new Map([
+    ['drag', 'its driver cannot drag a file from the desktop; the drag\'s events are made in the page'],
     ['astral', 'its driver types a character outside the BMP as two halves; it goes in as one edit, as an emoji picker puts it'],
     ['printMedia', 'its driver cannot switch the page to print media (a CDP call); the printed PDF is read instead'],
     ['chooser', 'its driver cannot show the file chooser; the file is given to the input'],
@@ -519,7 +522,7 @@ class FirefoxPage extends Page {
     };
   }
 
-  async open(browser, { viewport, url, downloads, printed }) {
+  async open(browser, { viewport, url, touch = false, downloads, printed }) {
     this.downloads = downloads;
     this.printedPath = printed;
     this.files = mkdtempSync(join(tmpdir(), 'sigilero-firefox-files-'));
@@ -531,7 +534,7 @@ class FirefoxPage extends Page {
     });
     this.page.on('pageerror', (error) => this.errors.push(error.message));
     this.page.on('console', (message) => this.errors.push(`${message.type()}: ${message.text().slice(0, 200)}`));
-    await this.page.setViewport(viewport);
+    await this.page.setViewport({ ...viewport, hasTouch: touch });
     this.url = url;
     await this.page.goto(url);
     await this.ready();
@@ -701,6 +704,7 @@ async function startDisplay() {
 
 class WebKitPage extends Page {
   missing = new Map([
+    ['drag', 'its driver cannot drag a file from the desktop; the drag\'s events are made in the page'],
     ['downloads', 'WebKitWebDriver cannot read the browser\'s downloads; the name and bytes are those of the link the page clicks'],
     ['leave', 'classic WebDriver always lets a page go (it shows no leave question); the page\'s answer to beforeunload is read instead'],
     ['console', 'WebKitWebDriver gives no console; what the page\'s console says once it is ready is kept in the page'],
@@ -721,7 +725,8 @@ class WebKitPage extends Page {
       newPage: (options) => new WebKitPage('webkit').open({ ...options, display: display.display, folder }),
       close: async () => {
         display.stop();
-        rmSync(folder, { recursive: true, force: true });
+        // (A browser that was just told to quit may still write its caches.)
+        rmSync(folder, { recursive: true, force: true, maxRetries: 50, retryDelay: 100 });
       },
     };
   }
@@ -733,7 +738,9 @@ class WebKitPage extends Page {
     this.driver = spawn(WEBKIT_DRIVER, [`--port=${port}`], {
       stdio: 'ignore',
       env: { ...process.env, DISPLAY: display, HOME: this.files, XDG_CONFIG_HOME: this.files, XDG_DATA_HOME: this.files,
-        XDG_CACHE_HOME: this.files, GTK_A11Y: 'none', NO_AT_BRIDGE: '1', LANG: 'es_ES.UTF-8' },
+        XDG_CACHE_HOME: this.files, GTK_A11Y: 'none', NO_AT_BRIDGE: '1', LANG: 'es_ES.UTF-8',
+        // No shader cache left behind by the browser's processes.
+        MESA_SHADER_CACHE_DISABLE: 'true', GSETTINGS_BACKEND: 'memory' },
     });
     this.base = `http://127.0.0.1:${port}`;
     await until(() => fetch(`${this.base}/status`).then((r) => r.ok, () => false), 'WebKitWebDriver');
@@ -971,10 +978,13 @@ class WebKitPage extends Page {
   }
 
   async close() {
+    if (!this.driver || this.driver.exitCode !== null) return;
+    const ended = new Promise((resolve) => this.driver.once('exit', resolve));
     try {
       await this.command('DELETE', this.session);
     } finally {
       this.driver.kill();
+      await ended;
     }
   }
 }
