@@ -17,6 +17,7 @@ import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, 
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
 
@@ -182,6 +183,10 @@ class Page {
       { timeout },
     );
   }
+
+  // The least margin each sheet of the page's print keeps: the page's own
+  // 20 mm, less what the engine's rounding may take (15 mm, in points).
+  sheetMargin = (15 / 25.4) * 72;
 
   // Every address the page asked for.
   async requestList() {
@@ -709,7 +714,7 @@ class WebKitPage extends Page {
     ['leave', 'classic WebDriver always lets a page go (it shows no leave question); the page\'s answer to beforeunload is read instead'],
     ['console', 'WebKitWebDriver gives no console; what the page\'s console says once it is ready is kept in the page'],
     ['requests', 'WebKitWebDriver lists no requests; the page\'s resource timing is read instead'],
-    ['print', 'WebKitWebDriver cannot print (no Print command)'],
+    ['print', 'WebKitWebDriver cannot print (no Print command); WebKitGTK prints the same text in a web view of the test\'s own (webkit_print.py), whose sheets keep GTK\'s default margins, not the page\'s'],
     ['printMedia', 'WebKitWebDriver cannot switch the page to print media'],
     ['chooser', 'its driver cannot show the file chooser; the file is given to the input'],
     ['viewport', 'MiniBrowser\'s window is at least 447 px wide; narrower screens are frames of that size in a page of the test\'s own'],
@@ -733,6 +738,7 @@ class WebKitPage extends Page {
 
   async open({ viewport, url, display, folder }) {
     this.url = url;
+    this.display = display;
     this.files = mkdtempSync(join(folder, 'page-'));
     const port = await freePort();
     this.driver = spawn(WEBKIT_DRIVER, [`--port=${port}`], {
@@ -972,10 +978,29 @@ class WebKitPage extends Page {
     return false;
   }
 
+  // The print as WebKitGTK makes it with GTK's default settings, of the
+  // text area's text, from a web view of the test's own.
   async printed() {
     this.cannot('print');
-    return null;
+    const text = join(this.files, 'printed.txt');
+    const pdf = join(this.files, 'printed.pdf');
+    writeFileSync(text, await this.inputValue('#memo'));
+    const run = spawn('/usr/bin/python3', [fileURLToPath(new URL('webkit_print.py', import.meta.url)), this.url, text, pdf], {
+      stdio: ['ignore', 'ignore', 'pipe'],
+      env: { ...process.env, DISPLAY: this.display, HOME: this.files, XDG_CACHE_HOME: this.files,
+        MESA_SHADER_CACHE_DISABLE: 'true', GSETTINGS_BACKEND: 'memory', NO_AT_BRIDGE: '1' },
+    });
+    let said = '';
+    run.stderr.on('data', (chunk) => {
+      said += chunk;
+    });
+    const code = await new Promise((resolve) => run.on('close', resolve));
+    if (code !== 0) throw new Error(`webkit_print.py ended with ${code}: ${said.slice(-500)}`);
+    return readFileSync(pdf);
   }
+
+  // GTK's default margins, which WebKitGTK's print keeps in place of the page's.
+  sheetMargin = (5 / 25.4) * 72;
 
   async close() {
     if (!this.driver || this.driver.exitCode !== null) return;

@@ -147,8 +147,6 @@ function sheetsOf(pdf) {
   }
   return sheets;
 }
-// The least margin a sheet keeps on each side: 15 mm, in points.
-const MARGIN = (15 / 25.4) * 72;
 
 // The page served over http from this machine, as from any static server.
 async function serve(bytes) {
@@ -707,7 +705,7 @@ for (const engine of chosenEngines()) {
         for (const [n, sheet] of sheets.entries()) {
           const edge = (w) => Math.min(w.xMin, w.yMin, sheet.width - w.xMax, sheet.height - w.yMax);
           const nearest = Math.min(...sheet.words.map(edge));
-          assert.ok(nearest >= MARGIN, `sheet ${n + 1}: a word ${nearest.toFixed(1)} pt from the edge`);
+          assert.ok(nearest >= page.sheetMargin, `sheet ${n + 1}: a word ${nearest.toFixed(1)} pt from the edge`);
         }
       }
       assert.deepEqual(page.errors, []);
