@@ -59,6 +59,7 @@ KeyBookFile::Bytes KeyBookFile::Read() const {
   sigilero::BookFileRead file = session_->Read();
   Bytes read;
   read.check_differs = file.check == sigilero::BookCheck::kDiffers;
+  read.no_check = file.check == sigilero::BookCheck::kNoCheck;
   read.bytes = sigilero::BytesOrThrow(std::move(file.read), session_->book());
   return read;
 }

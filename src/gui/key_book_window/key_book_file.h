@@ -46,6 +46,7 @@ class KeyBookFile {
   struct Bytes {
     std::string bytes;
     bool check_differs = false;  // the bytes are not those its check file holds
+    bool no_check = false;       // no check file tells
   };
   Bytes Read() const;
 

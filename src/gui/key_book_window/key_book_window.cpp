@@ -717,6 +717,7 @@ KeyBookWindow::BookFromFile KeyBookWindow::ReadBookFile() {
   const auto settle = qScopeGuard([this] { SettleMainWindow(); });
   const KeyBookFile::Bytes file = file_.Read();
   read.check_differs = file.check_differs;
+  read.no_check = file.no_check;
   const std::string& bytes = file.bytes;
   std::optional<sigilero::BusyCursor> busy;
   platform_.PlayCue(Cue::TC);  // the decipher pass's
@@ -798,7 +799,13 @@ void KeyBookWindow::TraerDatClick() {
   }
   if (!UnopenedEditsMayBeReplaced()) return;
   const bool sound = !read.check_differs && read.book.whole;
-  if (sound) ShowBookMessage(sigilero::FromUtf8(sigilero::OpeningMessage(read.book.verdict, true)));
+  // Sound as far as it shows; without a check file, nothing tells whether
+  // it changed outside the program, and the message says so.
+  if (sound) {
+    ShowBookMessage(sigilero::FromUtf8(read.no_check
+                                           ? sigilero::msg::kBookWithoutCheck
+                                           : sigilero::OpeningMessage(read.book.verdict, true)));
+  }
   file_.SetFile(file);
   ShowOpenedBook(read.book.pages);
   // What the disk holds is damaged or another version: the close question
