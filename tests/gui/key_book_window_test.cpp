@@ -1441,7 +1441,7 @@ TEST_F(KeyBookTest, ABookThatDidNotOpenHoldsNoLock) {
   Click(other.key_book->PistolaButton);
   EXPECT_TRUE(other.platform.ErrorTexts().isEmpty())
       << other.platform.ErrorTexts().join(u'\n').toStdString();
-  EXPECT_EQ(other.key_book->L4->text(), kCorrect);
+  EXPECT_TRUE(other.main_window->IsBookOpen());
 }
 
 TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
