@@ -78,7 +78,7 @@ MainWindow::MainWindow(sigilero::Platform& platform, sigilero::Settings settings
   setAcceptDrops(true);
   ConnectHandlers();
   InstallShortcuts();
-  sigilero::LetCtrlTabLeave(Memo1);
+  sigilero::LetCtrlTabMoveOn(this);
   sigilero::DescribeMainWindow(*this);
   activation_ =
       std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
