@@ -252,8 +252,7 @@ void MainWindow::DropFiles(const QStringList& files) {
     throw std::runtime_error("Suelte un solo archivo de texto.");
   }
   platform_.PlayCue(Cue::BN);
-  if (!UnsavedTextMayGo()) return;
-  LoadDocument(files.constFirst());
+  OpenGivenFile(files.constFirst());
 }
 
 // ---- Cipher buttons --------------------------------------------------------
