@@ -1,30 +1,33 @@
 // SPDX-FileCopyrightText: 2026 Sigilero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Times a 1 MiB text in the web page, in headless Chromium, as a user sees
+// Times a 1 MiB text in the web page in each browser engine (Chromium,
+// Firefox ESR, WebKitGTK, through the page tests' driver), as a user sees
 // it, against a bare textarea of the same size that is given the same text
-// in place of what the page's held (the browser's own cost of taking and
+// in place of what the page's held (the engine's own cost of taking and
 // painting it):
 //  - Cifrar: from the click until the status line says it is done, and
-//    until the cipher text has been laid out and painted; the message text
-//    is in the text area and painted before the click, as after a paste;
+//    until the cipher text has been laid out and painted (the next frame);
+//    the message is in the text area and painted before the click, as
+//    after a paste;
+//  - Descifrar: the same, from the cipher text back to the message;
 //  - "Abrir documento": from the choice of a 1 MiB document until its text
 //    has been painted;
 // next to the module alone under Node and sigilero-cli as a whole process on
 // the same document. Medians of alternating rounds; nothing is asserted.
 //
-// usage: node bench/web_page_bench.mjs [ROUNDS]   (after scripts/test.sh)
+// usage: node bench/web_page_bench.mjs [ROUNDS [ENGINE...]]   (after scripts/test.sh)
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { cliPath, loadModule, pagePath, root, toBytes, toText } from '../tests/web/common.mjs';
+import { ENGINES, launch } from '../tests/web/browsers.mjs';
+import { cliPath, loadModule, pagePath, toBytes, toText } from '../tests/web/common.mjs';
 
-const { chromium } = createRequire(join(root, 'tests/web/package.json'))('playwright-core');
 const rounds = Number(process.argv[2] ?? 5);
+const engines = process.argv.length > 3 ? process.argv.slice(3) : ENGINES;
 const KEY = 'Ab3dE';
 const CLONE = '6038172945';
 
@@ -39,28 +42,23 @@ const file = join(work, 'message.txt');
 writeFileSync(file, bytes);
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-
-const browser = await chromium.launch({
-  executablePath: process.env.SIGILERO_CHROMIUM ?? '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--no-first-run'],
-});
-const page = await browser.newPage();
-await page.goto(pathToFileURL(pagePath).href);
-await page.waitForSelector('html[data-ready="true"]');
 const core = await loadModule();
 const cipher = core.encipher(toText(bytes), KEY, CLONE, 0).text;
+const deciphered = core.decipher(cipher, KEY, CLONE, 1).text;
+// The text area's value: line breaks as LF.
+const shown = (t) => t.replace(/\r\n?/g, '\n');
 
 // A bare textarea beside the page's, of the same size and style, holding
-// `before` on the screen, and the time it takes to take `shown` in its
+// `held` on the screen, and the time it takes to take `value` in its
 // place and paint it.
-async function bare(before, shown) {
-  return page.evaluate(async ([held, value]) => {
+const bare = (page, held, value) =>
+  page.evaluate(async ([held, value]) => {
     const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
     const memo = document.querySelector('#memo');
     const area = document.createElement('textarea');
     area.className = memo.className;
-    area.style.cssText = `width: ${memo.offsetWidth}px; height: ${memo.offsetHeight}px`;
+    area.style.width = `${memo.offsetWidth}px`;
+    area.style.height = `${memo.offsetHeight}px`;
     area.value = held;
     memo.after(area);
     await frame();
@@ -70,78 +68,95 @@ async function bare(before, shown) {
     const took = performance.now() - start;
     area.remove();
     return took;
-  }, [before, shown]);
-}
+  }, [held, value]);
 
-const timings = { page: [], shown: [], bare_cipher: [], open: [], bare_open: [], module: [], cli: [] };
-for (let r = 0; r < rounds; ++r) {
-  const [done, shown] = await page.evaluate(async ({ message, key, clone }) => {
+// The page's pass from a click: until its message, and until painted.
+const pass = (page, button, before, done) =>
+  page.evaluate(async ([button, before, done, key, clone]) => {
     const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
     document.querySelector('#borrar').click();
-    document.querySelector('#memo').value = message.replace(/\r\n/g, '\n');
+    document.querySelector('#memo').value = before;
     document.querySelector('#clave').value = key;
     document.querySelector('#clon').value = clone;
     await frame(); // the text is on the screen, as after a paste
     const status = document.querySelector('#avisos');
     const start = performance.now();
-    document.querySelector('#cifrar').click();
-    while (!status.value.includes('_MENSAJE_CIFRADO_')) {
-      await new Promise((resolve) => setTimeout(resolve, 1));
-    }
-    const done = performance.now() - start;
-    // The browser lays out and paints the new text at the next frame.
+    document.querySelector(button).click();
+    while (!status.value.includes(done)) await new Promise((resolve) => setTimeout(resolve, 1));
+    const message = performance.now() - start;
+    // The engine lays out and paints the new text at the next frame.
     await frame();
-    return [done, performance.now() - start];
-  }, { message: text, key: KEY, clone: CLONE });
-  timings.page.push(done);
-  timings.shown.push(shown);
-  timings.bare_cipher.push(await bare(text.replace(/\r\n/g, '\n'), cipher.replace(/\r\n?/g, '\n')));
+    return [message, performance.now() - start];
+  }, [button, before, done, KEY, CLONE]);
 
-  // "Abrir documento": from the choice of the file until its text is painted.
-  await page.evaluate(() => {
-    document.querySelector('#borrar').click();
-    const memo = document.querySelector('#memo');
-    window.benchOpened = new Promise((resolve) => {
-      document.addEventListener('change', () => {
-        const start = performance.now();
-        const wait = () => {
-          if (memo.value.length === 0) return setTimeout(wait, 1);
-          requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start), 0));
-        };
-        wait();
-      }, { capture: true, once: true });
+const figures = {};
+for (const engine of engines) {
+  const browser = await launch(engine);
+  const page = await browser.newPage({ viewport: { width: 1000, height: 800 }, url: pathToFileURL(pagePath).href });
+  const t = { cipher: [], cipherShown: [], bareCipher: [], decipher: [], decipherShown: [], bareDecipher: [], open: [], bareOpen: [] };
+  for (let r = 0; r < rounds; ++r) {
+    const [c, cs] = await pass(page, '#cifrar', shown(text), '_MENSAJE_CIFRADO_');
+    t.cipher.push(c);
+    t.cipherShown.push(cs);
+    t.bareCipher.push(await bare(page, shown(text), shown(cipher)));
+    const [d, ds] = await pass(page, '#descifrar', shown(cipher), '_MENSAJE_DESCIFRADO_');
+    t.decipher.push(d);
+    t.decipherShown.push(ds);
+    t.bareDecipher.push(await bare(page, shown(cipher), shown(deciphered)));
+
+    // "Abrir documento": from the choice of the file until its text is painted.
+    await page.evaluate(() => {
+      document.querySelector('#borrar').click();
+      const memo = document.querySelector('#memo');
+      window.benchOpened = new Promise((resolve) => {
+        document.addEventListener('change', () => {
+          const start = performance.now();
+          const wait = () => {
+            if (memo.value.length === 0) return setTimeout(wait, 1);
+            requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start), 0));
+            return undefined;
+          };
+          wait();
+        }, { capture: true, once: true });
+      });
     });
-  });
-  await page.setInputFiles('#abrir-documento', file);
-  timings.open.push(await page.evaluate(() => window.benchOpened));
-  timings.bare_open.push(await bare('', text.replace(/\r\n/g, '\n')));
+    await page.setInputFiles('#abrir-documento', { name: 'message.txt', mimeType: 'text/plain', buffer: bytes });
+    t.open.push(await page.evaluate(() => window.benchOpened));
+    t.bareOpen.push(await bare(page, '', shown(text)));
+  }
+  await page.close();
+  await browser.close();
+  figures[engine] = Object.fromEntries(Object.entries(t).map(([k, v]) => [k, median(v)]));
+}
 
-  const message = toText(bytes);
+const moduleTimes = [];
+const cliTimes = [];
+for (let r = 0; r < rounds; ++r) {
   let start = performance.now();
-  const out = core.encipher(message, KEY, CLONE, 0);
-  timings.module.push(performance.now() - start);
+  const out = core.encipher(toText(bytes), KEY, CLONE, 0);
+  moduleTimes.push(performance.now() - start);
   if (out.kind !== 'done') throw new Error(out.message);
-
   start = performance.now();
   const run = spawnSync(cliPath, ['encipher', file], {
     env: { PATH: process.env.PATH, HOME: work, SIGILERO_KEY: KEY, SIGILERO_CLONE: CLONE },
     maxBuffer: 1 << 26,
   });
-  timings.cli.push(performance.now() - start);
+  cliTimes.push(performance.now() - start);
   if (run.status !== 0) throw new Error(run.stderr.toString());
 }
-await browser.close();
 rmSync(work, { recursive: true, force: true });
 
-const m = Object.fromEntries(Object.entries(timings).map(([k, v]) => [k, median(v)]));
 const ms = (x) => x.toFixed(1).padStart(7);
-console.log(`1 MiB in the page, median of ${rounds} rounds (ms):`);
-console.log(`  Cifrar, click to result message:          ${ms(m.page)}   (goal <= 300)`);
-console.log(`  Cifrar, click to text painted:            ${ms(m.shown)}   ` +
-  `${(m.shown / m.bare_cipher).toFixed(2)} x the bare textarea (goal <= 1.5)`);
-console.log(`    bare textarea, cipher text taken+painted: ${ms(m.bare_cipher)}`);
-console.log(`  Abrir documento, choice to text painted:  ${ms(m.open)}   ` +
-  `${(m.open / m.bare_open).toFixed(2)} x the bare textarea (goal <= 1.5)`);
-console.log(`    bare textarea, message taken+painted:  ${ms(m.bare_open)}`);
-console.log(`  module alone under Node, encipher:        ${ms(m.module)}`);
-console.log(`  sigilero-cli, whole process:              ${ms(m.cli)}`);
+const ratio = (a, b) => `${(a / b).toFixed(2)} x`;
+console.log(`1 MiB in the page, median of ${rounds} rounds (ms); "x" is the page against the engine's bare`);
+console.log('textarea taking the same text, both to the painted frame (goal <= 1.5):');
+for (const [engine, m] of Object.entries(figures)) {
+  console.log(`  ${engine}:`);
+  console.log(`    Cifrar, click to result message:        ${ms(m.cipher)}   (goal <= 300)`);
+  console.log(`    Cifrar, click to text painted:          ${ms(m.cipherShown)}   ${ratio(m.cipherShown, m.bareCipher)}  (bare ${ms(m.bareCipher)})`);
+  console.log(`    Descifrar, click to result message:     ${ms(m.decipher)}   (goal <= 300)`);
+  console.log(`    Descifrar, click to text painted:       ${ms(m.decipherShown)}   ${ratio(m.decipherShown, m.bareDecipher)}  (bare ${ms(m.bareDecipher)})`);
+  console.log(`    Abrir documento, choice to painted:     ${ms(m.open)}   ${ratio(m.open, m.bareOpen)}  (bare ${ms(m.bareOpen)})`);
+}
+console.log(`  module alone under Node, encipher:        ${ms(median(moduleTimes))}`);
+console.log(`  sigilero-cli, whole process:              ${ms(median(cliTimes))}`);

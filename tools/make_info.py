@@ -148,11 +148,16 @@ guardar a sus corresponsales junto con sus claves.
   ve una página de entradas, y bajo la clave de acceso en su página.
 - Insert prepara "Añadir Datos" en cualquier página del libro; si
   no puede, el aviso dice por qué.
+- "Cambiar los Datos" o "Borrar estos datos" sin una entrada
+  elegida en la página no preparan nada: el aviso lo dice enseguida.
 - "_Salvar !" guarda el libro.
-- Si cierra el programa con cambios del libro sin salvar (entradas
-  o clave de acceso distintas de las del archivo), se le pregunta:
-  "Salvar" lo guarda y cierra, "No salvar" cierra sin guardarlo y
-  "Cancelar" (o Escape) deja el programa abierto.
+- Si cierra el programa con cambios del libro sin salvar (entradas,
+  clave de acceso, o una copia anterior abierta en lugar del libro),
+  la pregunta dice cuáles: "Salvar" lo guarda y cierra, "No salvar"
+  cierra sin guardarlo y "Cancelar" (o Escape) deja el programa
+  abierto.
+- Si cierra el programa con una entrada escrita y preparada sin
+  confirmar (Intro), se le pregunta antes de perderla.
 - El libro se guarda en el archivo "Safety_Copy.txt", dentro de la
   carpeta Sigilo_R, cifrado con la clave de acceso. Sin esa clave
   no se puede leer; si la olvida, no hay manera de recuperarlo.

@@ -38,6 +38,10 @@ std::string UpperCaseAccessKey(std::string_view typed) {
   return key;
 }
 
+bool BookBytesCutShort(std::string_view file_bytes) {
+  return !file_bytes.empty() && file_bytes.back() != '\n';
+}
+
 OpenedBook OpenBook(std::string_view file_bytes, std::string_view access_key,
                     std::string_view book_clone, const ProgressHook& on_progress) {
   const std::string text = LoadDocumentText(file_bytes);
@@ -53,6 +57,12 @@ OpenedBook OpenBook(std::string_view file_bytes, std::string_view access_key,
   book.deciphered = deciphered.kind == PassOutcome::Kind::kDone;
   BookRead read =
       ReadBookText(book.deciphered ? std::string_view(deciphered.text) : "", access_key);
+  if (BookBytesCutShort(file_bytes)) {
+    book.verdict = BookVerdict::kOpened;
+    book.whole = false;
+    if (read.key_matches) book.pages = std::move(read.pages);
+    return book;
+  }
   if (!read.key_matches) return book;
   book.verdict = BookVerdict::kOpened;
   book.pages = std::move(read.pages);

@@ -57,10 +57,18 @@ struct OpenedBook {
   bool deciphered = false;
 };
 
+// Whether a key-book file's bytes were cut short: every file the program
+// writes ends with its line break, so bytes that do not (and are not
+// empty) lost their end, and with it the access key, which the cipher text
+// carries last. Such a book is damaged, not opened with a wrong key.
+bool BookBytesCutShort(std::string_view file_bytes);
+
 // Opens the bytes of a key-book file with `access_key` and `book_clone`: the
 // bytes as a document load takes them (every lone CR or LF a CR LF pair),
 // the decipher pass, and the book text's reading, which accepts the book
-// only when its first line is `access_key`, byte for byte.
+// only when its first line is `access_key`, byte for byte. Bytes cut short
+// (BookBytesCutShort) give kOpened with no pages and `whole` false,
+// whatever the key.
 OpenedBook OpenBook(std::string_view file_bytes, std::string_view access_key,
                     std::string_view book_clone, const ProgressHook& on_progress = {});
 

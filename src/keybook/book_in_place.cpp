@@ -12,6 +12,8 @@ namespace sigilero {
 
 OpenedBookLines OpenBookInPlace(std::span<char> file_bytes, std::string_view access_key,
                                 std::string_view book_clone, std::string& loaded) {
+  // Told before the decipher pass overwrites the bytes.
+  const bool cut = BookBytesCutShort(std::string_view(file_bytes.data(), file_bytes.size()));
   const std::span<char> text = LoadedInPlace(file_bytes, loaded);
   InPlaceOutcome done = DecipherInPlace({text, access_key, book_clone, TextState::kEnciphered});
   OpenedBookLines book;
@@ -25,6 +27,12 @@ OpenedBookLines OpenBookInPlace(std::span<char> file_bytes, std::string_view acc
   const std::string_view marked =
       book.deciphered ? std::string_view(done.result.data(), done.result.size()) : "";
   BookLines read = ReadMarkedBookLines(marked, access_key);
+  if (cut) {
+    book.verdict = BookVerdict::kOpened;
+    book.whole = false;
+    if (read.key_matches) book.pages = std::move(read.pages);
+    return book;
+  }
   if (!read.key_matches) return book;
   book.verdict = BookVerdict::kOpened;
   book.pages = std::move(read.pages);

@@ -64,6 +64,12 @@ inline constexpr std::string_view kCannotKeepEnd =
 // can keep the entry.
 std::string EntryRefusalMessage(const EntryFields& entry);
 
+// The page asks before another book file replaces an open book with
+// changes that no download keeps.
+inline constexpr std::string_view kSaveBookBeforeOpening =
+    "El libro de claves abierto tiene cambios que no ha descargado. ¿Guardarlo antes de abrir el "
+    "otro?";
+
 // A save that wrote nothing.
 inline constexpr std::string_view kBookNotOpen = "El libro no está abierto: no se ha salvado nada.";
 inline constexpr std::string_view kBookNotSaved = "El libro no se ha salvado: ";
@@ -76,6 +82,26 @@ inline constexpr std::string_view kNewAccessKeyEnd =
     "». Sin ella no podrá volver a abrirlo. ¿Salvar el libro?";
 std::string NewAccessKeyQuestion(std::string_view key);
 
+// What the book open in the window holds that its file does not, as the
+// close question tells it.
+struct UnsavedBook {
+  bool entries_changed = false;     // entries added, changed or deleted
+  bool access_key_changed = false;  // the book would be saved under another key
+  enum class File {
+    kHoldsIt,         // the file holds the book as it was opened or saved
+    kEarlierVersion,  // an earlier version was opened in its place
+    kDamaged,         // a damaged book was opened as far as it could be read
+  };
+  File file = File::kHoldsIt;
+};
+// The close question for what differs, UTF-8; empty when nothing does, and
+// nothing is to be asked.
+std::string_view CloseQuestion(const UnsavedBook& differs);
+
+// Asked as the program ends while an add or a change is armed with fields
+// the user filled in; `caption` is the operation's (UTF-8).
+std::string UnconfirmedEntryQuestion(std::string_view caption);
+
 // What the window and sigilero-cli say of a book file that is missing or
 // damaged.
 // No book file yet where the book is looked for (sigilero-cli adds the path).
@@ -84,6 +110,13 @@ inline constexpr std::string_view kNoBookFileYet = "Aún no hay libro de claves"
 // The book's bytes are not those its check file holds.
 inline constexpr std::string_view kBookChangedOrDamaged =
     "El libro de claves ha cambiado fuera de Sigilero o está dañado.";
+
+// Said instead of the right key's verdict when a book without a check file
+// opens: a correspondent's book, one the page saved, a copy moved without
+// its check file.
+inline constexpr std::string_view kBookWithoutCheck =
+    "Este libro no tiene archivo de comprobación: no se puede saber si ha cambiado fuera de "
+    "Sigilero.";
 
 // The book opened with its access key, but its text is cut short.
 inline constexpr std::string_view kBookDamaged = "El libro de claves está dañado.";

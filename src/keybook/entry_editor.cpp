@@ -143,6 +143,11 @@ bool EntryEditor::UnconfirmedEntry() const {
   return armed() && WritesTheEditor(pending_) && !AllEmpty(fields_);
 }
 
+void EntryEditor::Say(std::string_view notice) {
+  notice_ = notice;
+  ++notices_given_;
+}
+
 void EntryEditor::ButtEnabTrue() {
   buttons_.send = buttons_.add = buttons_.del = buttons_.change = buttons_.reset = true;
 }
@@ -201,14 +206,14 @@ void EntryEditor::SetField(EntryField field, std::string text) {
   FieldOf(fields_, field) = std::move(text);
 }
 
-void EntryEditor::NoteCut(EntryField field) { notice_ = msg::CutNotice(EntryFieldLength(field)); }
+void EntryEditor::NoteCut(EntryField field) { Say(msg::CutNotice(EntryFieldLength(field))); }
 
 ArmOutcome EntryEditor::Arm(EntryOperation operation) {
   notice_.clear();
   // A change or a delete needs an entry to act on: said at once, not at the
   // confirm.
   if (NeedsAChosenLine(operation) && OnBookPage() && Chosen(page_) < 0) {
-    notice_ = msg::kChooseFirst;
+    Say(msg::kChooseFirst);
     return {};
   }
   // A new entry may be typed after its add is armed; the other operations
@@ -231,11 +236,11 @@ ArmOutcome EntryEditor::Arm(EntryOperation operation) {
 ArmOutcome EntryEditor::Insert() {
   notice_.clear();
   if (!OnBookPage()) {
-    notice_ = msg::kChoosePageFirst;
+    Say(msg::kChoosePageFirst);
     return {};
   }
   if (armed()) {
-    notice_ = msg::kOperationPending;
+    Say(msg::kOperationPending);
     return {};
   }
   // Also where the add button waits for a confirm or a cancel of the entry

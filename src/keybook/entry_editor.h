@@ -7,9 +7,9 @@
 // then confirm or reset), the edit buttons' states and the confirm button's
 // caption, and the notices the editor gives. A face reads its widgets into
 // it, calls the handler the user's action stands for, and shows what the
-// model then holds; an edit of a page's lines comes back as a ListEdit for
-// the face to apply to its list. Field texts and lines are Windows-1252;
-// captions, notices and refusals are UTF-8, as the program's messages are.
+// model then holds; a confirm's edit of a page's lines comes back as a
+// ListEdit, which the face carries out on the pages it shows (EntryPages). Field texts and lines
+// are Windows-1252; captions, notices and refusals are UTF-8, as the program's messages are.
 #pragma once
 
 #include <array>
@@ -18,6 +18,7 @@
 
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
+#include "keybook/entry_pages.h"
 
 namespace sigilero {
 
@@ -74,15 +75,6 @@ struct EditButtons {
   bool operator==(const EditButtons&) const = default;
 };
 
-// An edit of a page's lines that a confirm makes.
-struct ListEdit {
-  enum class Kind { kNone, kAppend, kReplace, kRemove };
-  Kind kind = Kind::kNone;
-  int page = 0;  // 1 to 7
-  int row = -1;  // the line replaced or removed
-  std::string line;
-};
-
 struct ArmOutcome {
   bool armed = false;
   // A send was armed: a book without unsaved changes now has a send armed.
@@ -117,6 +109,9 @@ class EntryEditor {
   // What the editor says now on the message line (UTF-8); empty when it
   // has nothing to say. Each handler below replaces it.
   const std::string& notice() const { return notice_; }
+  // How many notices the editor has given: a face shows the notice when
+  // this moves on, and leaves its message line alone otherwise.
+  int notices_given() const { return notices_given_; }
 
   // An operation is armed and can be confirmed.
   bool armed() const { return buttons_.entrar; }
@@ -153,6 +148,7 @@ class EntryEditor {
   void Reset();
 
  private:
+  void Say(std::string_view notice);
   void ButtEnabTrue();
   void ButtEnabFalse();
   void BorrarEntr();
@@ -166,6 +162,7 @@ class EntryEditor {
   EditButtons buttons_;
   std::string caption_;
   std::string notice_;
+  int notices_given_ = 0;
 };
 
 }  // namespace sigilero

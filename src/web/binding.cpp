@@ -23,6 +23,7 @@
 #include "keybook/book_file.h"
 #include "keybook/book_messages.h"
 #include "web/page_book.h"
+#include "web/page_editor.h"
 #include "web/page_facts.h"
 #include "web/page_print.h"
 
@@ -229,6 +230,17 @@ val EntryForBook(const std::string& name, const std::string& clone, const std::s
 // { name, clone, key, remark } of a line of the page's lists.
 val SplitLine(const std::string& line) { return FieldsObject(SplitPageLine(line)); }
 
+val SealedObject(const SealedPageBook& sealed) {
+  val result = val::object();
+  result.set("saved", val(sealed.saved));
+  result.set("message", val(sealed.message));
+  result.set("bytes", val::global("Uint8Array")
+                          .new_(emscripten::typed_memory_view(
+                              sealed.bytes.size(),
+                              reinterpret_cast<const unsigned char*>(sealed.bytes.data()))));
+  return result;
+}
+
 // { saved, message, bytes (a Uint8Array, empty unless saved) }: the book
 // file of `pages`, an array of seven arrays of entry lines.
 val SealKeyBook(const std::string& access_key, const std::string& book_clone, const val& pages) {
@@ -239,15 +251,7 @@ val SealKeyBook(const std::string& access_key, const std::string& book_clone, co
     const auto count = list["length"].as<unsigned>();
     for (unsigned i = 0; i < count; ++i) lines[page].push_back(list[i].as<std::string>());
   }
-  const SealedPageBook sealed = SealPageBook(access_key, book_clone, lines);
-  val result = val::object();
-  result.set("saved", val(sealed.saved));
-  result.set("message", val(sealed.message));
-  result.set("bytes", val::global("Uint8Array")
-                          .new_(emscripten::typed_memory_view(
-                              sealed.bytes.size(),
-                              reinterpret_cast<const unsigned char*>(sealed.bytes.data()))));
-  return result;
+  return SealedObject(SealPageBook(access_key, book_clone, lines));
 }
 
 // The question before a save under another access key.
@@ -268,9 +272,154 @@ val Facts() {
   return facts;
 }
 
+// ---- The key book's entry editor ------------------------------------------
+// The page's names of the entry fields and the operations: the keys of its
+// own tables of elements.
+
+EntryField FieldNamed(const std::string& name) {
+  if (name == "clone") return EntryField::kClone;
+  if (name == "key") return EntryField::kKey;
+  if (name == "remark") return EntryField::kRemark;
+  return EntryField::kName;
+}
+
+EntryOperation OperationNamed(const std::string& name) {
+  if (name == "send") return EntryOperation::kSend;
+  if (name == "add") return EntryOperation::kAdd;
+  if (name == "delete") return EntryOperation::kDelete;
+  if (name == "change") return EntryOperation::kChange;
+  return EntryOperation::kNone;
+}
+
+const char* OperationName(EntryOperation operation) {
+  switch (operation) {
+    case EntryOperation::kSend:
+      return "send";
+    case EntryOperation::kAdd:
+      return "add";
+    case EntryOperation::kDelete:
+      return "delete";
+    case EntryOperation::kChange:
+      return "change";
+    case EntryOperation::kNone:
+      break;
+  }
+  return "";
+}
+
+// { page, chosen, armed, buttons: { entrar, send, add, delete, change,
+// reset }, caption, fields: { name, clone, key, remark }, notice,
+// noticesGiven, open, changed, wouldLose }: what the page shows of the key book now.
+val EditorState(const PageEditor& book) {
+  const EntryEditor& editor = book.editor();
+  const EditButtons& buttons = editor.buttons();
+  val shown = val::object();
+  shown.set("entrar", val(buttons.entrar));
+  shown.set("send", val(buttons.send));
+  shown.set("add", val(buttons.add));
+  shown.set("delete", val(buttons.del));
+  shown.set("change", val(buttons.change));
+  shown.set("reset", val(buttons.reset));
+  val state = val::object();
+  state.set("page", val(editor.page()));
+  state.set("chosen", val(editor.Chosen(editor.page())));
+  state.set("armed", val(editor.armed()));
+  state.set("buttons", shown);
+  state.set("caption", val(editor.caption()));
+  state.set("fields", FieldsObject(book.Fields()));
+  state.set("notice", val(editor.notice()));
+  state.set("noticesGiven", val(editor.notices_given()));
+  state.set("open", val(book.open()));
+  state.set("changed", val(book.changed()));
+  state.set("wouldLose", val(book.WouldLose()));
+  return state;
+}
+
+val EditorLines(const PageEditor& book, int page) {
+  val lines = val::array();
+  for (const std::string& line : book.Lines(page)) lines.call<void>("push", val(line));
+  return lines;
+}
+
+void EditorSetField(PageEditor& book, const std::string& field, const std::string& text) {
+  book.SetField(FieldNamed(field), text);
+}
+
+// { text, caret, cut, refused }: what an entry field keeps of the user's
+// edit, `before` becoming `after` with the caret at `caret`.
+val EditorFit(PageEditor& book, const std::string& field, const std::string& before,
+              const std::string& after, int caret) {
+  const FittedField fitted =
+      book.Fit(FieldNamed(field), before, after, static_cast<size_t>(caret < 0 ? 0 : caret));
+  val result = val::object();
+  result.set("text", val(fitted.text));
+  result.set("caret", val(static_cast<int>(fitted.caret)));
+  result.set("cut", val(fitted.cut));
+  result.set("refused", val(fitted.refused));
+  return result;
+}
+
+// { armed, send }
+val EditorArm(PageEditor& book, const std::string& operation) {
+  const ArmOutcome armed = book.Arm(OperationNamed(operation));
+  val result = val::object();
+  result.set("armed", val(armed.armed));
+  result.set("send", val(armed.send));
+  return result;
+}
+
+// { refusal, operation, clone, key }
+val EditorConfirm(PageEditor& book) {
+  const ConfirmOutcome confirmed = book.Confirm();
+  val result = val::object();
+  result.set("refusal", val(confirmed.refusal));
+  result.set("operation", val(OperationName(confirmed.operation)));
+  result.set("clone", val(confirmed.clone));
+  result.set("key", val(confirmed.key));
+  return result;
+}
+
+// { verdict: "open" | "refused" | "wrong" | "error", message }
+val EditorOpen(PageEditor& book, const std::string& bytes, const std::string& access_key,
+               const std::string& book_clone) {
+  const OpenedPageBook opened = book.Open(bytes, access_key, book_clone);
+  val result = val::object();
+  result.set("verdict", val(opened.verdict));
+  result.set("message", val(opened.message));
+  return result;
+}
+
+// { saved, message, bytes }
+val EditorSeal(PageEditor& book, const std::string& access_key, const std::string& book_clone) {
+  return SealedObject(book.Seal(access_key, book_clone));
+}
+
+void EditorNewList(PageEditor& book, const std::string& access_key) { book.NewList(access_key); }
+
+bool EditorAsksForNewKey(const PageEditor& book, const std::string& access_key) {
+  return book.AsksForNewKey(access_key);
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(sigilero) {
+  emscripten::class_<PageEditor>("BookEditor")
+      .constructor<>()
+      .function("state", &EditorState)
+      .function("lines", &EditorLines)
+      .function("pickPage", &PageEditor::PickPage)
+      .function("choose", &PageEditor::Choose)
+      .function("setField", &EditorSetField)
+      .function("fit", &EditorFit)
+      .function("arm", &EditorArm)
+      .function("confirm", &EditorConfirm)
+      .function("reset", &PageEditor::Reset)
+      .function("openStep", &PageEditor::OpenStep)
+      .function("open", &EditorOpen)
+      .function("newList", &EditorNewList)
+      .function("accessKeyTyped", &PageEditor::AccessKeyTyped)
+      .function("seal", &EditorSeal)
+      .function("asksForNewKey", &EditorAsksForNewKey);
   emscripten::function("encipher", &EncipherText);
   emscripten::function("decipher", &DecipherText);
   emscripten::function("passShowsProcessing", &ShowsProcessing);

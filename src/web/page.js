@@ -47,17 +47,16 @@
   let documentBase = '';
   let savedText = '';
 
-  // The key book, as the key-book window holds it: seven pages of entry
-  // lines, the page shown, the line chosen on it and the pending operation.
-  const book = {
-    open: false,
-    changed: false, // edits or a new access key not yet downloaded
-    key: '', // the access key it was opened, started or last saved with
-    pages: Array.from({ length: BOOK_PAGES }, () => []),
-    page: 1,
-    chosen: -1,
-    pending: null,
-  };
+  // The key book is the core's, as the key-book window's is: its pages, the
+  // entry editor over them (the page shown, the entry chosen on each page,
+  // the pending operation) and whether it has changes no download keeps.
+  let book = null;
+  // Another book file chosen (or dropped) since the last one opened.
+  let bookFileChosen = false;
+  // The entry editor's notice last shown in the book's message line, and
+  // how many it had given then.
+  let noticeShown = '';
+  let noticesSeen = 0;
 
   // The text area holds LF line breaks; the core's text has CR LF.
   const memoText = () => memo.value.replace(/\n/g, '\r\n');
@@ -348,59 +347,47 @@
   // ---- Key book ----------------------------------------------------------------
 
   const pageCaption = (page) => ` ${String(page).padStart(3, '0')}`;
-  const editorFields = () => ({
-    name: editor.name.value,
-    clone: editor.clone.value,
-    key: editor.key.value,
-    remark: editor.remark.value,
-  });
-  function showEntry(fields) {
-    for (const part of Object.keys(editor)) editor[part].value = fields[part];
+
+  // The entry editor as the core holds it now: the edit buttons, the
+  // confirm button's caption, the fields and its notice (which leaves the
+  // message line, when the editor has nothing more to say, if still shown).
+  function showEditor() {
+    const state = book.state();
+    for (const [operation, button] of Object.entries(opButtons)) button.disabled = !state.buttons[operation];
+    $('reset').disabled = !state.buttons.reset;
+    entrar.disabled = !state.buttons.entrar;
+    entrar.textContent = state.caption;
+    for (const [part, field] of Object.entries(editor)) {
+      if (field.value !== state.fields[part]) field.value = state.fields[part];
+    }
+    if (state.noticesGiven !== noticesSeen) {
+      libroAviso.value = state.notice;
+    } else if (!state.notice && noticeShown && libroAviso.value === noticeShown) {
+      libroAviso.value = '';
+    }
+    noticesSeen = state.noticesGiven;
+    noticeShown = state.notice;
+    return state;
   }
 
-  // The window's shared steps: the edit buttons on and off, the editor
-  // emptied.
-  function buttEnabTrue() {
-    for (const button of Object.values(opButtons)) button.disabled = false;
-    $('reset').disabled = false;
-  }
-  function buttEnabFalse() {
-    for (const button of Object.values(opButtons)) button.disabled = true;
-    $('reset').disabled = true;
-    entrar.disabled = true;
-  }
-  function borrarEntr() {
-    entrar.textContent = '';
-    showEntry({ name: '', clone: '', key: '', remark: '' });
-  }
-
-  function markChanged() {
-    book.changed = true;
-  }
-
-  // The page shown: its tab and its list of entries.
-  function showPage(page) {
-    book.page = page;
-    book.chosen = -1;
+  // The editor, and the page shown: its tab and its list of entries.
+  function showBookPage() {
+    const state = showEditor();
     for (const tab of pestanas.children) {
-      const selected = Number(tab.dataset.page) === page;
+      const selected = Number(tab.dataset.page) === state.page;
       tab.setAttribute('aria-selected', String(selected));
       tab.tabIndex = selected ? 0 : -1;
     }
-    $('pagina').setAttribute('aria-labelledby', `pestana-${page}`);
-    listPage();
-  }
-
-  function listPage() {
+    $('pagina').setAttribute('aria-labelledby', `pestana-${state.page}`);
     entradas.replaceChildren();
-    const lines = book.pages[book.page - 1];
+    const lines = book.lines(state.page);
     lines.forEach((line, row) => {
       const entry = core.splitLine(line);
       const item = document.createElement('li');
       const button = document.createElement('button');
       button.type = 'button';
       button.className = 'entry';
-      button.setAttribute('aria-pressed', String(row === book.chosen));
+      button.setAttribute('aria-pressed', String(row === state.chosen));
       button.textContent = line.trimEnd();
       button.setAttribute(
         'aria-label',
@@ -420,21 +407,14 @@
   // The window's ListBox1Click: the chosen entry into the editor.
   function chooseEntry(row) {
     showBookError('');
-    book.chosen = row;
-    showEntry(core.splitLine(book.pages[book.page - 1][row]));
-    for (const [i, button] of [...entradas.querySelectorAll('.entry')].entries()) {
-      button.setAttribute('aria-pressed', String(i === row));
-    }
-    entrar.disabled = true;
-    entrar.textContent = '';
-    buttEnabTrue();
-    opButtons.add.disabled = true;
+    book.choose(row);
+    showBookPage();
   }
 
   function pickPage(page) {
     showBookError('');
-    showPage(page);
-    buttEnabTrue();
+    book.pickPage(page);
+    showBookPage();
   }
 
   const CAPTIONS = () => ({
@@ -447,22 +427,9 @@
   // Arming an operation: the first of the two steps.
   function arm(operation) {
     showBookError('');
-    const fields = editorFields();
-    if (operation !== 'add' && Object.values(fields).join('') === '') return;
-    if (operation === 'add' || operation === 'change') {
-      // The fields show at once what the book will keep.
-      const kept = core.entryForBook(fields.name, fields.clone, fields.key, fields.remark);
-      showEntry(kept);
-    }
-    book.pending = operation;
-    if (operation === 'send') {
-      editor.name.value = '';
-      editor.remark.value = '';
-    }
-    buttEnabFalse();
-    $('reset').disabled = false;
-    entrar.disabled = false;
-    entrar.textContent = CAPTIONS()[operation];
+    const armed = book.arm(operation);
+    showEditor();
+    if (!armed.armed) return;
     if (operation === 'add' || operation === 'change') editor.name.focus();
     else entrar.focus();
   }
@@ -470,88 +437,93 @@
   // The confirm button: the second step.
   function confirmOperation() {
     showBookError('');
-    const lines = book.pages[book.page - 1];
-    const operation = book.pending;
-    if ((operation === 'delete' || operation === 'change') && book.chosen < 0) {
-      showBookError(facts.chooseFirst);
+    const confirmed = book.confirm();
+    if (confirmed.refusal) {
+      showEditor();
+      showBookError(confirmed.refusal);
       return;
     }
-    if (operation === 'add' || operation === 'change') {
-      const fields = editorFields();
-      const kept = core.entryForBook(fields.name, fields.clone, fields.key, fields.remark);
-      showEntry(kept);
-      if (kept.refusal) {
-        showBookError(kept.refusal);
-        return;
-      }
-      if (operation === 'add') {
-        lines.push(kept.line);
-      } else {
-        lines[book.chosen] = kept.line;
-      }
-    } else if (operation === 'delete') {
-      lines.splice(book.chosen, 1);
-      book.chosen = -1;
-    } else if (operation === 'send') {
-      clon.value = editor.clone.value;
-      clave.value = editor.key.value;
+    if (confirmed.operation === 'send') {
+      clon.value = confirmed.clone;
+      clave.value = confirmed.key;
     }
-    if (operation !== 'send') markChanged();
-    borrarEntr();
-    buttEnabFalse();
-    opButtons.add.disabled = false;
-    listPage();
-    if (operation === 'send') clave.focus();
+    showBookPage();
+    if (confirmed.operation === 'send') clave.focus();
   }
 
   function resetEntry() {
     showBookError('');
-    entrar.disabled = true;
-    borrarEntr();
-    buttEnabFalse();
-    opButtons.add.disabled = false;
+    book.reset();
+    showEditor();
+  }
+
+  // What an entry field keeps of what the user types, pastes or drops is
+  // the core's: the characters it takes, as many as fit (the cut said in
+  // the message line). An edit it takes all of is the browser's own; one it
+  // takes part of goes in as the core fits it, and one it takes nothing of
+  // leaves the field exactly as it was, selection included.
+  function fitEntryEdit(part, field, event) {
+    const data = event.data ?? event.dataTransfer?.getData('text/plain') ?? null;
+    if (typeof data !== 'string' || event.isComposing) return;
+    const value = field.value;
+    const start = field.selectionStart;
+    const end = field.selectionEnd;
+    const inserted = core.cp1252Only(data);
+    const wouldBe = value.slice(0, start) + inserted + value.slice(end);
+    const fitted = book.fit(part, value, wouldBe, start + inserted.length);
+    if (!fitted.cut && !fitted.refused && fitted.text === wouldBe && inserted === data) return;
+    event.preventDefault();
+    if (!fitted.refused) {
+      field.value = fitted.text;
+      field.setSelectionRange(fitted.caret, fitted.caret);
+      book.setField(part, field.value);
+    }
+    showEditor();
   }
 
   function showBook() {
     libro.hidden = false;
-    showPage(1);
-    buttEnabTrue();
+    showBookPage();
   }
 
-  function listBook(entries) {
-    book.pages = Array.from({ length: BOOK_PAGES }, () => []);
-    for (const entry of entries) book.pages[entry.page - 1].push(entry.line);
-    book.open = true;
-    book.changed = false;
-    book.key = claveAcceso.value;
-    showBook();
-  }
-
-  // The window's access button: a book already open takes a new access
-  // key; otherwise the chosen file is opened with the access key.
+  // The window's access button: a book already open takes a new access key
+  // unless another file was chosen, which is opened (after asking, when
+  // the open book has changes no download keeps); otherwise the chosen file
+  // is opened with the access key. A file that does not open leaves the
+  // open book as it was.
   async function openBook() {
     const file = archivoLibro.files[0];
     showError('');
     showBookError('');
-    if (book.open) {
+    const step = book.openStep(Boolean(file), bookFileChosen);
+    if (step === 'key') {
       libroAviso.value = core.accessKeyMessage(claveAcceso.value);
       return;
     }
-    if (!file) {
+    if (step === 'file') {
       libroAviso.value = facts.noBookYet;
       archivoLibro.focus();
       return;
     }
+    if (step === 'ask') {
+      const answer = await ask(facts.saveBookBeforeOpening);
+      if (answer === 'cancelar') return;
+      if (answer === 'salvar' && !saveBook()) return;
+    }
     try {
       const bytes = new Uint8Array(await file.arrayBuffer());
-      const opened = core.openKeyBook(bytes, claveAcceso.value, clonLibro.value);
+      const opened = book.open(bytes, claveAcceso.value, clonLibro.value);
       // An error is the window's error report: told once, in the error line.
       if (opened.verdict === 'error') {
         showBookError(opened.message);
         return;
       }
       libroAviso.value = opened.message;
-      if (opened.verdict === 'open') listBook(opened.entries);
+      noticeShown = '';
+      if (opened.verdict === 'open') {
+        bookFileChosen = false;
+        showBook();
+      }
     } catch (error) {
       showBookError(`${file.name}: ${error.message || error}`);
     }
@@ -561,38 +533,33 @@
   // here, since only an open book takes edits).
   function newList() {
     showBookError('');
-    if (!book.open) {
-      book.open = true;
-      book.key = claveAcceso.value;
-    }
+    book.newList(claveAcceso.value);
     showBook();
   }
 
-  // The window's save: the book sealed by the core, as a download.
+  // The window's save: the book sealed by the core, as a download. Gives
+  // whether it was downloaded.
   function saveBook() {
     showError('');
     showBookError('');
-    if (!book.open) {
+    if (!book.state().open) {
       showBookError(facts.bookNotOpen);
-      return;
+      return false;
     }
     const key = claveAcceso.value;
-    // A key that the cipher refuses saves nothing anyway.
-    if (key !== book.key && core.accessKeyFit(key)) {
-      if (!window.confirm(core.newAccessKeyQuestion(key))) return;
-    }
-    const sealed = core.sealKeyBook(key, clonLibro.value, book.pages);
+    if (book.asksForNewKey(key) && !window.confirm(core.newAccessKeyQuestion(key))) return false;
+    const sealed = book.seal(key, clonLibro.value);
     if (!sealed.saved) {
       showBookError(sealed.message);
-      return;
+      return false;
     }
     download(sealed.bytes, facts.bookFileName);
-    book.key = key;
-    book.changed = false;
+    return true;
   }
 
   function chooseBookFile(file) {
     $('archivo-libro-nombre').textContent = file ? file.name : 'Ningún archivo elegido';
+    bookFileChosen = Boolean(file);
   }
 
   function buildTabs() {
@@ -656,6 +623,7 @@
     clon.value = facts.defaultClone;
     clonLibro.value = facts.bookClone;
     for (const name of document.querySelectorAll('.nombre-libro')) name.textContent = facts.bookFileName;
+    book = new core.BookEditor();
     editor.name.maxLength = facts.nameLength;
     editor.clone.maxLength = facts.cloneLength;
     editor.key.maxLength = facts.keyLength;
@@ -683,17 +651,28 @@
       field.addEventListener('click', () => field.select());
     }
     // A new access key for an open book is a change that a download keeps.
-    claveAcceso.addEventListener('input', () => {
-      if (book.open) markChanged();
-    });
-    for (const field of Object.values(editor)) {
-      field.addEventListener('input', (event) => keepCp1252(field, event));
+    claveAcceso.addEventListener('input', () => book.accessKeyTyped());
+    for (const [part, field] of Object.entries(editor)) {
+      field.addEventListener('beforeinput', (event) => fitEntryEdit(part, field, event));
+      field.addEventListener('input', (event) => {
+        keepCp1252(field, event);
+        book.setField(part, field.value);
+      });
+    }
+    // Enter in an entry field or the list confirms an armed operation, as
+    // Return does in the window.
+    for (const place of [...Object.values(editor), entradas]) {
+      place.addEventListener('keydown', (event) => {
+        if (event.key !== 'Enter' || entrar.disabled) return;
+        event.preventDefault();
+        confirmOperation();
+      });
     }
     // Leaving or reloading the page asks first while the book has changes
     // or the text area a text that no download holds: nothing is kept in
     // the browser.
     window.addEventListener('beforeunload', (event) => {
-      if (!book.changed && !unsavedText()) return;
+      if (!book.state().wouldLose && !unsavedText()) return;
       event.preventDefault();
       event.returnValue = '';
     });
@@ -721,7 +700,7 @@
     $('reset').addEventListener('click', resetEntry);
 
     for (const control of document.querySelectorAll('[disabled]')) control.disabled = false;
-    buttEnabFalse();
+    showEditor();
     document.documentElement.dataset.ready = 'true';
   }
 

@@ -19,7 +19,8 @@ EntryFields ToUtf8(const EntryFields& cp1252) {
           Cp1252ToUtf8(cp1252.remark)};
 }
 
-const char* VerdictName(BookOpening::Verdict verdict) {
+// The page's name of an opening's verdict.
+const char* OpeningVerdictName(BookOpening::Verdict verdict) {
   switch (verdict) {
     case BookOpening::Verdict::kOpen:
       return "open";
@@ -35,15 +36,21 @@ const char* VerdictName(BookOpening::Verdict verdict) {
 
 }  // namespace
 
-OpenedPageBook OpenPageBook(std::string_view file_bytes, std::string_view access_key,
-                            std::string_view book_clone) {
+BookOpening OpenBookOfPage(std::string_view file_bytes, std::string_view access_key,
+                           std::string_view book_clone, OpenedPageBook& opened) {
   // A book cut short shows what could be read, said to be damaged: the page
   // keeps no earlier version to offer instead.
   BookOpening book =
       OpenBookWithAccessKey(file_bytes, Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone));
-  OpenedPageBook opened;
-  opened.verdict = VerdictName(book.verdict);
+  opened.verdict = OpeningVerdictName(book.verdict);
   opened.message = std::move(book.message);
+  return book;
+}
+
+OpenedPageBook OpenPageBook(std::string_view file_bytes, std::string_view access_key,
+                            std::string_view book_clone) {
+  OpenedPageBook opened;
+  const BookOpening book = OpenBookOfPage(file_bytes, access_key, book_clone, opened);
   for (size_t page = 0; page < book.pages.size(); ++page) {
     for (const std::string& line : book.pages[page]) {
       opened.entries.push_back(
@@ -82,7 +89,12 @@ SealedPageBook SealPageBook(std::string_view access_key, std::string_view book_c
   for (size_t page = 0; page < pages.size(); ++page) {
     for (const std::string& line : pages[page]) book[page].push_back(Utf8ToCp1252(line));
   }
-  SealedBook sealed = SealBook(Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone), book);
+  return SealBookForPage(Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone), book);
+}
+
+SealedPageBook SealBookForPage(std::string_view cp1252_access_key,
+                               std::string_view cp1252_book_clone, const BookPages& pages) {
+  SealedBook sealed = SealBook(cp1252_access_key, cp1252_book_clone, pages);
   SealedPageBook result;
   if (sealed.kind == PassOutcome::Kind::kDone) {
     result.saved = true;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keybook/book_opening.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 
@@ -35,6 +36,11 @@ struct OpenedPageBook {
 // opened with it and `book_clone` (both UTF-8, as the fields hold them).
 OpenedPageBook OpenPageBook(std::string_view file_bytes, std::string_view access_key,
                             std::string_view book_clone);
+
+// The opening of OpenPageBook, its verdict and message in `opened`, and the
+// book's pages (Windows-1252) left to the caller.
+BookOpening OpenBookOfPage(std::string_view file_bytes, std::string_view access_key,
+                           std::string_view book_clone, OpenedPageBook& opened);
 
 // The access button's verdict on the access key alone, for a book that is
 // open already: the reason it is refused, or the key-change message.
@@ -68,5 +74,8 @@ struct SealedPageBook {
 // the core as the key-book window's save seals it.
 SealedPageBook SealPageBook(std::string_view access_key, std::string_view book_clone,
                             const PageLines& pages);
+// The same of pages of Windows-1252 lines, with the key and clone in it too.
+SealedPageBook SealBookForPage(std::string_view cp1252_access_key,
+                               std::string_view cp1252_book_clone, const BookPages& pages);
 
 }  // namespace sigilero::web

@@ -44,6 +44,7 @@ std::vector<std::pair<std::string, std::string>> PageTexts() {
       text("changeCaption", msg::kChangeCaption),
       text("chooseFirst", msg::kChooseFirst),
       text("bookNotOpen", msg::kBookNotOpen),
+      text("saveBookBeforeOpening", msg::kSaveBookBeforeOpening),
   };
 }
 

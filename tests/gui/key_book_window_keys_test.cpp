@@ -295,5 +295,55 @@ TEST_F(KeyBookKeysTest, ABookIsStartedFilledSavedAndSentWithKeysAlone) {
   EXPECT_TRUE(BecomesActive(main_window_.get()));
 }
 
+// An entry armed and typed but not confirmed is asked about as the program
+// ends; cancelled, nothing is lost and Return still confirms it.
+TEST_F(KeyBookKeysTest, AnEntryTypedAndNotConfirmedIsAskedForAtClose) {
+  Press(Qt::Key_L, Qt::ControlModifier);
+  ASSERT_TRUE(BecomesActive(key_book_.get()));
+  Press(Qt::Key_Tab);
+  Type(QStringLiteral("k9x2a"));
+  Press(Qt::Key_Return);
+  Press(Qt::Key_N, Qt::ControlModifier);
+  Press(Qt::Key_Insert);
+  Type(QStringLiteral("Dolores"));
+  Press(Qt::Key_Tab);
+  Type(QStringLiteral("4444455555"));
+  Press(Qt::Key_Tab);
+  Type(QStringLiteral("Lince"));
+
+  platform_.Reset();
+  platform_.answers.push_back(false);
+  EXPECT_FALSE(main_window_->close());
+  ASSERT_EQ(platform_.questions.size(), 1u);
+  EXPECT_EQ(platform_.questions[0].text,
+            QStringLiteral("Hay una entrada preparada con «Añadir Datos» que no se ha confirmado "
+                           "(Intro) y se perderá. ¿Salir de todos modos?"));
+  EXPECT_TRUE(main_window_->isVisible());
+  EXPECT_EQ(key_book_->NombreA->text(), QStringLiteral("Dolores"));
+  EXPECT_TRUE(key_book_->Entrar->isEnabled());
+
+  // Confirmed, the close question is the book's own.
+  key_book_->activateWindow();
+  ASSERT_TRUE(BecomesActive(key_book_.get()));
+  key_book_->Observ->setFocus();
+  Press(Qt::Key_Return);
+  ASSERT_EQ(Lines(1),
+            QStringList{ToQString(BuildEntryLine("Dolores", "4444455555", "Lince", "")).trimmed()});
+  platform_.Reset();
+  platform_.save_answers.push_back(SaveAnswer::kCancel);
+  EXPECT_FALSE(main_window_->close());
+  ASSERT_EQ(platform_.questions.size(), 1u);
+  EXPECT_EQ(platform_.questions[0].text, QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"));
+
+  // Let go: the program ends.
+  platform_.Reset();
+  Press(Qt::Key_Insert);
+  Type(QStringLiteral("Eva"));
+  platform_.answers.push_back(true);
+  platform_.save_answers.push_back(SaveAnswer::kDiscard);
+  EXPECT_TRUE(main_window_->close());
+  EXPECT_EQ(platform_.questions.size(), 2u);
+}
+
 }  // namespace
 }  // namespace sigilero::testing

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 
 #include "cipher/cp1252.h"
@@ -37,6 +38,10 @@ namespace {
 
 const QString kDefaultKey = QStringLiteral("47213");
 const QString kCorrect = QStringLiteral("                    _Clave Correcta !!!");
+// What a book without a check file says when it opens with its key.
+const QString kOpenedWithoutCheck = QStringLiteral(
+    "Este libro no tiene archivo de comprobación: no se puede saber si ha cambiado fuera de "
+    "Sigilero.");
 const QString kIncorrect = QStringLiteral("                   _Clave Incorrecta !!!");
 const QString kKeyChange = QStringLiteral("                    _Cambio de clave !!!");
 const QString kViolence = QStringLiteral("     No seas violento  y usa la inteligencia !!!");
@@ -164,7 +169,7 @@ class KeyBookTest : public WindowsTest {
     WriteBook(kStoredBook);
     OpenKeyBook();
     Click(key_book_->PistolaButton);
-    ASSERT_EQ(key_book_->L4->text(), kCorrect);
+    ASSERT_EQ(key_book_->L4->text(), kOpenedWithoutCheck);
     Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   }
   // A key-book file holding `text` as it stands, enciphered under the access
@@ -576,7 +581,7 @@ TEST_F(KeyBookTest, LoadReadsPagesUpToTheEndLine) {
     if (cut) platform_.choices.push_back(0);  // "Abrir igual": no earlier version
     Click(key_book_->PistolaButton);
     EXPECT_EQ(key_book_->L4->text(),
-              cut ? QStringLiteral("El libro de claves está dañado.") : kCorrect)
+              cut ? QStringLiteral("El libro de claves está dañado.") : kOpenedWithoutCheck)
         << c.name;
     EXPECT_EQ(Lines(1), c.page1) << c.name;
     EXPECT_EQ(Lines(7), c.page7) << c.name;
@@ -714,23 +719,41 @@ TEST_F(KeyBookTest, CloseQuestionAsksOnlyForUnsavedEdits) {
 }
 
 // The close question asks only when the entries or the access key differ
-// from what the book file holds: typing the access key to open the book,
-// or an edit undone, is no change.
+// from what the book file holds, and says which: typing the access key to
+// open the book, or an edit undone, is no change.
 TEST_F(KeyBookTest, CloseAsksOnlyWhenTheBookReallyChanged) {
+  const QString entries = QStringLiteral("¿Salvar, ha añadido algo al -Libro-?");
+  const QString new_key = QStringLiteral("¿Salvar, ha cambiado la clave de acceso del -Libro-?");
+  const QString none;
+  // F2 on the chosen entry with the remark as `remark`, confirmed.
+  const auto change_remark = [this](const QString& remark) {
+    PickPage(1);
+    Choose(0);
+    QTest::keyClick(key_book_->NombreA, Qt::Key_F2);
+    Type(key_book_->Observ, remark);
+    QTest::keyClick(key_book_->Observ, Qt::Key_Return);
+  };
   struct Case {
     const char* name;
     std::function<void()> act;
-    bool asks;
+    QString question;  // empty: none asked
   };
   const std::vector<Case> cases = {
-      {"opened only", [] {}, false},
-      {"access key typed over with itself", [this] { TypeAccessKey(kDefaultKey); }, false},
+      {"opened only", [] {}, none},
+      {"access key typed over with itself", [this] { TypeAccessKey(kDefaultKey); }, none},
       {"access key changed and changed back",
        [this] {
          TypeAccessKey(QStringLiteral("99999"));
          TypeAccessKey(kDefaultKey);
        },
-       false},
+       none},
+      {"entry changed with F2 and changed back",
+       [&] {
+         const QString remark = Lines(1).at(0).mid(28);
+         change_remark(QStringLiteral("X"));
+         change_remark(remark);
+       },
+       none},
       {"entry added and deleted again",
        [this] {
          Add(2, {QStringLiteral("Ana"), {}, {}, {}});
@@ -738,26 +761,33 @@ TEST_F(KeyBookTest, CloseAsksOnlyWhenTheBookReallyChanged) {
          Choose(0);
          Confirm(key_book_->BorrarDat);
        },
-       false},
+       none},
       {"entry added and saved",
        [this] {
          Add(2, {QStringLiteral("Ana"), {}, {}, {}});
          Click(key_book_->SalvDat);
        },
-       false},
+       none},
       {"entry added",
        [this] {
          Add(2, {QStringLiteral("Ana"), {}, {}, {}});
        },
-       true},
+       entries},
+      {"entry changed with F2", [&] { change_remark(QStringLiteral("X")); }, entries},
       {"entry deleted",
        [this] {
          PickPage(1);
          Choose(0);
          Confirm(key_book_->BorrarDat);
        },
-       true},
-      {"access key changed", [this] { TypeAccessKey(QStringLiteral("99999")); }, true},
+       entries},
+      {"access key changed", [this] { TypeAccessKey(QStringLiteral("99999")); }, new_key},
+      {"access key changed and an entry added",
+       [this] {
+         TypeAccessKey(QStringLiteral("99999"));
+         Add(2, {QStringLiteral("Ana"), {}, {}, {}});
+       },
+       entries},
   };
   for (const Case& c : cases) {
     Restart();
@@ -765,13 +795,16 @@ TEST_F(KeyBookTest, CloseAsksOnlyWhenTheBookReallyChanged) {
     OpenKeyBook();
     TypeAccessKey(kDefaultKey);
     Click(key_book_->PistolaButton);
-    ASSERT_EQ(key_book_->L4->text(), kCorrect) << c.name;
+    ASSERT_EQ(key_book_->L4->text(), kOpenedWithoutCheck) << c.name;
     c.act();
     const QByteArray stored = FileBytes();
     platform_.Reset();
     platform_.save_answers.push_back(SaveAnswer::kDiscard);
     EXPECT_TRUE(main_window_->close()) << c.name;
-    EXPECT_EQ(platform_.questions.size(), c.asks ? 1u : 0u) << c.name;
+    ASSERT_EQ(platform_.questions.size(), c.question.isEmpty() ? 0u : 1u) << c.name;
+    if (!c.question.isEmpty()) {
+      EXPECT_EQ(platform_.questions[0].text, c.question) << c.name;
+    }
     EXPECT_EQ(FileBytes(), stored) << c.name;
   }
 }
@@ -1153,7 +1186,7 @@ TEST_F(KeyBookTest, CloneAndKeyFieldsTakeWhatTheMainWindowTakes) {
   Restart();
   OpenKeyBook();
   Click(key_book_->PistolaButton);
-  ASSERT_EQ(key_book_->L4->text(), kCorrect);
+  ASSERT_EQ(key_book_->L4->text(), kOpenedWithoutCheck);
   EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana        123-45     x y   nota")});
   Choose(0);
   EXPECT_EQ(Fields().clone, QStringLiteral("123-45"));
@@ -1496,6 +1529,64 @@ TEST_F(KeyBookTest, ASaveIntoAFolderThatIsGoneIsRefused) {
   EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved);
 }
 
+// The book's folder moved away under the running window, and a copy or an
+// empty folder put in its place: the save is refused and writes nothing,
+// there or anywhere; the edits stay unsaved.
+TEST_F(KeyBookTest, AFolderReplacedUnderTheWindowIsNoticedAtTheSave) {
+  const QString folder = WorkDir();
+  const QString changed = QStringLiteral(
+                              "La carpeta del libro ha cambiado desde que se abrió: «%1». No se ha "
+                              "salvado nada.")
+                              .arg(folder);
+  for (const bool copied : {true, false}) {
+    SCOPED_TRACE(copied ? "a copy" : "an empty folder");
+    Restart();
+    ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
+    const QString moved = folder + (copied ? QStringLiteral(".copia") : QStringLiteral(".vacia"));
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    if (copied) {
+      std::filesystem::copy(moved.toStdString(), folder.toStdString(),
+                            std::filesystem::copy_options::recursive);
+    } else {
+      ASSERT_TRUE(QDir().mkdir(folder));
+    }
+    const QStringList there = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QByteArray aside = ReadFile(moved + QStringLiteral("/Safety_Copy.txt"));
+    platform_.Reset();
+    Click(key_book_->SalvDat);
+    EXPECT_EQ(Errors(), QStringList{changed});
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), there);
+    EXPECT_EQ(ReadFile(moved + QStringLiteral("/Safety_Copy.txt")), aside);
+    EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved);
+    Restart();
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().rename(moved, folder));
+    QDir(moved).removeRecursively();
+  }
+}
+
+// A book opened and closed leaves no lock file behind.
+// A book without a check file (a correspondent's, one the page saved, a
+// copy moved without it) says so when it opens; once saved, it has one.
+TEST_F(KeyBookTest, ABookWithoutACheckFileSaysSoWhenItOpens) {
+  ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
+  EXPECT_EQ(Lines(1).size(), 2);
+  Click(key_book_->SalvDat);
+  ASSERT_TRUE(QFile::exists(BookFile() + QStringLiteral(".sha256")));
+  Restart();
+  OpenKeyBook();
+  Click(key_book_->PistolaButton);
+  EXPECT_EQ(key_book_->L4->text(), kCorrect);
+}
+
+TEST_F(KeyBookTest, NoLockIsLeftOnceTheBookIsClosed) {
+  ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
+  Click(key_book_->SalvDat);
+  ASSERT_TRUE(QFile::exists(BookFile() + QStringLiteral(".lock")));
+  Restart();
+  EXPECT_FALSE(QFile::exists(BookFile() + QStringLiteral(".lock")));
+}
+
 // A lock that cannot be taken (a folder at its name here; another user's
 // lock file, in the lock's own test) stops the open, with the reason.
 TEST_F(KeyBookTest, ALockThatCannotBeTakenStopsTheOpen) {
@@ -1591,9 +1682,21 @@ TEST_F(DamagedBookTest, ABookDamagedOnTheDiskIsNotTakenAsSound) {
     EXPECT_EQ(FileBytes(), c.bytes) << c.name;
     EXPECT_EQ(main_window_->BookChangedFlag(), BookChanged::kUnsaved) << c.name;
   }
-  // Saved, the damaged book becomes the newest earlier version.
+  // Closing with nothing else done says that the file holds another book.
+  platform_.Reset();
+  platform_.save_answers.push_back(SaveAnswer::kCancel);
+  EXPECT_FALSE(main_window_->close());
+  ASSERT_EQ(platform_.questions.size(), 1u);
+  EXPECT_EQ(Question(), QStringLiteral("¿Salvar? El archivo del -Libro- guarda otro libro: ha "
+                                       "abierto una copia anterior."));
+  // Saved, the damaged book becomes the newest earlier version, and the
+  // file holds the book shown.
   Click(key_book_->SalvDat);
   EXPECT_EQ(ReadFile(BookCopy(1)), flipped);
+  TypeAccessKey(kDefaultKey);  // counted as a change, but none
+  platform_.Reset();
+  EXPECT_TRUE(main_window_->close());
+  EXPECT_TRUE(platform_.questions.empty());
 }
 
 TEST_F(DamagedBookTest, OpenAsItIsOrCancel) {
@@ -1614,6 +1717,14 @@ TEST_F(DamagedBookTest, OpenAsItIsOrCancel) {
   EXPECT_EQ(Lines(1).size(), 2) << "a flipped bit changes a character, not the lines";
   EXPECT_NE(Lines(1), (QStringList{Line("Begona", "0987654321", "K7P2Q", "antes"),
                                    Line("Inigo", "1234567890", "ZX9Y8", "despues")}));
+  // The close question (once the book counts as changed, as typing its
+  // access key makes it) says what the file holds.
+  TypeAccessKey(kDefaultKey);
+  platform_.Reset();
+  platform_.save_answers.push_back(SaveAnswer::kCancel);
+  EXPECT_FALSE(main_window_->close());
+  EXPECT_EQ(Question(), QStringLiteral("¿Salvar? El archivo del -Libro- está dañado: ha abierto "
+                                       "lo que se pudo leer."));
 }
 
 // A wrong access key on a sound book is a wrong key; on a book cut short
@@ -1638,6 +1749,84 @@ TEST_F(DamagedBookTest, AWrongKeyIsNotDamageAndACutTextIsNotAWrongKey) {
   EXPECT_EQ(Lines(1), (QStringList{Line("Begona", "0987654321", "K7P2Q", "antes")}));
 }
 
+// A book copied back from any earlier version, without its check file, as
+// the README tells: every version's check file accepts it, not only the
+// first one's.
+TEST_F(DamagedBookTest, AVersionCopiedBackOpensAsSound) {
+  ASSERT_NO_FATAL_FAILURE(SaveTwoBooks());
+  Click(key_book_->PistolaButton);
+  Add(1, {QStringLiteral("Carmen"), {}, {}, {}});
+  Click(key_book_->SalvDat);
+  ASSERT_TRUE(QFile::exists(BookCopy(2)));
+  for (const int version : {2, 1}) {
+    Restart();
+    OpenKeyBook();
+    WriteFile(BookFile(), ReadFile(BookCopy(version)), 0600);
+    platform_.Reset();
+    Click(key_book_->PistolaButton);
+    EXPECT_TRUE(platform_.questions.empty()) << version << " " << Question().toStdString();
+    EXPECT_EQ(key_book_->L4->text(), kCorrect) << version;
+    EXPECT_EQ(Lines(1).size(), 3 - version) << version;
+  }
+}
+
+// The damage question offers the newest earlier version that is sound: one
+// that is itself cut short, and has no check file to say so, is passed over.
+TEST_F(DamagedBookTest, ADamagedEarlierVersionIsNotOffered) {
+  ASSERT_NO_FATAL_FAILURE(SaveTwoBooks());
+  Click(key_book_->PistolaButton);
+  Add(1, {QStringLiteral("Carmen"), {}, {}, {}});
+  Click(key_book_->SalvDat);
+  const QByteArray version1 = ReadFile(BookCopy(1));
+  // Its text cut short inside a page, under the right key; its bytes cut.
+  const PassOutcome cut_text =
+      Encipher({"47213\r\n~~~\r\nCortada    0987654321 K7P2Q antes\r\n~~~\r\nIni",
+                ToCp1252(kDefaultKey), "5172093846", TextState::kDeciphered});
+  ASSERT_EQ(cut_text.kind, PassOutcome::Kind::kDone);
+  for (const QByteArray& damaged :
+       {QByteArray::fromStdString(cut_text.text), version1.left(version1.size() - 3)}) {
+    Restart();
+    OpenKeyBook();
+    WriteFile(BookFile(), FileBytes().left(FileBytes().size() / 2), 0600);
+    WriteFile(BookCopy(1), damaged, 0600);
+    QFile::remove(BookCopy(1) + QStringLiteral(".sha256"));
+    platform_.Reset();
+    platform_.choices.push_back(0);  // the earlier version offered
+    Click(key_book_->PistolaButton);
+    ASSERT_EQ(platform_.questions.size(), 1u);
+    EXPECT_EQ(Lines(1), QStringList{Line("Begona", "0987654321", "K7P2Q", "antes")})
+        << "version 2, not the damaged version 1";
+  }
+}
+
+// Whatever the damage question opened, the disk does not hold it: the
+// close question asks.
+TEST_F(DamagedBookTest, TheCloseQuestionAsksAfterADamagedBookIsOpened) {
+  ASSERT_NO_FATAL_FAILURE(SaveTwoBooks());
+  QByteArray flipped = sound_;
+  flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x04);
+  // Each says what the file holds instead of the book shown.
+  const QString says[] = {
+      QStringLiteral("¿Salvar? El archivo del -Libro- guarda otro libro: ha abierto una copia "
+                     "anterior."),
+      QStringLiteral("¿Salvar? El archivo del -Libro- está dañado: ha abierto lo que se pudo "
+                     "leer.")};
+  for (const int choice : {0, 1}) {  // the earlier version, the book as it is
+    Restart();
+    OpenKeyBook();
+    WriteFile(BookFile(), flipped, 0600);
+    platform_.Reset();
+    platform_.choices.push_back(choice);
+    Click(key_book_->PistolaButton);
+    ASSERT_TRUE(main_window_->IsBookOpen()) << choice;
+    platform_.Reset();
+    platform_.save_answers.push_back(SaveAnswer::kCancel);
+    EXPECT_FALSE(main_window_->close()) << choice;
+    ASSERT_EQ(platform_.questions.size(), 1u) << choice;
+    EXPECT_EQ(platform_.questions[0].text, says[choice]) << choice;
+  }
+}
+
 TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
   WriteBook(kStoredBook);
   // A copy of the program in another process holds the lock, and then
@@ -1658,7 +1847,7 @@ TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
   platform_.Reset();
   Click(key_book_->PistolaButton);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
-  EXPECT_EQ(key_book_->L4->text(), kCorrect);
+  EXPECT_EQ(key_book_->L4->text(), kOpenedWithoutCheck);
   EXPECT_TRUE(main_window_->IsBookOpen());
 }
 
@@ -1681,7 +1870,7 @@ TEST_F(KeyBookTest, ALockThatNobodyHoldsIsTakenOverWhateverItHolds) {
     platform_.Reset();
     Click(key_book_->PistolaButton);
     EXPECT_TRUE(Errors().isEmpty()) << name << ": " << Errors().join(u'\n').toStdString();
-    EXPECT_EQ(key_book_->L4->text(), kCorrect) << name;
+    EXPECT_EQ(key_book_->L4->text(), kOpenedWithoutCheck) << name;
     EXPECT_TRUE(main_window_->IsBookOpen()) << name;
     // Taken over: it now names this process.
     EXPECT_TRUE(
@@ -1945,6 +2134,41 @@ TEST_F(KeyBookTest, MessagesShowOnThePageInView) {
 
 // Insert arms "Añadir Datos" wherever adding makes sense, and says in one
 // line why not where it does not.
+// The key book's messages say what is true now: "no book yet" goes once a
+// new list is there, and the editor's own messages at its next step.
+TEST_F(KeyBookTest, MessagesGoWhenTheyAreNoLongerTrue) {
+  const QString no_book =
+      QStringLiteral("Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno.");
+  const QString choose_page =
+      QStringLiteral("Para añadir datos, elija antes una página del libro.");
+  OpenKeyBook();
+  Click(key_book_->PistolaButton);
+  ASSERT_EQ(key_book_->L4->text(), no_book);
+  Click(key_book_->SpeedNuevaLis);
+  EXPECT_TRUE(key_book_->AvisosLibro->text().isEmpty());
+  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  Click(key_book_->SalvDat);
+  EXPECT_TRUE(key_book_->AvisosLibro->text().isEmpty());
+
+  PickPage(0);
+  QTest::keyClick(key_book_->Clave1, Qt::Key_Insert);
+  ASSERT_EQ(key_book_->L4->text(), choose_page);
+  PickPage(1);
+  EXPECT_TRUE(key_book_->AvisosLibro->text().isEmpty());
+  Add(1, {QStringLiteral("Beto"), {}, {}, {}});
+  Add(1, {QStringLiteral("Celia"), {}, {}, {}});
+  EXPECT_TRUE(key_book_->AvisosLibro->text().isEmpty());
+
+  // A message of the access button stays until the next one: the editor
+  // clears only what it said itself.
+  PickPage(0);
+  TypeAccessKey(QStringLiteral("AB"));
+  Click(key_book_->PistolaButton);
+  PickPage(1);
+  Choose(0);
+  EXPECT_EQ(key_book_->AvisosLibro->text(), kTooShort);
+}
+
 TEST_F(KeyBookTest, InsertAlwaysAnswers) {
   const QString on_access_page =
       QStringLiteral("Para añadir datos, elija antes una página del libro.");

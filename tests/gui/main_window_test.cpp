@@ -230,6 +230,12 @@ TEST_F(MainWindowTest, CloneFieldRemovesOnlyWhatIsNotADigit) {
       {"keypad digit", "60381", 5, click(Qt::Key_7, Qt::KeypadModifier), "603817", 6, false},
       {"letter in the middle", "6038172945", 3, click(Qt::Key_A), "6038172945", 3, true},
       {"letter at the end", "60381", 5, click(Qt::Key_Z), "60381", 5, true},
+      {"letter, then a digit: the digit takes the refusal away", "60381", 5,
+       [](QLineEdit* field) {
+         QTest::keyClick(field, Qt::Key_Z);
+         QTest::keyClick(field, Qt::Key_7);
+       },
+       "603817", 6, false},
       {"Shift+4 gives $", "60381", 2,
        [](QLineEdit* field) {
          QTest::keyPress(field, Qt::Key_Shift);
@@ -720,6 +726,14 @@ TEST_F(MainWindowTest, FieldsHoldOnlyWindows1252) {
     SendKey(main_window_->Clave, QEvent::KeyPress, Qt::Key_unknown, c);
   }
   EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("a?€"));
+  // A character beyond U+FFFF pasted in the middle becomes one "?", and
+  // the caret stands right after it, where the next key goes.
+  main_window_->Clave->setText(QStringLiteral("Ab"));
+  main_window_->Clave->setCursorPosition(1);
+  QApplication::clipboard()->setText(QStringLiteral("😀"));
+  main_window_->Clave->paste();
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("A?b"));
+  EXPECT_EQ(main_window_->Clave->cursorPosition(), 2);
 
   // Paste is plain text only, with what the code page lacks marked.
   auto* mime = new QMimeData;

@@ -130,6 +130,23 @@ TEST(BookFileTest, OpenGivesAVerdict) {
   }
 }
 
+// A book cut at any length is damaged, whatever the key: the cut took the
+// end of the cipher text, which carries the access key, so no key opens it
+// and a wrong key is no verdict on it. Whole, it opens; empty, it is no book.
+TEST(BookFileTest, ABookCutAtAnyLengthIsDamagedNotAWrongKey) {
+  const std::string saved = SealBook(kKey, kClone, SampleBook()).bytes;
+  for (size_t length = 1; length < saved.size(); ++length) {
+    for (const std::string_view key : {kKey, std::string_view("OTRA7")}) {
+      const OpenedBook book = OpenBook(saved.substr(0, length), key, kClone);
+      EXPECT_EQ(book.verdict, BookVerdict::kOpened) << length << " " << key;
+      EXPECT_FALSE(book.whole) << length << " " << key;
+    }
+  }
+  EXPECT_TRUE(OpenBook(saved, kKey, kClone).whole);
+  EXPECT_EQ(OpenBook(saved, "OTRA7", kClone).verdict, BookVerdict::kWrongKey);
+  EXPECT_EQ(OpenBook("", kKey, kClone).verdict, BookVerdict::kWrongKey);
+}
+
 TEST(BookFileTest, SealRefusesWhatWouldNotOpenAgain) {
   struct Case {
     const char* name;

@@ -115,7 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"OtherBookClone", Saved(), kKey, "5172093847"},
                       FileCase{"Empty", ""}, FileCase{"BlanksOnly", " \r\n \r\n"},
                       FileCase{"CloneThatDoesNotConvert", Saved(), kKey, "0000000000"},
-                      FileCase{"NotABook", "Querida Ana:\r\nNos vemos mañana.\r\n"}),
+                      FileCase{"NotABook", "Querida Ana:\r\nNos vemos mañana.\r\n"},
+                      FileCase{"CutByItsLastByte", Saved().substr(0, Saved().size() - 1)},
+                      FileCase{"CutInTheMiddle", Saved().substr(0, Saved().size() / 2)},
+                      FileCase{"CutUnderAnotherKey", Saved().substr(0, 7), "AB3DF"}),
     testing::CaseName<FileCase>);
 
 TEST(OpenBookInPlaceTest, PagesPointIntoTheFilesBytes) {

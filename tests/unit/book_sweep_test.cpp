@@ -45,6 +45,20 @@ using testing::ScratchFolder;
 using testing::WriteFile;
 
 constexpr int kVersions = 5;
+
+// The sanitizers write to pipes of their own to check memory; with every
+// write failing from some call on, they stop the program themselves.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 constexpr char kAccessKey[] = "47213";
 
 // The strace program, or empty.
@@ -414,6 +428,7 @@ TEST_P(BookSweepTest, EveryCallFailedOrKilledLeavesTheBookOldOrNewAndTheNextAddS
   int cases = 0;
   for (const auto& [first_call, first_number] : first_kills) {
     for (const std::string& call : calls) {
+      if (kSanitized && call == "write" && sweep.fault == Fault::kEioFromThenOn) continue;
       shelf_->Reset();
       std::string swept_name = "Uno";
       if (!first_call.empty()) {

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "case_name.h"
 #include "keybook/book_messages.h"
@@ -137,10 +140,10 @@ TEST_F(EntryEditorTest, AnAddIsArmedTypedAndConfirmedIntoThePageShown) {
 }
 
 TEST_F(EntryEditorTest, EachPageKeepsItsChosenEntry) {
-  editor_.Choose(1, ana_);
+  editor_.Choose(0, ana_);
   EXPECT_EQ(editor_.fields(), (EntryFields{"Ana", "6038172945", "AB12C", "prima"}));
   editor_.PickPage(2);
-  EXPECT_EQ(editor_.Chosen(1), 1);
+  EXPECT_EQ(editor_.Chosen(1), 0);
   EXPECT_EQ(editor_.Chosen(2), -1);
   // A change carried to a page without a chosen entry is refused there.
   editor_.Arm(EntryOperation::kChange);  // on page 2: nothing to act on
@@ -158,7 +161,7 @@ TEST_F(EntryEditorTest, EachPageKeepsItsChosenEntry) {
   editor_.PickPage(1);
   const ConfirmOutcome changed = editor_.Confirm();
   EXPECT_EQ(changed.edit.kind, ListEdit::Kind::kReplace);
-  EXPECT_EQ(changed.edit.row, 1);
+  EXPECT_EQ(changed.edit.row, 0);
   EXPECT_EQ(changed.edit.line, BuildEntryLine("Ana", "6038172945", "AB12C", "tia"));
 }
 
@@ -217,6 +220,36 @@ TEST_F(EntryEditorTest, InsertArmsAnAddOrSaysWhyNot) {
   editor_.Reset();
   EXPECT_TRUE(editor_.notice().empty());
   EXPECT_FALSE(editor_.armed());
+}
+
+// Each page's lines kept in one text: an edit in the middle moves the lines
+// after it, and pages stay apart.
+TEST(EntryPagesTest, EditsMoveTheLinesAfterThemAndTouchNoOtherPage) {
+  EntryPages pages;
+  pages.Assign(2, std::vector<std::string_view>{"uno", "dos", "tres"});
+  pages.Assign(5, std::vector<std::string>{"otra"});
+  const std::uint64_t before = pages.Digest();
+  EXPECT_TRUE(pages.Apply({ListEdit::Kind::kReplace, 2, 0, "primero"}));
+  EXPECT_TRUE(pages.Apply({ListEdit::Kind::kRemove, 2, 1, ""}));
+  EXPECT_TRUE(pages.Apply({ListEdit::Kind::kAppend, 2, -1, "cuatro"}));
+  EXPECT_EQ(pages.Lines()[1], (std::vector<std::string>{"primero", "tres", "cuatro"}));
+  EXPECT_EQ(pages.Line(5, 0), "otra");
+  EXPECT_NE(pages.Digest(), before);
+  // Edits undone give the same pages, and the same digest.
+  pages.Apply({ListEdit::Kind::kReplace, 2, 0, "uno"});
+  pages.Apply({ListEdit::Kind::kReplace, 2, 1, "dos"});
+  pages.Apply({ListEdit::Kind::kReplace, 2, 2, "tres"});
+  EXPECT_EQ(pages.Digest(), before);
+  // A line moved to the next page is another book.
+  pages.Apply({ListEdit::Kind::kRemove, 2, 2, ""});
+  pages.Apply({ListEdit::Kind::kAppend, 3, -1, "tres"});
+  EXPECT_NE(pages.Digest(), before);
+  // What is not there changes nothing.
+  EXPECT_FALSE(pages.Apply({ListEdit::Kind::kRemove, 2, 2, ""}));
+  EXPECT_FALSE(pages.Apply({ListEdit::Kind::kAppend, 0, -1, "x"}));
+  EXPECT_FALSE(pages.Apply({ListEdit::Kind::kReplace, 4, 0, "x"}));
+  EXPECT_EQ(pages.Count(0), 0);
+  EXPECT_EQ(pages.Line(2, 7), "");
 }
 
 }  // namespace

@@ -38,8 +38,10 @@ after(() => {
 // A file dropped on `selector` as a user drags it from the file manager:
 // the drag events with a DataTransfer that holds it. Gives whether the page
 // took the drop from the browser (which would otherwise open the file).
-const dropFile = (page, selector, name, bytes) =>
-  page.evaluate(
+// (No driver drags a file from the desktop: the page says so in the test's output.)
+function dropFile(page, selector, name, bytes) {
+  page.cannot('drag');
+  return page.evaluate(
     ({ selector, name, bytes }) => {
       const transfer = new DataTransfer();
       transfer.items.add(new File([new Uint8Array(bytes)], name, { type: 'text/plain' }));
@@ -54,6 +56,7 @@ const dropFile = (page, selector, name, bytes) =>
     },
     { selector, name, bytes: [...bytes] },
   );
+}
 
 // The key book as the key-book window saves it, from the core's own calls:
 // entries of [page, name, clone, key, remark].
@@ -144,8 +147,6 @@ function sheetsOf(pdf) {
   }
   return sheets;
 }
-// The least margin a sheet keeps on each side: 15 mm, in points.
-const MARGIN = (15 / 25.4) * 72;
 
 // The page served over http from this machine, as from any static server.
 async function serve(bytes) {
@@ -179,8 +180,8 @@ for (const engine of chosenEngines()) {
     const pageTest = (name, body) =>
       test(name, async (t) => {
         const pages = [];
-        const open = async (viewport = { width: 1000, height: 1100 }, url = pageUrl) => {
-          const page = await browser.newPage({ viewport, url });
+        const open = async ({ touch = false, ...viewport } = { width: 1000, height: 1100 }, url = pageUrl) => {
+          const page = await browser.newPage({ viewport, url, touch });
           pages.push(page);
           return page;
         };
@@ -425,13 +426,20 @@ for (const engine of chosenEngines()) {
       assert.deepEqual(await shownEntries(page), [
         'Zoe        0123456789 47213 prima', 'Nandu      1234567890 Ab3dE Manana, senal',
       ]);
-      // A page picked: the edit buttons on, no entry chosen.
+      // A page picked keeps its chosen entry, as the window's lists do; on a
+      // page with none, a delete says so at once and arms nothing.
+      await page.click('#pestana-2');
       await page.click('#pestana-1');
+      assert.equal(await page.getAttribute('.entry[aria-pressed="true"]', 'aria-label'),
+        'Zoe: clon 0123456789, clave 47213, prima');
+      await page.click('#pestana-2');
       await fillEntry(page, ['x', '', '', '']);
       await page.click('#borrar-entrada');
-      await page.click('#entrar');
-      assert.equal(await bookError(page),
+      assert.equal(await bookMessage(page),
         'Elija en la lista la entrada que quiere cambiar o borrar: en esta página no hay ninguna elegida.');
+      assert.equal(await page.isDisabled('#entrar'), true);
+      await page.click('#pestana-1');
+      assert.equal(await bookMessage(page), '');
       await page.clickButton(/^Nandu:/);
       await page.click('#borrar-entrada');
       await page.click('#entrar');
@@ -619,7 +627,7 @@ for (const engine of chosenEngines()) {
 
     pageTest('a clean start under the policy, and Spanish file choosers', async (open) => {
       const page = await open({ width: 390, height: 844 });
-      assert.deepEqual(page.errors, []);
+      assert.deepEqual(await page.consoleAtStart(), []);
       const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
       assert.match(policy, /default-src 'none'/);
       assert.match(policy, /connect-src 'none'/);
@@ -697,7 +705,7 @@ for (const engine of chosenEngines()) {
         for (const [n, sheet] of sheets.entries()) {
           const edge = (w) => Math.min(w.xMin, w.yMin, sheet.width - w.xMax, sheet.height - w.yMax);
           const nearest = Math.min(...sheet.words.map(edge));
-          assert.ok(nearest >= MARGIN, `sheet ${n + 1}: a word ${nearest.toFixed(1)} pt from the edge`);
+          assert.ok(nearest >= page.sheetMargin, `sheet ${n + 1}: a word ${nearest.toFixed(1)} pt from the edge`);
         }
       }
       assert.deepEqual(page.errors, []);
@@ -764,14 +772,16 @@ for (const engine of chosenEngines()) {
       });
     pageTest('at phone sizes every control is on the screen, big enough, and the text readable', async (open) => {
       for (const viewport of [{ width: 390, height: 844 }, { width: 360, height: 640 }]) {
-        const page = await open(viewport);
+        const page = await open({ ...viewport, touch: true });
         const at = `${viewport.width}x${viewport.height}`;
         assert.deepEqual(await page.layoutFaults(), [], `${at}, at the start`);
         // With a message enciphered, a book open, its entries and editor.
         await page.click('#memo');
         await page.keyboard.type('Nos vemos mañana en la estación.');
         await page.fill('#clave', 'Ab3dE');
-        await page.click('#cifrar');
+        // A finger's tap, where the engine's driver has touch.
+        await page.tap('#cifrar');
+        assert.equal(await status(page), ' _MENSAJE_CIFRADO_  !!! ');
         await page.fill('#clave-acceso', 'K3Y9Z');
         await page.click('#nueva-lista');
         await page.click('#anadir');
@@ -797,6 +807,7 @@ for (const engine of chosenEngines()) {
         // A browser asks for the site's icon once the page has loaded.
         await new Promise((resolve) => setTimeout(resolve, 1500));
         assert.deepEqual(page.errors, []);
+        assert.deepEqual(await page.consoleAtStart(), []);
         await expectNoNetwork(page);
       } finally {
         server.close();
@@ -844,6 +855,133 @@ for (const engine of chosenEngines()) {
       await page.keyboard.type('!');
       assert.equal(await page.inputValue('#memo'), 'Saludos de ?ód?!');
       assert.deepEqual(page.errors, []);
+    });
+
+    // The key book's entry editor does in the page what it does in the
+    // window: an entry armed and typed keeps the page from closing unasked,
+    // Enter confirms it, a name pasted too long is cut with the window's
+    // notice, and a character a field refuses leaves it as it was.
+    pageTest('an entry armed and typed is not lost to a closed page, and Enter confirms it', async (open) => {
+      const page = await open();
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await page.click('#nueva-lista');
+      await page.click('#anadir');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'nombre');
+      await page.keyboard.type('Dolores');
+      await page.keyboard.press('Tab');
+      await page.keyboard.type('44444x55555');
+      await page.keyboard.press('Tab');
+      await page.keyboard.type('Lince');
+      assert.equal(await page.inputValue('#clon-entrada'), '4444455555');
+      // Leaving asks, though the book has nothing a download would keep.
+      assert.equal(await page.leave(), true);
+
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await shownEntries(page), ['Dolores    4444455555 Lince']);
+      assert.equal(await page.isDisabled('#entrar'), true);
+
+      // A name pasted longer than the field (as the browser pastes: the
+      // text offered first, then put in): what fits, and the window's notice.
+      await page.click('#anadir');
+      const paste = (selector, text) =>
+        page.evaluate(({ selector, text }) => {
+          const field = document.querySelector(selector);
+          field.focus();
+          const offered = new InputEvent('beforeinput', {
+            inputType: 'insertFromPaste', data: text, bubbles: true, cancelable: true,
+          });
+          if (!field.dispatchEvent(offered)) return;
+          field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
+          field.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: text, bubbles: true }));
+        }, { selector, text });
+      await paste('#nombre', 'Maximiliano Fernández');
+      assert.equal(await page.inputValue('#nombre'), 'Maximilian');
+      assert.equal(await bookMessage(page), ' Cortado: el campo admite 10 caracteres ');
+      // The notice goes once the editor moves on.
+      await page.click('#reset');
+      assert.equal(await bookMessage(page), '');
+
+      // A letter over the clone's selection keeps the clone and its selection.
+      await page.click('#anadir');
+      await page.fill('#clon-entrada', '2718281828');
+      await page.press('ControlOrMeta+a');
+      await page.keyboard.type('o');
+      assert.deepEqual(await page.$eval('#clon-entrada', (f) => [f.value, f.selectionStart, f.selectionEnd]),
+        ['2718281828', 0, 10]);
+      assert.deepEqual(page.errors, []);
+    });
+
+    pageTest('another book file chosen opens in place of the open book, asking first for its changes', async (open) => {
+      const first = desktopBook('K3Y9Z', [[1, 'Ana', '6210889350', 'C1VhE', 'Madrid']]);
+      const second = desktopBook('K3Y9Z', [[1, 'Beto', '0123456789', '47213', 'Lugo']]);
+      const page = await open();
+      const choose = (name, buffer) => page.setInputFiles('#archivo-libro', { name, mimeType: 'text/plain', buffer });
+      const opened = (name) =>
+        page.waitForFunction((start) => document.querySelector('.entry')?.textContent.startsWith(start), name);
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await choose('primero.txt', first);
+      await page.click('#abrir-libro');
+      await opened('Ana');
+      // The same button with no other file chosen is the access key's change.
+      await page.click('#abrir-libro');
+      assert.equal(await bookMessage(page), '                    _Cambio de clave !!!');
+      await choose('segundo.txt', second);
+      await page.click('#abrir-libro');
+      await opened('Beto');
+      assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
+
+      // Changes no download keeps: asked first; Cancelar keeps them.
+      await page.click('#anadir');
+      await fillEntry(page, ['Celia', '', '', '']);
+      await page.click('#entrar');
+      await choose('primero.txt', first);
+      await page.click('#abrir-libro');
+      await page.waitForSelector('#pregunta[open]');
+      assert.equal(await page.textContent('#pregunta-texto'),
+        'El libro de claves abierto tiene cambios que no ha descargado. ¿Guardarlo antes de abrir el otro?');
+      await page.click('#pregunta button[value="cancelar"]');
+      assert.equal((await shownEntries(page)).length, 2);
+      // A file that does not open with the key leaves the open book as it was.
+      await page.fill('#clave-acceso', 'OTRA7');
+      await page.click('#abrir-libro');
+      await page.waitForSelector('#pregunta[open]');
+      await page.click('#pregunta button[value="no-salvar"]');
+      await page.waitForFunction(() => document.querySelector('#libro-aviso').value.includes('Incorrecta'));
+      assert.equal((await shownEntries(page)).length, 2);
+      // "Salvar" downloads the open book, then opens the other.
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await page.click('#abrir-libro');
+      await page.waitForSelector('#pregunta[open]');
+      const saved = await page.downloadOf('#pregunta button[value="salvar"]');
+      const path = join(home, `segundo-guardado-${engine}.txt`);
+      writeFileSync(path, saved.bytes);
+      assert.equal(cli(['book', 'list', '--access-key', 'K3Y9Z', '--file', path]).toString(),
+        '1\tBeto\t0123456789\t47213\tLugo\n1\tCelia\t\t\t\n');
+      await opened('Ana');
+      assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid']);
+      assert.deepEqual(page.errors, []);
+    });
+
+    pageTest('leaving after only the access key changed asks first, and not once the book is saved', async (open) => {
+      const book = desktopBook('K3Y9Z', [[1, 'Ana', '6210889350', 'C1VhE', 'Madrid']]);
+      const page = await open();
+      await page.setInputFiles('#archivo-libro', { name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: book });
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await page.click('#abrir-libro');
+      await page.waitForSelector('.entry');
+      // No entry touched: only the access key, typed over the old one.
+      await page.click('#clave-acceso');
+      await page.keyboard.press('ControlOrMeta+a');
+      await page.keyboard.type('nuev0');
+      assert.equal(await page.inputValue('#clave-acceso'), 'NUEV0');
+      assert.equal(await page.leave(), true);
+      const { asked, result: saved } = await page.answering(true, () => page.downloadOf('#guardar-libro'));
+      assert.equal(asked.length, 1);
+      const path = join(home, 'new-key-book.txt');
+      writeFileSync(path, saved.bytes);
+      assert.equal(cli(['book', 'list', '--access-key', 'NUEV0', '--file', path]).toString(), '1\tAna\t6210889350\tC1VhE\tMadrid\n');
+      assert.deepEqual(page.errors, []);
+      assert.equal(await page.leave(), false);
     });
 
     pageTest('Ctrl+Z in the text area brings the text back after Borrar', async (open) => {

@@ -17,6 +17,7 @@
 #include "keybook/book_messages.h"
 #include "keybook/entry_line.h"
 #include "web/page_book.h"
+#include "web/page_editor.h"
 #include "web/page_facts.h"
 #include "web/page_print.h"
 
@@ -186,6 +187,69 @@ INSTANTIATE_TEST_SUITE_P(Entries, PageEntryTest,
                                                      {"Ana\tB", "", "", ""},
                                                      std::string(msg::kCannotHoldControls)}),
                          testing::CaseName<EntryCase>);
+
+// The page's key book: another file opens in place of an open book only
+// when chosen, after asking for changes no download keeps; a file that does
+// not open leaves the book as it was; an entry armed and typed keeps the
+// page from closing unasked.
+TEST(PageEditorTest, OpensAnotherFileOnlyWhenChosenAndKeepsTheBookOnAFailure) {
+  PageEditor book;
+  EXPECT_EQ(book.OpenStep(false, false), "file");
+  EXPECT_EQ(book.OpenStep(true, true), "open");
+  const std::string bytes = WindowBook();
+  ASSERT_STREQ(book.Open(bytes, "K3Y9Z", kBookClone).verdict, "open");
+  EXPECT_EQ(book.Lines(1).size(), 2u);
+  EXPECT_EQ(book.OpenStep(true, false), "key");
+  EXPECT_EQ(book.OpenStep(true, true), "open");
+  EXPECT_FALSE(book.WouldLose());
+
+  book.PickPage(1);
+  book.Choose(0);
+  EXPECT_EQ(book.Fields().name, "ana");
+  book.SetField(EntryField::kRemark, "Ávila");
+  ASSERT_TRUE(book.Arm(EntryOperation::kChange).armed);
+  EXPECT_EQ(book.Fields().remark, "Avila");
+  EXPECT_TRUE(book.WouldLose());  // armed and typed
+  EXPECT_FALSE(book.changed());
+  ASSERT_TRUE(book.Confirm().refusal.empty());
+  EXPECT_EQ(book.Lines(1)[0], BuildEntryLine("ana", "6210889350", "C1VhE", "Avila"));
+  EXPECT_TRUE(book.changed());
+  EXPECT_EQ(book.OpenStep(true, true), "ask");
+
+  EXPECT_STREQ(book.Open(bytes, "OTRA7", kBookClone).verdict, "wrong");
+  EXPECT_STREQ(book.Open(bytes, "AB", kBookClone).verdict, "refused");
+  EXPECT_EQ(book.Lines(1)[0], BuildEntryLine("ana", "6210889350", "C1VhE", "Avila"));
+  EXPECT_TRUE(book.changed());
+
+  const SealedPageBook sealed = book.Seal("K3Y9Z", kBookClone);
+  ASSERT_TRUE(sealed.saved) << sealed.message;
+  EXPECT_FALSE(book.changed());
+  EXPECT_FALSE(book.AsksForNewKey("K3Y9Z"));
+  EXPECT_TRUE(book.AsksForNewKey("NUEV0"));
+  EXPECT_FALSE(book.AsksForNewKey("NUE"));
+  // The saved file is the book as the page shows it (its lines trimmed, as
+  // the file keeps them).
+  PageEditor again;
+  ASSERT_STREQ(again.Open(sealed.bytes, "K3Y9Z", kBookClone).verdict, "open");
+  const auto trimmed = [](std::vector<std::string> lines) {
+    for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+    return lines;
+  };
+  EXPECT_EQ(again.Lines(1), trimmed(book.Lines(1)));
+  EXPECT_EQ(again.Lines(7), trimmed(book.Lines(7)));
+}
+
+// What the page's fields keep crosses as UTF-8, the cut said by the editor.
+TEST(PageEditorTest, FieldsFitInUtf8AndSayWhatTheyCut) {
+  PageEditor book;
+  const FittedField name = book.Fit(EntryField::kName, "", "Begoña Fernández", 16);
+  EXPECT_EQ(name.text, "Begoña Fer");
+  EXPECT_EQ(name.caret, 10u);
+  EXPECT_EQ(book.editor().notice(), " Cortado: el campo admite 10 caracteres ");
+  const FittedField key = book.Fit(EntryField::kKey, "ab", "abñ", 3);
+  EXPECT_EQ(key.text, "abñ");
+  EXPECT_FALSE(key.refused);
+}
 
 TEST(PageBookTest, TheSealedFileIsTheWindowsAndOpensAgain) {
   // The page's lists, as the window's would hold them after two adds.

@@ -63,9 +63,11 @@ class BookAtClose {
  public:
   virtual ~BookAtClose() = default;
 
-  // Whether the entries or the access key differ from the book as it was
-  // last loaded or saved (always, for a new list not yet saved).
-  virtual bool DiffersFromStoredBook() const = 0;
+  // The close question for what differs from the book file (the entries,
+  // the access key, or another book in the file); empty when the book as
+  // it stands is what its file holds (a new list not yet saved: while it
+  // holds no entries).
+  virtual QString CloseQuestion() const = 0;
   // Saves the book as its save button does; true when nothing is left
   // unsaved (a failed save throws; the user may stop it at its own
   // question).
@@ -74,6 +76,10 @@ class BookAtClose {
   // open (no save can keep them), asks whether they may go as the program
   // ends; true when there are none or the user agrees.
   virtual bool UnopenedEditsMayGo() = 0;
+  // When an add or a change is armed with fields the user filled in, asks
+  // whether it may go as the program ends; true when there is none or the
+  // user agrees.
+  virtual bool UnconfirmedEntryMayGo() = 0;
 };
 
 }  // namespace sigilero

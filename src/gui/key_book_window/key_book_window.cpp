@@ -267,22 +267,41 @@ bool KeyBookWindow::UnopenedEditsMayBeReplaced() {
 void KeyBookWindow::RememberStoredBook() {
   book_key_ = Clave1->text();
   stored_pages_ = ListedPagesDigest();
+  file_holds_ = sigilero::msg::UnsavedBook::File::kHoldsIt;
 }
 
-bool KeyBookWindow::DiffersFromStoredBook() const {
-  return !stored_pages_ || Clave1->text() != book_key_ || ListedPagesDigest() != *stored_pages_;
+QString KeyBookWindow::CloseQuestion() const {
+  sigilero::msg::UnsavedBook differs;
+  differs.file = file_holds_;
+  if (stored_pages_) {
+    differs.entries_changed = ListedPagesDigest() != *stored_pages_;
+  } else {
+    for (int page = 1; page <= sigilero::kBookPages; ++page) {
+      if (PageList(page)->count() > 0) differs.entries_changed = true;
+    }
+  }
+  differs.access_key_changed = Clave1->text() != book_key_;
+  return sigilero::FromUtf8(sigilero::msg::CloseQuestion(differs));
 }
 
-// FNV-1a over every page's lines, each line and each page closed by a code
-// that no entry holds. A digest, not a copy: a large book is not held twice
-// for the close question's sake.
+bool KeyBookWindow::UnconfirmedEntryMayGo() {
+  return !editor_.UnconfirmedEntry() ||
+         platform_.AskOkCancel(
+             host_.HostWindow(),
+             sigilero::FromUtf8(sigilero::msg::UnconfirmedEntryQuestion(editor_.caption())),
+             kCaption);
+}
+
+// FNV-1a over every page's lines as the book file keeps them (trimmed), each
+// line and each page closed by a code that no entry holds. A digest, not a
+// copy: a large book is not held twice for the close question's sake.
 std::uint64_t KeyBookWindow::ListedPagesDigest() const {
   std::uint64_t digest = 14695981039346656037u;
   const auto add = [&digest](char16_t unit) { digest = (digest ^ unit) * 1099511628211u; };
   for (int page = 1; page <= sigilero::kBookPages; ++page) {
     const QListWidget* list = PageList(page);
     for (int row = 0; row < list->count(); ++row) {
-      for (const QChar c : list->item(row)->text()) add(c.unicode());
+      for (const QChar c : QStringView(list->item(row)->text()).trimmed()) add(c.unicode());
       add(u'\n');
     }
     add(u'\x01');
@@ -342,11 +361,12 @@ void KeyBookWindow::ShowEditor() {
     if (const QString wanted = ToQString(*text); field->text() != wanted) field->setText(wanted);
   }
   const QString notice = sigilero::FromUtf8(editor_.notice());
-  if (!notice.isEmpty()) {
+  if (editor_.notices_given() != notices_seen_) {
     ShowBookMessage(notice);
-  } else if (!notice_shown_.isEmpty() && L4->text() == notice_shown_) {
+  } else if (notice.isEmpty() && !notice_shown_.isEmpty() && L4->text() == notice_shown_) {
     ShowBookMessage(QString());  // no longer true
   }
+  notices_seen_ = editor_.notices_given();
   notice_shown_ = notice;
 }
 

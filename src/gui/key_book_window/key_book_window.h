@@ -32,6 +32,7 @@
 #include "gui/platform/form_widgets.h"
 #include "gui/platform/platform.h"
 #include "keybook/book_file.h"
+#include "keybook/book_messages.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_editor.h"
 #include "keybook/entry_line.h"
@@ -136,9 +137,10 @@ class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
   int press_count() const { return press_count_; }
 
   // BookAtClose.
-  bool DiffersFromStoredBook() const override;
+  QString CloseQuestion() const override;
   bool SaveBookAtClose() override;
   bool UnopenedEditsMayGo() override;
+  bool UnconfirmedEntryMayGo() override;
 
   // Writes a message of the key book where it is seen: the access page's
   // label, and the message line under the entry editor.
@@ -232,6 +234,9 @@ class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
   struct BookFromFile {
     sigilero::OpenedBook book;
     bool check_differs = false;  // the bytes are not those its check file holds
+    bool no_check = false;       // the book has no check file
+    // What the file holds, once the user chose what to open of it.
+    sigilero::msg::UnsavedBook::File file = sigilero::msg::UnsavedBook::File::kHoldsIt;
   };
   BookFromFile ReadBookFile(const QString& book_file);
   // The newest earlier version of the book that matches its check file
@@ -268,6 +273,7 @@ class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
 
   sigilero::EntryEditor editor_;
   QString notice_shown_;  // the editor's notice last shown on the message line
+  int notices_seen_ = 0;  // the editor's notices given when it was shown last
   int press_count_ = 0;
 
   std::array<QListWidget*, 8> lists_{};
@@ -282,6 +288,9 @@ class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
   // loaded or saved.
   std::optional<std::uint64_t> stored_pages_;
   bool unopened_edits_ = false;
+  // Whether the file holds the book shown, or another one (an earlier
+  // version or a damaged book was opened in its place), until it is saved.
+  sigilero::msg::UnsavedBook::File file_holds_ = sigilero::msg::UnsavedBook::File::kHoldsIt;
 
   QString find_text_;
   QMenu* entry_menu_ = nullptr;

@@ -119,6 +119,7 @@ KeyBookWindow::BookFromFile KeyBookWindow::ReadBookFile(const QString& book_file
   const auto settle = qScopeGuard([this] { SettleMainWindow(); });
   sigilero::BookFileRead file = session_->Read();
   read.check_differs = file.check == sigilero::BookCheck::kDiffers;
+  read.no_check = file.check == sigilero::BookCheck::kNoCheck;
   const std::string bytes = sigilero::BytesOrThrow(std::move(file.read), Native(book_file));
   std::optional<sigilero::BusyCursor> busy;
   platform_.PlayCue(Cue::TC);  // the decipher pass's
@@ -181,12 +182,17 @@ bool KeyBookWindow::ChooseOnDamage(const QString& sentence, BookFromFile& read) 
     read.book.pages = std::move(version->pages);
     read.book.whole = true;
     ShowBookMessage(QStringLiteral("Abierta la copia anterior del %1.").arg(when));
+    read.file = sigilero::msg::UnsavedBook::File::kEarlierVersion;
     // The book on the disk is not this one: the close question asks.
     host_.SetBookChanged(BookChanged::kUnsaved);
     return true;
   }
   ShowBookMessage(sentence);
-  return true;  // the book as it is
+  read.file = sigilero::msg::UnsavedBook::File::kDamaged;
+  // The book as it is: what the disk holds is damaged, so the close
+  // question says so until the book is saved.
+  host_.SetBookChanged(BookChanged::kUnsaved);
+  return true;
 }
 
 void KeyBookWindow::TraerDatClick() {
@@ -211,12 +217,18 @@ void KeyBookWindow::TraerDatClick() {
   }
   if (!UnopenedEditsMayBeReplaced()) return;
   const bool sound = !read.check_differs && read.book.whole;
-  if (sound) ShowBookMessage(sigilero::FromUtf8(sigilero::OpeningMessage(read.book.verdict, true)));
+  // Sound as far as it shows; without a check file, nothing tells whether
+  // it changed outside the program, and the message says so.
+  if (sound) {
+    ShowBookMessage(sigilero::FromUtf8(read.no_check
+                                           ? sigilero::msg::kBookWithoutCheck
+                                           : sigilero::OpeningMessage(read.book.verdict, true)));
+  }
   SetBookFile(file);
   ShowOpenedBook(read.book.pages);
   // What the disk holds is damaged or another version: the close question
-  // asks until the book is saved.
-  if (!sound) stored_pages_.reset();
+  // says so until the book is saved.
+  file_holds_ = read.file;
 }
 
 void KeyBookWindow::ShowOpenedBook(sigilero::BookPages& pages) {

@@ -7,9 +7,11 @@
 // close question asks.
 #include <QCloseEvent>
 
+#include "base/utf8_view.h"
 #include "gui/key_book_window/key_book_window.h"
 #include "gui/main_window/main_window.h"
 #include "gui/platform/guarded.h"
+#include "keybook/book_messages.h"
 
 using sigilero::BookChanged;
 
@@ -39,12 +41,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::FormCloseQuery() {
-  // Asked only when the book differs from its file: typing the access key
-  // to open it, or an edit undone, changes nothing to save.
-  if (book_changed_ == BookChanged::kUnsaved && book_open_ &&
-      (BookAtClose() == nullptr || BookAtClose()->DiffersFromStoredBook())) {
-    switch (platform_.AskSaveDiscardCancel(this,
-                                           QStringLiteral("¿Salvar, ha añadido algo al -Libro-?"),
+  // An entry typed into the key book and not confirmed is not lost unasked.
+  if (BookAtClose() != nullptr && !BookAtClose()->UnconfirmedEntryMayGo()) return false;
+  // Asked only when the book differs from its file, in words that say how:
+  // typing the access key to open it, or an edit undone, changes nothing to
+  // save. A key-book window gone cannot tell what it held from its file.
+  QString question;
+  if (book_changed_ == BookChanged::kUnsaved && book_open_) {
+    question = BookAtClose() != nullptr
+                   ? BookAtClose()->CloseQuestion()
+                   : sigilero::FromUtf8(sigilero::msg::CloseQuestion({.entries_changed = true}));
+  }
+  if (!question.isEmpty()) {
+    switch (platform_.AskSaveDiscardCancel(this, question,
                                            QStringLiteral("__Texto Libro de Agentes."))) {
       case sigilero::SaveAnswer::kSave:
         // A failed save throws: the window stays open. So does a save that
