@@ -9,9 +9,9 @@
 // emptied.
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QScopeGuard>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 #include "base/book_check.h"
@@ -22,6 +22,7 @@
 #include "base/utf8_view.h"
 #include "cipher/messages.h"
 #include "cipher/text_rules.h"
+#include "gui/key_book_window/entry_list_model.h"
 #include "gui/key_book_window/key_book_window.h"
 #include "gui/platform/busy_cursor.h"
 #include "gui/platform/text_codec.h"
@@ -47,16 +48,7 @@ QString FolderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
 
 }  // namespace
 
-sigilero::BookPages KeyBookWindow::ListedPages() const {
-  sigilero::BookPages pages;
-  for (int page = 1; page <= sigilero::kBookPages; ++page) {
-    const QListWidget* list = PageList(page);
-    for (int row = 0; row < list->count(); ++row) {
-      pages[static_cast<size_t>(page - 1)].push_back(ToCp1252(list->item(row)->text()));
-    }
-  }
-  return pages;
-}
+sigilero::BookPages KeyBookWindow::ListedPages() const { return pages_.Lines(); }
 
 void KeyBookWindow::SettleMainWindow() {
   host_.SettleAfterBookFile();
@@ -119,11 +111,13 @@ KeyBookWindow::BookFromFile KeyBookWindow::ReadBookFile(const QString& book_file
   const auto settle = qScopeGuard([this] { SettleMainWindow(); });
   sigilero::BookFileRead file = session_->Read();
   read.check_differs = file.check == sigilero::BookCheck::kDiffers;
-  const std::string bytes = sigilero::BytesOrThrow(std::move(file.read), Native(book_file));
+  read.bytes = sigilero::BytesOrThrow(std::move(file.read), Native(book_file));
   std::optional<sigilero::BusyCursor> busy;
   platform_.PlayCue(Cue::TC);  // the decipher pass's
-  read.book =
-      sigilero::OpenBook(bytes, ToCp1252(Clave1->text()), ToCp1252(settings_.book_clone), [&] {
+  // Deciphered where the bytes lie: a large book is not held twice.
+  read.book = sigilero::OpenBookInPlace(
+      std::span<char>(read.bytes.data(), read.bytes.size()), ToCp1252(Clave1->text()),
+      ToCp1252(settings_.book_clone), read.loaded, [&] {
         host_.ShowStatus(sigilero::FromUtf8(sigilero::msg::kProcessing));
         busy.emplace();
       });
@@ -178,7 +172,10 @@ bool KeyBookWindow::ChooseOnDamage(const QString& sentence, BookFromFile& read) 
   }
   if (version && chosen == 0) {
     read.book.verdict = sigilero::BookVerdict::kOpened;
-    read.book.pages = std::move(version->pages);
+    read.version = std::move(version->pages);
+    for (size_t page = 0; page < read.version.size(); ++page) {
+      read.book.pages[page].assign(read.version[page].begin(), read.version[page].end());
+    }
     read.book.whole = true;
     ShowBookMessage(QStringLiteral("Abierta la copia anterior del %1.").arg(when));
     read.file = sigilero::msg::UnsavedBook::File::kEarlierVersion;
@@ -224,18 +221,13 @@ void KeyBookWindow::TraerDatClick() {
   file_holds_ = read.file;
 }
 
-void KeyBookWindow::ShowOpenedBook(sigilero::BookPages& pages) {
+void KeyBookWindow::ShowOpenedBook(const sigilero::BookPageViews& pages) {
   unopened_edits_ = false;
   for (int page = 1; page <= sigilero::kBookPages; ++page) {
-    QListWidget* list = PageList(page);
-    const QSignalBlocker blocker(list);
-    list->clear();
-    // The lines come in their sorted place, letter case ignored. Each page's
-    // lines go as soon as the list holds them: a large book is not held
-    // twice.
-    std::vector<std::string>& lines = pages[static_cast<size_t>(page - 1)];
-    for (const std::string& line : lines) list->addItem(ToQString(line));
-    std::vector<std::string>().swap(lines);
+    const QSignalBlocker blocker(PageList(page)->selectionModel());
+    // The lines come in their sorted place, letter case ignored.
+    models_[static_cast<size_t>(page)]->Replace(
+        [&] { pages_.Assign(page, pages[static_cast<size_t>(page - 1)]); });
   }
   RememberStoredBook();
   host_.SetBookOpen(true);
