@@ -58,10 +58,12 @@ TEST_PACKAGES=(
 # Build-Depends-Indep (Debian's emscripten 3.1.6, the acorn its optimiser
 # loads, Node.js), and the three browser engines the page is tested in:
 # Chromium, Firefox ESR, WebKitGTK (its WebDriver and MiniBrowser, on an
-# Xvfb display, which TEST_PACKAGES brings); poppler's pdftotext reads what
-# they print.
+# Xvfb display, which TEST_PACKAGES brings, and its GObject bindings for the
+# small web view that prints and reads the console, tests/web/webkit_view.py);
+# poppler's pdftotext reads what they print.
 mapfile -t WEB_PACKAGES < <(control_names "Source: sigilero" Build-Depends-Indep plain)
-WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 poppler-utils)
+WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 gir1.2-webkit2-4.1
+  python3-gi poppler-utils)
 
 case "${1:-test}" in
   run) wanted=("${RUN_PACKAGES[@]}") ;;

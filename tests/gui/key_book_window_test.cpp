@@ -38,6 +38,10 @@ namespace {
 
 const QString kDefaultKey = QStringLiteral("47213");
 const QString kCorrect = QStringLiteral("                    _Clave Correcta !!!");
+// What a book without a check file says when it opens with its key.
+const QString kOpenedWithoutCheck = QStringLiteral(
+    "Este libro no tiene archivo de comprobación: no se puede saber si ha cambiado fuera de "
+    "Sigilero.");
 const QString kIncorrect = QStringLiteral("                   _Clave Incorrecta !!!");
 const QString kKeyChange = QStringLiteral("                    _Cambio de clave !!!");
 const QString kViolence = QStringLiteral("     No seas violento  y usa la inteligencia !!!");
@@ -165,7 +169,7 @@ class KeyBookTest : public WindowsTest {
     WriteBook(kStoredBook);
     OpenKeyBook();
     Click(key_book_->PistolaButton);
-    ASSERT_EQ(key_book_->L4->text(), kCorrect);
+    ASSERT_EQ(key_book_->L4->text(), kOpenedWithoutCheck);
     Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   }
   // A key-book file holding `text` as it stands, enciphered under the access
@@ -579,7 +583,7 @@ TEST_F(KeyBookTest, LoadReadsPagesUpToTheEndLine) {
     if (cut) platform_.choices.push_back(0);  // "Abrir igual": no earlier version
     Click(key_book_->PistolaButton);
     EXPECT_EQ(key_book_->L4->text(),
-              cut ? QStringLiteral("El libro de claves está dañado.") : kCorrect)
+              cut ? QStringLiteral("El libro de claves está dañado.") : kOpenedWithoutCheck)
         << c.name;
     EXPECT_EQ(Lines(1), c.page1) << c.name;
     EXPECT_EQ(Lines(7), c.page7) << c.name;
@@ -793,7 +797,7 @@ TEST_F(KeyBookTest, CloseAsksOnlyWhenTheBookReallyChanged) {
     OpenKeyBook();
     TypeAccessKey(kDefaultKey);
     Click(key_book_->PistolaButton);
-    ASSERT_EQ(key_book_->L4->text(), kCorrect) << c.name;
+    ASSERT_EQ(key_book_->L4->text(), kOpenedWithoutCheck) << c.name;
     c.act();
     const QByteArray stored = FileBytes();
     platform_.Reset();
@@ -1184,7 +1188,7 @@ TEST_F(KeyBookTest, CloneAndKeyFieldsTakeWhatTheMainWindowTakes) {
   Restart();
   OpenKeyBook();
   Click(key_book_->PistolaButton);
-  ASSERT_EQ(key_book_->L4->text(), kCorrect);
+  ASSERT_EQ(key_book_->L4->text(), kOpenedWithoutCheck);
   EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana        123-45     x y   nota")});
   Choose(0);
   EXPECT_EQ(Fields().clone, QStringLiteral("123-45"));
@@ -1564,6 +1568,19 @@ TEST_F(KeyBookTest, AFolderReplacedUnderTheWindowIsNoticedAtTheSave) {
 }
 
 // A book opened and closed leaves no lock file behind.
+// A book without a check file (a correspondent's, one the page saved, a
+// copy moved without it) says so when it opens; once saved, it has one.
+TEST_F(KeyBookTest, ABookWithoutACheckFileSaysSoWhenItOpens) {
+  ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
+  EXPECT_EQ(Lines(1).size(), 2);
+  Click(key_book_->SalvDat);
+  ASSERT_TRUE(QFile::exists(BookFile() + QStringLiteral(".sha256")));
+  Restart();
+  OpenKeyBook();
+  Click(key_book_->PistolaButton);
+  EXPECT_EQ(key_book_->L4->text(), kCorrect);
+}
+
 TEST_F(KeyBookTest, NoLockIsLeftOnceTheBookIsClosed) {
   ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
   Click(key_book_->SalvDat);
@@ -1832,7 +1849,7 @@ TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
   platform_.Reset();
   Click(key_book_->PistolaButton);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
-  EXPECT_EQ(key_book_->L4->text(), kCorrect);
+  EXPECT_EQ(key_book_->L4->text(), kOpenedWithoutCheck);
   EXPECT_TRUE(main_window_->IsBookOpen());
 }
 
@@ -1855,7 +1872,7 @@ TEST_F(KeyBookTest, ALockThatNobodyHoldsIsTakenOverWhateverItHolds) {
     platform_.Reset();
     Click(key_book_->PistolaButton);
     EXPECT_TRUE(Errors().isEmpty()) << name << ": " << Errors().join(u'\n').toStdString();
-    EXPECT_EQ(key_book_->L4->text(), kCorrect) << name;
+    EXPECT_EQ(key_book_->L4->text(), kOpenedWithoutCheck) << name;
     EXPECT_TRUE(main_window_->IsBookOpen()) << name;
     // Taken over: it now names this process.
     EXPECT_TRUE(

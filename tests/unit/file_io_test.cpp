@@ -676,5 +676,19 @@ TEST_F(FileIoTest, ReadsAndWritesLeaveNoDescriptorOpen) {
   }
 }
 
+// A private file under a name that is a file, not a folder, is not there,
+// as one in a missing folder is.
+TEST_F(FileIoTest, APrivateFileUnderAFileIsNotThere) {
+  WriteFile(Path("nota.txt"), "antes", 0600);
+  const std::string missing =
+      Thrown([&] { ReadWholeFile(Path("falta/Safety_Copy.txt"), FileKind::kPrivate); });
+  ASSERT_FALSE(missing.empty());
+  const std::string under_a_file =
+      Thrown([&] { ReadWholeFile(Path("nota.txt/Safety_Copy.txt"), FileKind::kPrivate); });
+  QString expected = QString::fromStdString(missing);
+  expected.replace(QStringLiteral("falta/"), QStringLiteral("nota.txt/"));
+  EXPECT_EQ(QString::fromStdString(under_a_file), expected);
+}
+
 }  // namespace
 }  // namespace sigilero

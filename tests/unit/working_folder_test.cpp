@@ -254,5 +254,18 @@ TEST_F(WorkingFolderTest, TheWindowCreatesTheFallbackFolder) {
   EXPECT_EQ(BookFilePath(folder), folder + QStringLiteral("/Safety_Copy.txt"));
 }
 
+// A Sigilo_R that root owns and only root may write (one set up for every
+// user of a machine) is any user's working folder.
+TEST_F(WorkingFolderTest, RootsFolderThatOnlyRootMayWriteIsTakenByAnyUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
+  ASSERT_EQ(chmod(QFile::encodeName(root_.path()).constData(), 0755), 0);
+  QDir().mkpath(Path("Sigilo_R"));
+  ASSERT_EQ(chmod(QFile::encodeName(Path("Sigilo_R")).constData(), 0755), 0);
+  ASSERT_EQ(seteuid(65534), 0);  // nobody
+  const QString found = FindWorkingFolder();
+  ASSERT_EQ(seteuid(0), 0);
+  EXPECT_EQ(found, Path("Sigilo_R"));
+}
+
 }  // namespace
 }  // namespace sigilero

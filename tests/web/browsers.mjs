@@ -17,6 +17,7 @@ import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, 
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
 
@@ -181,6 +182,16 @@ class Page {
       { selector, state },
       { timeout },
     );
+  }
+
+  // The least margin each sheet of the page's print keeps: the page's own
+  // 20 mm, less what the engine's rounding may take (15 mm, in points).
+  sheetMargin = (15 / 25.4) * 72;
+
+  // Every console message of the page from its start (the engines whose
+  // driver gives the console have kept them all).
+  async consoleAtStart() {
+    return this.errors;
   }
 
   // Every address the page asked for.
@@ -707,9 +718,9 @@ class WebKitPage extends Page {
     ['drag', 'its driver cannot drag a file from the desktop; the drag\'s events are made in the page'],
     ['downloads', 'WebKitWebDriver cannot read the browser\'s downloads; the name and bytes are those of the link the page clicks'],
     ['leave', 'classic WebDriver always lets a page go (it shows no leave question); the page\'s answer to beforeunload is read instead'],
-    ['console', 'WebKitWebDriver gives no console; what the page\'s console says once it is ready is kept in the page'],
+    ['console', 'WebKitWebDriver gives no console; what the page\'s console says once it is ready is kept in the page, and from its start read in a web view of the test\'s own (webkit_view.py)'],
     ['requests', 'WebKitWebDriver lists no requests; the page\'s resource timing is read instead'],
-    ['print', 'WebKitWebDriver cannot print (no Print command)'],
+    ['print', 'WebKitWebDriver cannot print (no Print command); WebKitGTK prints the same text in a web view of the test\'s own (webkit_view.py), whose sheets keep GTK\'s default margins, not the page\'s'],
     ['printMedia', 'WebKitWebDriver cannot switch the page to print media'],
     ['chooser', 'its driver cannot show the file chooser; the file is given to the input'],
     ['viewport', 'MiniBrowser\'s window is at least 447 px wide; narrower screens are frames of that size in a page of the test\'s own'],
@@ -733,6 +744,7 @@ class WebKitPage extends Page {
 
   async open({ viewport, url, display, folder }) {
     this.url = url;
+    this.display = display;
     this.files = mkdtempSync(join(folder, 'page-'));
     const port = await freePort();
     this.driver = spawn(WEBKIT_DRIVER, [`--port=${port}`], {
@@ -972,10 +984,47 @@ class WebKitPage extends Page {
     return false;
   }
 
+  // The print as WebKitGTK makes it with GTK's default settings, of the
+  // text area's text, from a web view of the test's own.
   async printed() {
     this.cannot('print');
-    return null;
+    const text = join(this.files, 'printed.txt');
+    const pdf = join(this.files, 'printed.pdf');
+    writeFileSync(text, await this.inputValue('#memo'));
+    await this.view(['print', this.url, text, pdf]);
+    return readFileSync(pdf);
   }
+
+  // The page's console from its very start, in a web view of the test's own
+  // (this page's console is kept only from the moment it is ready).
+  async consoleAtStart() {
+    const said = await this.view(['console', this.url]);
+    return said.split('\n').filter((line) => line.includes('CONSOLE'));
+  }
+
+  // Runs webkit_view.py; gives all it wrote.
+  async view(args) {
+    const run = spawn('/usr/bin/python3', [fileURLToPath(new URL('webkit_view.py', import.meta.url)), ...args], {
+      stdio: ['ignore', 'pipe', 'pipe'],
+      env: { ...process.env, DISPLAY: this.display, HOME: this.files, XDG_CACHE_HOME: this.files,
+        MESA_SHADER_CACHE_DISABLE: 'true', GSETTINGS_BACKEND: 'memory', NO_AT_BRIDGE: '1' },
+    });
+    let out = '';
+    let said = '';
+    run.stdout.on('data', (chunk) => {
+      out += chunk;
+    });
+    run.stderr.on('data', (chunk) => {
+      said += chunk;
+    });
+    const code = await new Promise((resolve) => run.on('close', resolve));
+    if (code !== 0) throw new Error(`webkit_view.py ${args[0]} ended with ${code}: ${said.slice(-500)}`);
+    // (WebKitGTK writes the console's lines on standard error.)
+    return out + said;
+  }
+
+  // GTK's default margins, which WebKitGTK's print keeps in place of the page's.
+  sheetMargin = (5 / 25.4) * 72;
 
   async close() {
     if (!this.driver || this.driver.exitCode !== null) return;

@@ -147,8 +147,6 @@ function sheetsOf(pdf) {
   }
   return sheets;
 }
-// The least margin a sheet keeps on each side: 15 mm, in points.
-const MARGIN = (15 / 25.4) * 72;
 
 // The page served over http from this machine, as from any static server.
 async function serve(bytes) {
@@ -629,7 +627,7 @@ for (const engine of chosenEngines()) {
 
     pageTest('a clean start under the policy, and Spanish file choosers', async (open) => {
       const page = await open({ width: 390, height: 844 });
-      assert.deepEqual(page.errors, []);
+      assert.deepEqual(await page.consoleAtStart(), []);
       const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
       assert.match(policy, /default-src 'none'/);
       assert.match(policy, /connect-src 'none'/);
@@ -707,7 +705,7 @@ for (const engine of chosenEngines()) {
         for (const [n, sheet] of sheets.entries()) {
           const edge = (w) => Math.min(w.xMin, w.yMin, sheet.width - w.xMax, sheet.height - w.yMax);
           const nearest = Math.min(...sheet.words.map(edge));
-          assert.ok(nearest >= MARGIN, `sheet ${n + 1}: a word ${nearest.toFixed(1)} pt from the edge`);
+          assert.ok(nearest >= page.sheetMargin, `sheet ${n + 1}: a word ${nearest.toFixed(1)} pt from the edge`);
         }
       }
       assert.deepEqual(page.errors, []);
@@ -809,6 +807,7 @@ for (const engine of chosenEngines()) {
         // A browser asks for the site's icon once the page has loaded.
         await new Promise((resolve) => setTimeout(resolve, 1500));
         assert.deepEqual(page.errors, []);
+        assert.deepEqual(await page.consoleAtStart(), []);
         await expectNoNetwork(page);
       } finally {
         server.close();

@@ -111,6 +111,7 @@ KeyBookWindow::BookFromFile KeyBookWindow::ReadBookFile(const QString& book_file
   const auto settle = qScopeGuard([this] { SettleMainWindow(); });
   sigilero::BookFileRead file = session_->Read();
   read.check_differs = file.check == sigilero::BookCheck::kDiffers;
+  read.no_check = file.check == sigilero::BookCheck::kNoCheck;
   read.bytes = sigilero::BytesOrThrow(std::move(file.read), Native(book_file));
   std::optional<sigilero::BusyCursor> busy;
   platform_.PlayCue(Cue::TC);  // the decipher pass's
@@ -213,7 +214,13 @@ void KeyBookWindow::TraerDatClick() {
   }
   if (!UnopenedEditsMayBeReplaced()) return;
   const bool sound = !read.check_differs && read.book.whole;
-  if (sound) ShowBookMessage(sigilero::FromUtf8(sigilero::OpeningMessage(read.book.verdict, true)));
+  // Sound as far as it shows; without a check file, nothing tells whether
+  // it changed outside the program, and the message says so.
+  if (sound) {
+    ShowBookMessage(sigilero::FromUtf8(read.no_check
+                                           ? sigilero::msg::kBookWithoutCheck
+                                           : sigilero::OpeningMessage(read.book.verdict, true)));
+  }
   SetBookFile(file);
   ShowOpenedBook(read.book.pages);
   // What the disk holds is damaged or another version: the close question
