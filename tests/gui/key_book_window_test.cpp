@@ -830,6 +830,20 @@ TEST_F(KeyBookTest, CloseQuestionWithTheKeyBookWindowGone) {
   EXPECT_EQ(platform_.questions.size(), 2u);
 }
 
+// Closing the main window ends the program, so the key-book window shown
+// beside it closes with it; a close the user cancels leaves both open.
+TEST_F(KeyBookTest, TheKeyBookWindowClosesWithTheMainWindow) {
+  OpenNewBook();
+  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  ASSERT_TRUE(key_book_->isVisible());
+  platform_.save_answers.push_back(SaveAnswer::kCancel);
+  EXPECT_FALSE(main_window_->close());
+  EXPECT_TRUE(key_book_->isVisible());
+  platform_.save_answers.push_back(SaveAnswer::kDiscard);
+  EXPECT_TRUE(main_window_->close());
+  EXPECT_FALSE(key_book_->isVisible());
+}
+
 // The close question as the desktop shows it: what each button and key
 // answers.
 TEST_F(KeyBookTest, TheSaveQuestionOffersSaveDiscardAndCancel) {
@@ -1416,6 +1430,21 @@ struct OtherCopy {
   std::unique_ptr<MainWindow> main_window;
   std::unique_ptr<KeyBookWindow> key_book;
 };
+
+// A book that did not open, with a wrong access key or damaged and not
+// chosen, holds no lock: another running copy opens it.
+TEST_F(KeyBookTest, ABookThatDidNotOpenHoldsNoLock) {
+  WriteBook(kStoredBook);
+  OpenKeyBook();
+  key_book_->Clave1->setText(QStringLiteral("OTRA7"));
+  Click(key_book_->PistolaButton);
+  ASSERT_EQ(key_book_->L4->text(), kIncorrect);
+  OtherCopy other(settings_);
+  Click(other.key_book->PistolaButton);
+  EXPECT_TRUE(other.platform.ErrorTexts().isEmpty())
+      << other.platform.ErrorTexts().join(u'\n').toStdString();
+  EXPECT_TRUE(other.main_window->IsBookOpen());
+}
 
 TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
   ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QDateTime>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -25,9 +24,9 @@
 #include <optional>
 #include <string>
 
-#include "base/book_session.h"
 #include "base/settings.h"
 #include "gui/key_book_window/book_host.h"
+#include "gui/key_book_window/key_book_file.h"
 #include "gui/platform/activation.h"
 #include "gui/platform/form_widgets.h"
 #include "gui/platform/platform.h"
@@ -216,16 +215,6 @@ class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
   // What a save or load of the book file leaves in the main window.
   void SettleMainWindow();
 
-  // Takes the lock of `book_file`, unless this window holds it already;
-  // throws when another running copy of the program holds it, or when it
-  // cannot be taken (only a file system without locks lets a book go
-  // unlocked).
-  void LockBook(const QString& book_file);
-  void UnlockBook();
-  // The file of the book that is open: fixed when it was opened or begun,
-  // whatever working folder is found later; else the working folder's.
-  QString BookFile() const;
-  void SetBookFile(const QString& book_file);
   // Says once, in the message label, that the open book stays in its
   // folder when the working folder found now is another one (and its own
   // folder is still there).
@@ -245,15 +234,7 @@ class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
     // What the file holds, once the user chose what to open of it.
     sigilero::msg::UnsavedBook::File file = sigilero::msg::UnsavedBook::File::kHoldsIt;
   };
-  BookFromFile ReadBookFile(const QString& book_file);
-  // The newest earlier version of the book that matches its check file
-  // and opens whole with the access key.
-  struct EarlierVersion {
-    QString file;
-    QDateTime saved;
-    sigilero::BookPages pages;
-  };
-  std::optional<EarlierVersion> NewestIntactVersion() const;
+  BookFromFile ReadBookFile();
   // Asks what to open of a book that is damaged or was changed outside the
   // program: `opened` filled with what is chosen; false on Cancel.
   bool ChooseOnDamage(const QString& sentence, BookFromFile& read);
@@ -290,10 +271,8 @@ class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
   int chosen_before_press_ = -1;
 
   // The book's file, its lock and versions, while this window holds it.
-  std::unique_ptr<sigilero::BookSession> session_;
-  QString book_file_;    // empty until a book is opened or begun
-  QString folder_told_;  // the working folder last said to differ from the book's
-  QString book_key_;     // the access key the book was opened, started or last saved with
+  KeyBookFile file_;
+  QString book_key_;  // the access key the book was opened, started or last saved with
   // The digest of the entries as the book file holds them, once it was
   // loaded or saved.
   std::optional<std::uint64_t> stored_pages_;
