@@ -255,17 +255,17 @@ TEST_F(AccessibilityTest, TabTypesATabInTheTextAreaAndCtrlTabLeavesIt) {
        .clone_enabled = false,
        .key = Qt::Key_Tab,
        .modifiers = Qt::ControlModifier,
-       .focus_after = main_window_->T_O},
+       .focus_after = main_window_->Clave},
       {.what = "Ctrl+Tab",
        .clone_enabled = true,
        .key = Qt::Key_Tab,
        .modifiers = Qt::ControlModifier,
-       .focus_after = main_window_->Clon_X},
+       .focus_after = main_window_->Clave},
       {.what = "Ctrl+Shift+Tab",
        .clone_enabled = false,
        .key = Qt::Key_Backtab,
        .modifiers = Qt::ControlModifier | Qt::ShiftModifier,
-       .focus_after = main_window_->Clave},
+       .focus_after = main_window_->T_O},
   };
   for (const Case& c : cases) {
     main_window_->Clon_X->setEnabled(c.clone_enabled);
@@ -278,6 +278,39 @@ TEST_F(AccessibilityTest, TabTypesATabInTheTextAreaAndCtrlTabLeavesIt) {
                                                            : QStringLiteral("Hola"))
         << c.what;
   }
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab move on from every control that takes the
+// focus, round the order a user expects: the text area, the key field, the
+// clone field (when enabled), the clone field's switch, the maker's page.
+// Tab and Shift+Tab go the same way from the fields and the buttons.
+TEST_F(AccessibilityTest, CtrlTabMovesOnFromEveryControlInOrder) {
+  key_book_->hide();
+  main_window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_window_.get()));
+  MainWindow& w = *main_window_;
+  for (const bool clone_enabled : {true, false}) {
+    w.Clon_X->setEnabled(clone_enabled);
+    std::vector<QWidget*> order = {w.Memo1, w.Clave, w.Clon_X, w.ClonXButton, w.T_O};
+    if (!clone_enabled) order.erase(order.begin() + 2);
+    const std::string what = clone_enabled ? "clone enabled, from " : "clone disabled, from ";
+    for (size_t i = 0; i < order.size(); ++i) {
+      QWidget* next = order[(i + 1) % order.size()];
+      QWidget* previous = order[(i + order.size() - 1) % order.size()];
+      const std::string from = what + order[i]->objectName().toStdString();
+      order[i]->setFocus();
+      QTest::keyClick(order[i], Qt::Key_Tab, Qt::ControlModifier);
+      EXPECT_EQ(QApplication::focusWidget(), next) << "Ctrl+Tab, " << from;
+      order[i]->setFocus();
+      QTest::keyClick(order[i], Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+      EXPECT_EQ(QApplication::focusWidget(), previous) << "Ctrl+Shift+Tab, " << from;
+      if (order[i] == w.Memo1) continue;  // where Tab types a tab
+      order[i]->setFocus();
+      QTest::keyClick(order[i], Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), next) << "Tab, " << from;
+    }
+  }
+  EXPECT_EQ(Memo(), QString());
 }
 
 TEST_F(AccessibilityTest, TheDotButtonsShowTheFocus) {

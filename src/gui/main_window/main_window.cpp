@@ -78,7 +78,7 @@ MainWindow::MainWindow(sigilero::Platform& platform, sigilero::Settings settings
   setAcceptDrops(true);
   ConnectHandlers();
   InstallShortcuts();
-  sigilero::LetCtrlTabLeave(Memo1);
+  sigilero::LetCtrlTabMoveOn(this);
   sigilero::DescribeMainWindow(*this);
   activation_ =
       std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
@@ -252,8 +252,7 @@ void MainWindow::DropFiles(const QStringList& files) {
     throw std::runtime_error("Suelte un solo archivo de texto.");
   }
   platform_.PlayCue(Cue::BN);
-  if (!UnsavedTextMayGo()) return;
-  LoadDocument(files.constFirst());
+  OpenGivenFile(files.constFirst());
 }
 
 // ---- Cipher buttons --------------------------------------------------------

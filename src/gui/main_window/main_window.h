@@ -153,6 +153,9 @@ class MainWindow : public QWidget, public sigilero::BookHost {
   // Files dropped on the window: one file loads as TraerClick loads the file
   // its dialog gives; several files, or a folder, are refused.
   void DropFiles(const QStringList& files);
+  // A file given to the program or dropped on it: loaded as TraerClick
+  // loads the file its dialog gives, after the same question.
+  void OpenGivenFile(const QString& file);
   // The steps of a load once the file is chosen: the text area, text state,
   // key field and status line, and what the status line says of UTF-8.
   void LoadDocument(const QString& file);
