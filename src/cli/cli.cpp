@@ -3,7 +3,6 @@
 
 #include "cli/cli.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "base/book_check.h"
 #include "base/book_session.h"
 #include "base/private_file.h"
+#include "base/system.h"
 #include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
 #include "cipher/passes.h"
@@ -207,7 +207,7 @@ int CannotWrite(Io& io) {
 // Reads the file at `path` whole; false when it cannot be opened or read (a
 // directory cannot), with the cause in `error`.
 bool ReadFile(const std::string& path, PageBuffer& buffer, int& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = sys::OpenForReading(path);
   if (fd < 0) {
     error = errno;
     return false;
@@ -258,7 +258,7 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
     case PrivateRead::Fault::kForeignLink:
       return Complain(io, Tr(text::kForeignLink, path, read.foreign_link), kUnreadable);
     case PrivateRead::Fault::kNotAFile:
-      if (!S_ISDIR(read.mode)) {
+      if (read.what.kind != fs::Kind::kDirectory) {
         return Complain(io, Tr(text::kNotAFile, path), kUnreadable);
       }
       [[fallthrough]];
@@ -740,7 +740,7 @@ int RunProcess(int argc, const char* const* argv, const std::function<Defaults()
   DescriptorOutput out(STDOUT_FILENO);
   DescriptorOutput err(STDERR_FILENO);
   Io io{[](PageBuffer& buffer) { return ReadAll(STDIN_FILENO, buffer); }, out, err};
-  const EnvLookup env = [](const char* name) -> const char* { return std::getenv(name); };
+  const EnvLookup env = sys::Environment;
   try {
     ChooseLanguage(env);
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -10,7 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
-#include <QListWidget>
+#include <QListView>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextCursor>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "gui_fixture.h"
+#include "keybook/entry_line.h"
 
 namespace sigilero::testing {
 namespace {
@@ -168,6 +169,40 @@ TEST_F(AccessibilityTest, ButtonsAreNamedByTheirActionAndFieldsByTheirLabels) {
   const auto labels = key->relations(QAccessible::Label);
   ASSERT_EQ(labels.size(), 1);
   EXPECT_EQ(labels.constFirst().first->object(), main_window_->Label2);
+}
+
+// A page's list is read entry by entry: each entry line as it shows, in
+// the page's order, and the chosen one said to be chosen. The lists are
+// views over the book's pages; a reader meets what seven lists of items
+// gave it before.
+TEST_F(AccessibilityTest, EachPageListReadsItsEntriesOneByOne) {
+  key_book_->SpeedNuevaLisClick();
+  const std::vector<Entry> entries = {
+      {QStringLiteral("Zoe"), QStringLiteral("0123456789"), QStringLiteral("47213"),
+       QStringLiteral("x")},
+      {QStringLiteral("Ana"), QStringLiteral("6210889350"), QStringLiteral("C1VhE"), {}},
+      {QStringLiteral("Beto"), {}, QStringLiteral("k9"), QStringLiteral("primo")}};
+  for (const Entry& e : entries) {
+    key_book_->AddDatClick();
+    Fill(e);
+    key_book_->EntrarClick();
+  }
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(key_book_->ListBox1);
+  ASSERT_EQ(list->role(), QAccessible::List);
+  ASSERT_EQ(list->childCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    const Entry& e = entries[static_cast<size_t>(row)];
+    QAccessibleInterface* item = list->child(row);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::ListItem);
+    EXPECT_EQ(item->text(QAccessible::Name),
+              ToQString(BuildEntryLine(ToCp1252(e.name), ToCp1252(e.clone), ToCp1252(e.key),
+                                       ToCp1252(e.remark))));
+  }
+  key_book_->ListBox1->setCurrentIndex(key_book_->ListBox1->model()->index(1, 0));
+  EXPECT_TRUE(list->child(1)->state().selected);
+  EXPECT_FALSE(list->child(0)->state().selected);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(key_book_->ListBox2)->childCount(), 0);
 }
 
 TEST_F(AccessibilityTest, NewMessagesReachAssistiveTechnologyAsStatusBarNames) {

@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -111,8 +111,8 @@ class KeyBookTest : public WindowsTest {
   }
 
   void Choose(int row) {
-    QListWidget* list = key_book_->PageList(key_book_->TabbedNotebook1->currentIndex());
-    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QListView* list = key_book_->PageList(key_book_->TabbedNotebook1->currentIndex());
+    const QPoint at = RowRect(list, row).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   }
 
@@ -431,7 +431,7 @@ TEST_F(KeyBookTest, ListsAppendReplaceAndRemoveWithoutSorting) {
   key_book_->NombreA->setText(QStringLiteral("Alba"));
   Confirm(key_book_->Cambiar);
   EXPECT_EQ(Lines(1).at(0), QStringLiteral("Alba       1234567890 k9"));  // in place
-  EXPECT_TRUE(key_book_->ListBox1->item(0)->isSelected());                // still chosen
+  EXPECT_TRUE(IsChosen(key_book_->ListBox1, 0));                          // still chosen
 
   // The operation applies to the page shown at the confirm.
   Choose(1);
@@ -443,7 +443,7 @@ TEST_F(KeyBookTest, ListsAppendReplaceAndRemoveWithoutSorting) {
   Choose(1);
   Confirm(key_book_->BorrarDat);
   EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Alba       1234567890 k9")});
-  EXPECT_TRUE(key_book_->ListBox1->selectedItems().isEmpty());
+  EXPECT_TRUE(NoneChosen(key_book_->ListBox1));
 
   // Nothing chosen: a delete removes nothing, and a change adds nothing
   // either. (A click on the tab of the page shown counts as a pick.)
@@ -462,7 +462,9 @@ TEST_F(KeyBookTest, ListsAppendReplaceAndRemoveWithoutSorting) {
   EXPECT_EQ(Fields().name, QString());
   Choose(0);
   EXPECT_EQ(Fields().name, QStringLiteral("Alba"));
-  EXPECT_FALSE(key_book_->ListBox1->isSortingEnabled());
+  // The list never sorts what is added: a name that sorts first shows last.
+  Add(1, {QStringLiteral("Aaron"), {}, {}, {}});
+  EXPECT_EQ(Lines(1).last(), QStringLiteral("Aaron"));
 }
 
 TEST_F(KeyBookTest, SendHandsCloneAndKeyToTheMainWindow) {
@@ -1243,7 +1245,7 @@ TEST_F(KeyBookTest, ControlsSitAtTheirPlaces) {
   EXPECT_EQ(key_book_->TabbedNotebook1->tabText(7), QStringLiteral(" 007"));
   EXPECT_EQ(key_book_->Clave1->text(), kDefaultKey);
   EXPECT_EQ(key_book_->Index->text(), QStringLiteral("0"));
-  const QListWidget* list = key_book_->ListBox4;
+  const QListView* list = key_book_->ListBox4;
   EXPECT_EQ(list->geometry().size(), QSize(473, 169));
   EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
   EXPECT_EQ(key_book_->Panel16->geometry().x(), 204);
@@ -1340,7 +1342,7 @@ TEST_F(KeyBookTest, ChangeAndDeleteActOnlyOnAChosenLine) {
   // The chosen line given up (Ctrl+click) before a change or a delete is
   // armed, by its button or its key: said at once on the message line, and
   // nothing is armed.
-  const QPoint second = key_book_->ListBox1->visualItemRect(key_book_->ListBox1->item(1)).center();
+  const QPoint second = RowRect(key_book_->ListBox1, 1).center();
   struct Arming {
     const char* name;
     std::function<void()> arm;
@@ -1355,7 +1357,7 @@ TEST_F(KeyBookTest, ChangeAndDeleteActOnlyOnAChosenLine) {
     PickPage(1);
     Choose(1);
     QTest::mouseClick(key_book_->ListBox1->viewport(), Qt::LeftButton, Qt::ControlModifier, second);
-    ASSERT_TRUE(key_book_->ListBox1->selectedItems().isEmpty()) << a.name;
+    ASSERT_TRUE(NoneChosen(key_book_->ListBox1)) << a.name;
     main_window_->SetBookChanged(BookChanged::kNo);
     platform_.Reset();
     a.arm();
@@ -1485,7 +1487,7 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
   OtherCopy later(settings_);
   Click(later.key_book->PistolaButton);
   EXPECT_EQ(later.key_book->L4->text(), kCorrect);
-  EXPECT_EQ(later.key_book->ListBox1->count(), 2);
+  EXPECT_EQ(later.key_book->ListBox1->model()->rowCount(), 2);
 }
 
 // ---- The book's file: where it is saved, its lock, damage ----------------
@@ -2096,11 +2098,12 @@ TEST_F(KeyBookTest, FindChoosesEntriesByNameOnEveryPage) {
   };
   // The name of the entry chosen on the page shown.
   auto chosen = [this] {
-    const QListWidget* list = key_book_->PageList(key_book_->TabbedNotebook1->currentIndex());
-    const QList<QListWidgetItem*> items =
-        list != nullptr ? list->selectedItems() : QList<QListWidgetItem*>();
-    return items.isEmpty() ? QString()
-                           : ToQString(SplitEntryLine(ToCp1252(items.constFirst()->text())).name);
+    const QListView* list = key_book_->PageList(key_book_->TabbedNotebook1->currentIndex());
+    const QModelIndexList items =
+        list != nullptr ? list->selectionModel()->selectedIndexes() : QModelIndexList();
+    return items.isEmpty()
+               ? QString()
+               : ToQString(SplitEntryLine(ToCp1252(items.constFirst().data().toString())).name);
   };
 
   platform_.texts.push_back(QStringLiteral("níC"));
@@ -2316,8 +2319,7 @@ TEST_F(KeyBookTest, RightClickCopiesTheCloneOrTheKeyForAWhile) {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
   };
   auto copy = [&](const QString& what) {
-    QMenu* menu =
-        menu_at(key_book_->ListBox1->visualItemRect(key_book_->ListBox1->item(0)).center());
+    QMenu* menu = menu_at(RowRect(key_book_->ListBox1, 0).center());
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (const QAction* action : menu->actions()) texts << action->text();
@@ -2354,7 +2356,7 @@ TEST_F(KeyBookTest, DoubleClickArmsTheSend) {
   Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("k9zZ1"),
           QStringLiteral("prima")});
   main_window_->SetBookChanged(BookChanged::kNo);
-  const QPoint at = key_book_->ListBox1->visualItemRect(key_book_->ListBox1->item(0)).center();
+  const QPoint at = RowRect(key_book_->ListBox1, 0).center();
   // A double-click as the window gets it: press, release, double-click,
   // release.
   QTest::mouseClick(key_book_->ListBox1->viewport(), Qt::LeftButton, {}, at);

@@ -833,6 +833,9 @@ TEST(CliBookChangeTest, WhatStopsAChangeLeavesTheBookAsItWas) {
 // write), or a pipe at the book's name, is not read: the one would hand the
 // user a book that its planter knows, the other would block.
 TEST(CliBookListTest, OnlyTheUsersOwnRegularFileIsListed) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX links, pipes and owners; Windows's are on the README's checklist";
+#else
   const BookFile book("Llave7", "5172093846", SampleBook());
   const std::string link = book.path() + ".enlace";
   const std::string pipe = book.path() + ".tuberia";
@@ -860,6 +863,7 @@ TEST(CliBookListTest, OnlyTheUsersOwnRegularFileIsListed) {
   }
   std::filesystem::remove(link);
   std::filesystem::remove(pipe);
+#endif
 }
 
 // Without --file the list reads the file that the program's main gives it

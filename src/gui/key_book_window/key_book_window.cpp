@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "cipher/messages.h"
 #include "cipher/program_defaults.h"
 #include "cipher/text_rules.h"
+#include "gui/key_book_window/entry_list_model.h"
 #include "gui/key_book_window/key_book_window_accessibility.h"
 #include "gui/key_book_window/key_book_window_keys.h"
 #include "gui/platform/busy_cursor.h"
@@ -89,10 +91,6 @@ class EntryFieldValidator : public QValidator {
   QString last_text_;  // the field's text before the edit being validated
 };
 
-sigilero::EntryFields EntryOf(const QListWidgetItem* item) {
-  return sigilero::SplitEntryLine(ToCp1252(item->text()));
-}
-
 }  // namespace
 
 KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platform,
@@ -107,8 +105,11 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
 
   lists_ = {nullptr, ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6, ListBox7};
   for (int page = 1; page < kNotebookPages; ++page) {
-    QListWidget* list = PageList(page);
-    list->setSortingEnabled(false);  // the load places lines itself
+    QListView* list = PageList(page);
+    // Each list a view over its page of the book: every line one row high.
+    models_[static_cast<size_t>(page)] = new EntryListModel(pages_, page, list);
+    list->setModel(models_[static_cast<size_t>(page)]);
+    list->setUniformItemSizes(true);
     list->viewport()->installEventFilter(this);
   }
   Clave1->setValidator(new sigilero::Cp1252Validator(true, Clave1));
@@ -158,7 +159,7 @@ KeyBookWindow::~KeyBookWindow() {
   if (clipboard_timer_.isActive()) ClearCopiedText();
 }
 
-QListWidget* KeyBookWindow::PageList(int page) const {
+QListView* KeyBookWindow::PageList(int page) const {
   return page >= 1 && page < kNotebookPages ? lists_[static_cast<size_t>(page)] : nullptr;
 }
 
@@ -184,20 +185,22 @@ void KeyBookWindow::ConnectHandlers() {
   // An entry is chosen when the user moves the choice, by mouse or keys, or
   // clicks the entry already chosen.
   for (int page = 1; page < kNotebookPages; ++page) {
-    QListWidget* list = PageList(page);
-    ConnectGuarded(list, &QListWidget::itemSelectionChanged, this, platform_, [this, list, page] {
-      if (ChosenRow(list) >= 0) {
-        ListBox1Click();
-      } else {
-        editor_.Unchoose(page);  // given up: a change or a delete has nothing to act on
-      }
-    });
-    connect(list, &QListWidget::itemPressed, this, [this, list](QListWidgetItem* item) {
-      const int row = list->row(item);
+    QListView* list = PageList(page);
+    ConnectGuarded(
+        list->selectionModel(), &QItemSelectionModel::selectionChanged, this, platform_,
+        [this, list, page] {
+          if (ChosenRow(list) >= 0) {
+            ListBox1Click();
+          } else {
+            editor_.Unchoose(page);  // given up: a change or a delete has nothing to act on
+          }
+        });
+    connect(list, &QListView::pressed, this, [this, list](const QModelIndex& index) {
+      const int row = index.row();
       if (row != chosen_before_press_ || row != ChosenRow(list)) return;
       sigilero::RunGuarded(platform_, this, [this] { ListBox1Click(); });
     });
-    guard(list, &QListWidget::itemDoubleClicked, &KeyBookWindow::ListBox1DblClick);
+    guard(list, &QListView::doubleClicked, &KeyBookWindow::ListBox1DblClick);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint& at) { ShowEntryMenu(list, at); });
@@ -283,7 +286,7 @@ QString KeyBookWindow::CloseQuestion() const {
     differs.entries_changed = ListedPagesDigest() != *stored_pages_;
   } else {
     for (int page = 1; page <= sigilero::kBookPages; ++page) {
-      if (PageList(page)->count() > 0) differs.entries_changed = true;
+      if (pages_.Count(page) > 0) differs.entries_changed = true;
     }
   }
   differs.access_key_changed = Clave1->text() != book_key_;
@@ -298,22 +301,9 @@ bool KeyBookWindow::UnconfirmedEntryMayGo() {
              kCaption);
 }
 
-// FNV-1a over every page's lines as the book file keeps them (trimmed), each
-// line and each page closed by a code that no entry holds. A digest, not a
-// copy: a large book is not held twice for the close question's sake.
-std::uint64_t KeyBookWindow::ListedPagesDigest() const {
-  std::uint64_t digest = 14695981039346656037u;
-  const auto add = [&digest](char16_t unit) { digest = (digest ^ unit) * 1099511628211u; };
-  for (int page = 1; page <= sigilero::kBookPages; ++page) {
-    const QListWidget* list = PageList(page);
-    for (int row = 0; row < list->count(); ++row) {
-      for (const QChar c : QStringView(list->item(row)->text()).trimmed()) add(c.unicode());
-      add(u'\n');
-    }
-    add(u'\x01');
-  }
-  return digest;
-}
+// A digest, not a copy: a large book is not held twice for the close
+// question's sake.
+std::uint64_t KeyBookWindow::ListedPagesDigest() const { return pages_.Digest(); }
 
 bool KeyBookWindow::SaveBookAtClose() {
   SalvDatClick();
@@ -388,9 +378,9 @@ void KeyBookWindow::ShowMessageWhereSeen() {
   AvisosLibro->setVisible(TabbedNotebook1->currentIndex() != 0);
 }
 
-int KeyBookWindow::ChosenRow(const QListWidget* list) {
-  const QList<QListWidgetItem*> chosen = list->selectedItems();
-  return chosen.isEmpty() ? -1 : list->row(chosen.constFirst());
+int KeyBookWindow::ChosenRow(const QListView* list) {
+  const QModelIndexList chosen = list->selectionModel()->selectedIndexes();
+  return chosen.isEmpty() ? -1 : chosen.constFirst().row();
 }
 
 void KeyBookWindow::TabbedNotebook1Click() {
@@ -404,9 +394,9 @@ void KeyBookWindow::TabbedNotebook1Click() {
 void KeyBookWindow::ListBox1Click() {
   SyncEditorPage();
   platform_.PlayCue(Cue::TC);
-  const QListWidget* list = PageList(editor_.page());
+  const QListView* list = PageList(editor_.page());
   const int row = list != nullptr ? ChosenRow(list) : -1;
-  editor_.Choose(row, row >= 0 ? ToCp1252(list->item(row)->text()) : std::string());
+  editor_.Choose(row, pages_.Line(editor_.page(), row));
   ShowEditor();
 }
 
@@ -427,7 +417,7 @@ void KeyBookWindow::BuscarSiguiente() {
   }
   // After the line chosen on the page shown; without one, from the start.
   const int page = TabbedNotebook1->currentIndex();
-  const QListWidget* list = PageList(page);
+  const QListView* list = PageList(page);
   if (const int row = list != nullptr ? ChosenRow(list) : -1; row >= 0) {
     FindFrom(page, row + 1, find_text_);
   } else {
@@ -441,17 +431,19 @@ bool KeyBookWindow::FindFrom(int page, int row, const QString& text) {
   // `row` come last.
   for (int step = 0; step <= sigilero::kBookPages; ++step) {
     const int p = (page - 1 + step) % sigilero::kBookPages + 1;
-    QListWidget* list = PageList(p);
+    QListView* list = PageList(p);
     const int first = step == 0 ? row : 0;
-    const int end = step == sigilero::kBookPages ? std::min(row, list->count()) : list->count();
+    const int count = pages_.Count(p);
+    const int end = step == sigilero::kBookPages ? std::min(row, count) : count;
     for (int r = first; r < end; ++r) {
-      if (!sigilero::NameHolds(EntryOf(list->item(r)).name, wanted)) continue;
+      if (!sigilero::NameHolds(sigilero::SplitEntryLine(pages_.Line(p, r)).name, wanted)) continue;
       ShowPage(p);
+      const QModelIndex found = list->model()->index(r, 0);
       {
-        const QSignalBlocker blocker(list);
-        list->setCurrentRow(r);
+        const QSignalBlocker blocker(list->selectionModel());
+        list->setCurrentIndex(found);
       }
-      list->scrollToItem(list->item(r));
+      list->scrollTo(found);
       ListBox1Click();  // chosen as by a click
       return true;
     }
@@ -460,10 +452,11 @@ bool KeyBookWindow::FindFrom(int page, int row, const QString& text) {
   return false;
 }
 
-void KeyBookWindow::ShowEntryMenu(QListWidget* list, const QPoint& at) {
-  const QListWidgetItem* item = list->itemAt(at);
-  if (item == nullptr) return;
-  const sigilero::EntryFields entry = EntryOf(item);
+void KeyBookWindow::ShowEntryMenu(QListView* list, const QPoint& at) {
+  const QModelIndex index = list->indexAt(at);
+  if (!index.isValid()) return;
+  const sigilero::EntryFields entry =
+      sigilero::SplitEntryLine(pages_.Line(TabbedNotebook1->currentIndex(), index.row()));
   const QList<QAction*> actions = entry_menu_->actions();
   for (const auto& [action, value] : {std::pair{actions.at(0), ToQString(entry.clone)},
                                       std::pair{actions.at(1), ToQString(entry.key)}}) {
@@ -489,7 +482,7 @@ void KeyBookWindow::ClearCopiedText() {
 }
 
 void KeyBookWindow::ListBox1DblClick() {
-  const QListWidget* list = PageList(TabbedNotebook1->currentIndex());
+  const QListView* list = PageList(TabbedNotebook1->currentIndex());
   if (list != nullptr && ChosenRow(list) >= 0) aSigiloClick();
 }
 
@@ -542,28 +535,13 @@ void KeyBookWindow::EntrarClick() {
 }
 
 void KeyBookWindow::ApplyEdit(const sigilero::ListEdit& edit) {
-  QListWidget* list = PageList(edit.page);
+  QListView* list = PageList(edit.page);
   if (list == nullptr || edit.kind == sigilero::ListEdit::Kind::kNone) return;
-  // A replace or a remove acts on the line chosen, which the list holds.
-  if (edit.kind != sigilero::ListEdit::Kind::kAppend &&
-      (edit.row < 0 || edit.row >= list->count())) {
-    return;
-  }
-  const QSignalBlocker blocker(list);
-  switch (edit.kind) {
-    case sigilero::ListEdit::Kind::kAppend:
-      list->addItem(ToQString(edit.line));
-      break;
-    case sigilero::ListEdit::Kind::kReplace:
-      list->item(edit.row)->setText(ToQString(edit.line));
-      break;
-    case sigilero::ListEdit::Kind::kRemove:
-      delete list->takeItem(edit.row);
-      list->clearSelection();
-      list->setCurrentItem(nullptr);
-      break;
-    case sigilero::ListEdit::Kind::kNone:
-      break;
+  const QSignalBlocker blocker(list->selectionModel());
+  models_[static_cast<size_t>(edit.page)]->Apply(edit);
+  if (edit.kind == sigilero::ListEdit::Kind::kRemove) {
+    list->clearSelection();
+    list->setCurrentIndex(QModelIndex());
   }
 }
 
@@ -617,12 +595,12 @@ bool KeyBookWindow::eventFilter(QObject* watched, QEvent* event) {
     Clave1Click();
   } else if (event->type() == QEvent::MouseButtonPress) {
     for (int page = 1; page < kNotebookPages; ++page) {
-      QListWidget* list = PageList(page);
+      QListView* list = PageList(page);
       if (watched != list->viewport()) continue;
       // A press beside the lines keeps the chosen line, which a change or a
       // delete acts on.
       const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-      if (list->itemAt(at) == nullptr) return true;
+      if (!list->indexAt(at).isValid()) return true;
       chosen_before_press_ = ChosenRow(list);
     }
   } else if (watched == TabbedNotebook1->tabBar() && event->type() == QEvent::KeyPress) {
@@ -645,16 +623,7 @@ bool KeyBookWindow::eventFilter(QObject* watched, QEvent* event) {
 // cipher buttons: their cues, the text state, and the main window's text
 // area trimmed, its clone field disabled and its status line emptied.
 
-sigilero::BookPages KeyBookWindow::ListedPages() const {
-  sigilero::BookPages pages;
-  for (int page = 1; page <= sigilero::kBookPages; ++page) {
-    const QListWidget* list = PageList(page);
-    for (int row = 0; row < list->count(); ++row) {
-      pages[static_cast<size_t>(page - 1)].push_back(ToCp1252(list->item(row)->text()));
-    }
-  }
-  return pages;
-}
+sigilero::BookPages KeyBookWindow::ListedPages() const { return pages_.Lines(); }
 
 void KeyBookWindow::SettleMainWindow() {
   host_.SettleAfterBookFile();
@@ -715,14 +684,16 @@ KeyBookWindow::BookFromFile KeyBookWindow::ReadBookFile() {
   host_.SetTextState(TextState::kEnciphered);
   BookFromFile read;
   const auto settle = qScopeGuard([this] { SettleMainWindow(); });
-  const KeyBookFile::Bytes file = file_.Read();
+  KeyBookFile::Bytes file = file_.Read();
   read.check_differs = file.check_differs;
   read.no_check = file.no_check;
-  const std::string& bytes = file.bytes;
+  read.bytes = std::move(file.bytes);
   std::optional<sigilero::BusyCursor> busy;
   platform_.PlayCue(Cue::TC);  // the decipher pass's
-  read.book =
-      sigilero::OpenBook(bytes, ToCp1252(Clave1->text()), ToCp1252(settings_.book_clone), [&] {
+  // Deciphered where the bytes lie: a large book is not held twice.
+  read.book = sigilero::OpenBookInPlace(
+      std::span<char>(read.bytes.data(), read.bytes.size()), ToCp1252(Clave1->text()),
+      ToCp1252(settings_.book_clone), read.loaded, [&] {
         host_.ShowStatus(sigilero::FromUtf8(sigilero::msg::kProcessing));
         busy.emplace();
       });
@@ -761,7 +732,10 @@ bool KeyBookWindow::ChooseOnDamage(const QString& sentence, BookFromFile& read) 
   }
   if (version && chosen == 0) {
     read.book.verdict = sigilero::BookVerdict::kOpened;
-    read.book.pages = std::move(version->pages);
+    read.version = std::move(version->pages);
+    for (size_t page = 0; page < read.version.size(); ++page) {
+      read.book.pages[page].assign(read.version[page].begin(), read.version[page].end());
+    }
     read.book.whole = true;
     ShowBookMessage(QStringLiteral("Abierta la copia anterior del %1.").arg(when));
     read.file = sigilero::msg::UnsavedBook::File::kEarlierVersion;
@@ -813,18 +787,13 @@ void KeyBookWindow::TraerDatClick() {
   file_holds_ = read.file;
 }
 
-void KeyBookWindow::ShowOpenedBook(sigilero::BookPages& pages) {
+void KeyBookWindow::ShowOpenedBook(const sigilero::BookPageViews& pages) {
   unopened_edits_ = false;
   for (int page = 1; page <= sigilero::kBookPages; ++page) {
-    QListWidget* list = PageList(page);
-    const QSignalBlocker blocker(list);
-    list->clear();
-    // The lines come in their sorted place, letter case ignored. Each page's
-    // lines go as soon as the list holds them: a large book is not held
-    // twice.
-    std::vector<std::string>& lines = pages[static_cast<size_t>(page - 1)];
-    for (const std::string& line : lines) list->addItem(ToQString(line));
-    std::vector<std::string>().swap(lines);
+    const QSignalBlocker blocker(PageList(page)->selectionModel());
+    // The lines come in their sorted place, letter case ignored.
+    models_[static_cast<size_t>(page)]->Replace(
+        [&] { pages_.Assign(page, pages[static_cast<size_t>(page - 1)]); });
   }
   RememberStoredBook();
   host_.SetBookOpen(true);

@@ -3,7 +3,7 @@
 
 #include "gui/key_book_window/key_book_window_accessibility.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QTabBar>
 
 #include "gui/key_book_window/key_book_window.h"
@@ -56,7 +56,7 @@ void DescribeKeyBookWindow(KeyBookWindow& w) {
   for (int page = 1; page <= 7; ++page) {
     tabs->setAccessibleTabName(page, QStringLiteral("Página %1").arg(page));
     headers[page - 1]->setAccessibleName(QStringLiteral("Columnas de la página %1").arg(page));
-    QListWidget* list = w.PageList(page);
+    QListView* list = w.PageList(page);
     list->setAccessibleName(QStringLiteral("Entradas de la página %1").arg(page));
     list->setAccessibleDescription(
         QStringLiteral("Nombre, clon, clave y observaciones. Supr borra, F2 cambia, "
