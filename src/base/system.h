@@ -38,6 +38,11 @@ std::vector<std::string> Arguments(int argc, char** argv);
 // stays valid for the rest of the process.
 const char* Environment(const char* name);
 
+// Whether the user's display language is Spanish where no locale variable
+// says which (Windows's display language; elsewhere the variables decide,
+// and this says no).
+bool DisplayLanguageIsSpanish();
+
 // What separates the folders of PATH.
 char PathListSeparator();
 

@@ -63,6 +63,8 @@ std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv +
 
 const char* Environment(const char* name) { return std::getenv(name); }
 
+bool DisplayLanguageIsSpanish() { return false; }
+
 char PathListSeparator() { return ':'; }
 
 std::string CurrentFolder() {

@@ -88,6 +88,10 @@ const char* Environment(const char* name) {
   return values.emplace_back(Utf8(value)).c_str();
 }
 
+bool DisplayLanguageIsSpanish() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_SPANISH;
+}
+
 char PathListSeparator() { return ';'; }
 
 std::string CurrentFolder() {

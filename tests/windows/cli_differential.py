@@ -177,6 +177,16 @@ def run(root):
                                     "libro.txt"])
     check("book list, working folder", ["book", "list"], b"",
           {"SIGILERO_ACCESS_KEY": ACCESS_KEY})
+    # A working folder that anyone may write is nobody's: both pass it over
+    # (Windows by its access list, which Wine makes of the mode) and find no
+    # book in the documents folder, each system's own.
+    count += 1
+    os.chmod(os.path.join(root, "Sigilo_R"), 0o777)
+    linux, windows = both(["book", "list"], b"", {"SIGILERO_ACCESS_KEY": ACCESS_KEY})
+    os.chmod(os.path.join(root, "Sigilo_R"), 0o700)
+    if (linux.returncode, windows.returncode, linux.stdout, windows.stdout) != (66, 66, b"", b""):
+        failures.append(f"a working folder anyone may write was taken: Linux {linux!r}, "
+                        f"Windows {windows!r}")
     check("book list, wrong key", ["book", "list", "--access-key", "OTRA1", "--file",
                                    "libro.txt"])
     check("book list, no key", ["book", "list", "--file", "libro.txt"])
