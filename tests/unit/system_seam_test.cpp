@@ -74,7 +74,6 @@ TEST(SystemSeamTest, AReplaceGoesThroughWhileAReaderHoldsTheFileOpen) {
   EXPECT_EQ(fs::Rename(temp, book), 0);  // over the old file, which is open
   EXPECT_EQ(ReadOpen(reader), "viejo");  // the reader keeps what it opened
   EXPECT_EQ(ReadPrivateFile(book).bytes, "nuevo");
-  EXPECT_EQ(fs::CreateExclusive(book, reader), EEXIST);
 }
 
 TEST(SystemSeamTest, ALockKeepsASecondHolderOutButNotAReader) {
@@ -94,7 +93,7 @@ TEST(SystemSeamTest, ALockKeepsASecondHolderOutButNotAReader) {
   EXPECT_EQ(fs::TryLock(second), 0);  // the holder's end frees it
 }
 
-TEST(SystemSeamTest, AHardLinkIsTheSameFileAndKeepsItWhenTheNameGoes) {
+TEST(SystemSeamTest, AHardLinkIsTheSameFileTakesItsNameAndKeepsItWhenTheOtherGoes) {
   const ScratchFolder folder;
   const std::string book = Utf8Path(folder / "libro.txt");
   const std::string version = Utf8Path(folder / "libro.1.txt");
@@ -108,6 +107,8 @@ TEST(SystemSeamTest, AHardLinkIsTheSameFileAndKeepsItWhenTheNameGoes) {
   EXPECT_EQ(a.kind, fs::Kind::kRegular);
   EXPECT_TRUE(a.owned_by_user);
   EXPECT_EQ(fs::Link(book, version), EEXIST);
+  fs::File again;
+  EXPECT_EQ(fs::CreateExclusive(version, again), EEXIST);
   ASSERT_EQ(fs::Unlink(book), 0);
   EXPECT_EQ(fs::StatName(book, a), ENOENT);
   EXPECT_EQ(ReadPrivateFile(version).bytes, "libro");
