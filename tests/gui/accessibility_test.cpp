@@ -171,6 +171,22 @@ TEST_F(AccessibilityTest, ButtonsAreNamedByTheirActionAndFieldsByTheirLabels) {
   EXPECT_EQ(labels.constFirst().first->object(), main_window_->Label2);
 }
 
+// The four operation buttons show their captions, and a screen reader
+// reads the same words.
+TEST_F(AccessibilityTest, TheFourOperationsShowAndAreNamedByTheirCaptions) {
+  const std::pair<QAbstractButton*, QString> cases[] = {
+      {key_book_->aSigilo, QStringLiteral("Clon y Clave al Sigilero")},
+      {key_book_->AddDat, QStringLiteral("Añadir Datos")},
+      {key_book_->BorrarDat, QStringLiteral("Borrar estos datos")},
+      {key_book_->Cambiar, QStringLiteral("Cambiar los Datos")},
+  };
+  for (const auto& [button, caption] : cases) {
+    EXPECT_EQ(button->text(), caption) << button->objectName().toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), caption)
+        << button->objectName().toStdString();
+  }
+}
+
 // A page's list is read entry by entry: each entry line as it shows, in
 // the page's order, and the chosen one said to be chosen. The lists are
 // views over the book's pages; a reader meets what seven lists of items

@@ -178,6 +178,27 @@ TEST(CliTest, TabsLeftOutAreCountedOnStandardError) {
   }
 }
 
+// "--" ends the options of a pass, so that a file whose name starts with a
+// dash is read; after it, an option is a file too.
+TEST(CliTest, DoubleDashEndsThePassesOptions) {
+  char folder_template[] = "/tmp/sigilero-dashes-XXXXXX";
+  ASSERT_NE(mkdtemp(folder_template), nullptr);
+  const std::string folder = folder_template;
+  const std::string file = folder + "/-carta.txt";
+  WriteFile(file, "Un mensaje de prueba");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const Result dashed = RunCli({"encipher", "--key", "Ab3dE", "--", "-carta.txt"}, "");
+  EXPECT_EQ(dashed.code, kOk) << dashed.err;
+  EXPECT_EQ(dashed.out, RunCli({"encipher", "--key", "Ab3dE"}, "Un mensaje de prueba").out);
+  const Result unknown = RunCli({"encipher", "--key", "Ab3dE", "-carta.txt"}, "");
+  EXPECT_EQ(unknown.code, kUsage);
+  const Result option_after = RunCli({"encipher", "--", "-carta.txt", "--key"}, "");
+  EXPECT_EQ(option_after.code, kUsage);  // a second file
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(folder);
+}
+
 // A message with CR LF line breaks comes back as it was written.
 TEST(CliTest, EncipheredFileDeciphersToItsText) {
   const std::string file = "Hola\r\nque tal estas hoy amigo mio de mi vida";
