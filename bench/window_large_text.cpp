@@ -179,7 +179,7 @@ int Book(const char* file) {
   Settle(&key_book);
   const double opened_ms = double(timer.nsecsElapsed()) / 1e6;
   long entries = 0;
-  for (int page = 1; page <= 7; ++page) entries += key_book.PageList(page)->count();
+  for (int page = 1; page <= 7; ++page) entries += key_book.PageList(page)->model()->rowCount();
   std::printf("before_open_peak_mib %.1f\nopen_peak_mib %.1f\nentries %ld\nto_open_ms %.1f\n",
               before, PeakMiB(), entries, opened_ms);
   return entries > 0 ? 0 : 1;

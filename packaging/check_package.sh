@@ -141,6 +141,10 @@ for package in sigilero sigilero-cli sigilero-web; do
 done
 
 desktop-file-validate "$share/applications/sigilero.desktop"
+# A file manager's "Open with" hands a text file to the window.
+grep -qx 'Exec=sigilero %f' "$share/applications/sigilero.desktop" &&
+  grep -qx 'MimeType=text/plain;' "$share/applications/sigilero.desktop" ||
+  fail "the desktop entry does not take a text file"
 # Not even a pedantic remark, in the file or with the desktop entry and icons.
 metainfo=$share/metainfo/org.sigilero.sigilero.metainfo.xml
 gui_root=$work/gui-root

@@ -12,6 +12,9 @@
 #                              benchmarks need, and the web page's build
 #                              and tests (the default)
 #   scripts/packages.sh web    what building the web page needs
+#   scripts/packages.sh windows
+#                              what building sigilero-cli.exe and testing it
+#                              under Wine need (scripts/windows.sh)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -59,19 +62,24 @@ TEST_PACKAGES=(
 # loads, Node.js), and the three browser engines the page is tested in:
 # Chromium, Firefox ESR, WebKitGTK (its WebDriver and MiniBrowser, on an
 # Xvfb display, which TEST_PACKAGES brings, and its GObject bindings for the
-# small web view that prints, tests/web/webkit_print.py); poppler's
-# pdftotext reads what they print.
+# small web view that prints and reads the console, tests/web/webkit_view.py);
+# poppler's pdftotext reads what they print.
 mapfile -t WEB_PACKAGES < <(control_names "Source: sigilero" Build-Depends-Indep plain)
 WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 gir1.2-webkit2-4.1
   python3-gi poppler-utils)
+# sigilero-cli.exe (scripts/windows.sh): Debian's MinGW-w64 cross compiler
+# with POSIX threads, GoogleTest's source to build for it, Wine to run the
+# tests, and Python for the comparison with the Linux program and the zip.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 cmake ninja-build python3)
 
 case "${1:-test}" in
   run) wanted=("${RUN_PACKAGES[@]}") ;;
   test) wanted=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
-    "${WEB_TEST_PACKAGES[@]}") ;;
+    "${WEB_TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}") ;;
   web) wanted=("${WEB_PACKAGES[@]}") ;;
+  windows) wanted=("${WINDOWS_PACKAGES[@]}") ;;
   *)
-    echo "usage: scripts/packages.sh [run|test|web]" >&2
+    echo "usage: scripts/packages.sh [run|test|web|windows]" >&2
     exit 64
     ;;
 esac

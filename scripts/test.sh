@@ -39,6 +39,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" "$web_t
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# sigilero-cli.exe for Windows, its reproducible zip, and its tests under
+# Wine: the core's and the CLI's, and the .exe against the program above.
+scripts/windows.sh "$werror"
+ctest --test-dir build-windows --output-on-failure -j "$jobs"
+
 # The Debian packages, built by dpkg-buildpackage offline: source, sigilero,
 # sigilero-cli and sigilero-web. The unit and window tests of these same
 # sources ran above, so the package build leaves them out (nocheck). Then

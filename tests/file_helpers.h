@@ -9,11 +9,15 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -55,9 +59,20 @@ inline void WriteFile(const std::filesystem::path& path, std::string_view bytes)
 class ScratchFolder {
  public:
   ScratchFolder() {
+#ifdef _WIN32
+    // No mkdtemp: a random name, taken only if nothing stands there.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path candidate =
+          std::filesystem::temp_directory_path() / ("sigilero_test_" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) path_ = candidate;
+    }
+#else
     std::string pattern =
         (std::filesystem::temp_directory_path() / "sigilero_test_XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+#endif
   }
   ~ScratchFolder() {
     std::error_code ignored;
@@ -73,9 +88,14 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-// The descriptors the process holds open now, for tests that what a call
-// opened it also closed, whatever became of the call.
+// The descriptors (on Windows, the handles) the process holds open now, for
+// tests that what a call opened it also closed, whatever became of the call.
 inline size_t OpenDescriptors() {
+#ifdef _WIN32
+  DWORD handles = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handles);
+  return handles;
+#else
   std::error_code error;
   size_t count = 0;
   for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end;
@@ -83,6 +103,7 @@ inline size_t OpenDescriptors() {
     ++count;
   }
   return count;
+#endif
 }
 
 #ifdef QT_CORE_LIB

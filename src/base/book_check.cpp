@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/file_system.h"
 #include "base/private_file.h"
 #include "base/sha256.h"
 
@@ -46,7 +47,7 @@ std::optional<std::string> HeldDigest(std::string_view check_bytes) {
 }
 
 std::string VersionFilePath(const std::string& book, int number) {
-  const size_t slash = book.rfind('/');
+  const size_t slash = book.find_last_of(fs::kSeparators);
   const size_t name_start = slash == std::string::npos ? 0 : slash + 1;
   const size_t dot = book.rfind('.');
   const bool has_extension = dot != std::string::npos && dot > name_start;

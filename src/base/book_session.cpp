@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "base/file_steps.h"
+#include "base/own_links.h"
 #include "base/program_facts.h"
-#include "documents/own_links.h"
 
 namespace sigilero {
 
@@ -27,12 +27,7 @@ std::string BytesOrThrow(PrivateRead&& read, const std::string& path) {
     case PrivateRead::Fault::kForeignLink:
       FailForeignLink(read.foreign_link, Direction::kReading);
     case PrivateRead::Fault::kNotAFile: {
-      fs::Status status;
-      status.kind = S_ISDIR(read.mode) ? fs::Kind::kDirectory : fs::Kind::kOther;
-      status.fifo = S_ISFIFO(read.mode);
-      status.socket = S_ISSOCK(read.mode);
-      status.device = S_ISCHR(read.mode) || S_ISBLK(read.mode);
-      Fail(open_report, NotAFile(status));
+      Fail(open_report, NotAFile(read.what));
     }
     case PrivateRead::Fault::kFailed:
       Fail(read.opened ? Report{kReadFailed, path, Direction::kReading} : open_report, read.error);
@@ -93,7 +88,7 @@ BookFileRead BookSession::Checked(const std::string& path) const {
 }
 
 std::string BookSession::BookFile() const {
-  const LinkEnd end = FollowLinks(book_, geteuid());
+  const LinkEnd end = FollowLinks(book_, LinkOwners::kUsersOnly);
   return end.foreign_link.empty() ? end.path : book_;
 }
 

@@ -3,9 +3,7 @@
 
 #include "base/command_line_texts.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "base/system.h"
 
 namespace sigilero {
 namespace {
@@ -13,12 +11,7 @@ namespace {
 // The display language of the Windows user, where the locale variables
 // are not set (as they usually are not there).
 Language SystemLanguage() {
-#ifdef _WIN32
-  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_SPANISH ? Language::kSpanish
-                                                                   : Language::kEnglish;
-#else
-  return Language::kEnglish;
-#endif
+  return sys::DisplayLanguageIsSpanish() ? Language::kSpanish : Language::kEnglish;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "documents/own_links.h"
+#include "base/own_links.h"
 
 namespace sigilero::file_steps {
 namespace {
@@ -40,8 +40,10 @@ std::string Reason(int error, Direction direction) {
   switch (error) {
     case ENOSPC:
       return "No queda espacio en el disco.";
+#ifdef EDQUOT  // not on Windows
     case EDQUOT:
       return "Se ha agotado el espacio de disco asignado al usuario.";
+#endif
     case EFBIG:
       return "El archivo supera el tamaño máximo permitido.";
     case EACCES:
@@ -103,13 +105,13 @@ void FailTooLarge(const std::string& path) {
 }
 
 std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
+  const size_t slash = path.find_last_of(fs::kSeparators);
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
+  const size_t slash = path.find_last_of(fs::kSeparators);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -117,7 +119,7 @@ Target Resolve(const std::string& path, Links links, Direction direction) {
   const Report report{direction == Direction::kReading ? kOpenFailed : kWriteFailed, path,
                       direction};
   const LinkEnd end =
-      FollowLinks(path, links == Links::kOwnOnly ? std::optional<uid_t>(geteuid()) : std::nullopt);
+      FollowLinks(path, links == Links::kOwnOnly ? LinkOwners::kUsersOnly : LinkOwners::kAny);
   // The rule the kernel applies to links in shared sticky folders, here for
   // every folder: another user's link may lead anywhere the user can read
   // or write.

@@ -12,9 +12,24 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sigilero::fs {
+
+// What separates a path's folders, and whether a path starts at a root
+// rather than at the current folder (on Windows a drive, a share or a
+// separator; both slashes separate).
+#ifdef _WIN32
+inline constexpr std::string_view kSeparators = "/\\";
+inline bool IsAbsolute(std::string_view path) {
+  return (path.size() >= 2 && path[1] == ':') ||
+         (!path.empty() && kSeparators.find(path[0]) != std::string_view::npos);
+}
+#else
+inline constexpr std::string_view kSeparators = "/";
+inline bool IsAbsolute(std::string_view path) { return !path.empty() && path[0] == '/'; }
+#endif
 
 // A file as the system knows it, whatever its names: two names with the
 // same identity are one file (hard links), and a file replaced under a name
@@ -44,9 +59,15 @@ class File {
  public:
   File() = default;
   explicit File(std::intptr_t handle) : handle_(handle) {}
-  ~File();
-  File(File&& other) noexcept;
-  File& operator=(File&& other) noexcept;
+  ~File() { Close(); }
+  File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+  File& operator=(File&& other) noexcept {
+    if (this != &other) {
+      Close();
+      handle_ = std::exchange(other.handle_, -1);
+    }
+    return *this;
+  }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 

@@ -62,18 +62,6 @@ int Open(const std::string& path, int flags, File& out) {
 
 }  // namespace
 
-File::~File() { Close(); }
-
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, -1);
-  }
-  return *this;
-}
-
 int File::Close() {
   if (handle_ < 0) return 0;
   // Linux frees the descriptor even when close is interrupted: no retry.

@@ -9,9 +9,9 @@
 // through it. No Qt: sigilero-cli's library uses it.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
+
+#include "base/file_system.h"
 
 namespace sigilero {
 
@@ -25,7 +25,7 @@ struct PrivateRead {
   };
   Fault fault = Fault::kNone;
   int error = 0;             // errno, for kMissing and kFailed
-  mode_t mode = 0;           // for kNotAFile
+  fs::Status what;           // for kNotAFile: what stands at the name
   std::string reached;       // the file read: the end of the user's own links
   std::string foreign_link;  // for kForeignLink
   bool opened = false;       // for kFailed: the open worked and a read failed

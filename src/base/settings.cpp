@@ -4,9 +4,9 @@
 #include "base/settings.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
 #include "base/program_facts.h"
+#include "base/system.h"
 #include "base/utf8_view.h"
 #include "cipher/build_config.h"
 
@@ -18,9 +18,8 @@ void SetProgramNames() {
 }
 
 Settings LoadSettings() {
-  QSettings store;  // organisation and application names set by main()
-  auto value = [&store](std::string_view key, std::string_view fallback) {
-    return store.value(FromUtf8(key), FromUtf8(fallback)).toString();
+  auto value = [](std::string_view key, std::string_view fallback) {
+    return FromUtf8(sys::ReadSetting(key).value_or(std::string(fallback)));
   };
   Settings s;
   s.default_clone = value(kDefaultCloneKey, kDefaultClone);

@@ -9,6 +9,7 @@
 
 namespace sigilero {
 
+// FindWorkingFolderPath() (working_folder_path.h) for the window.
 // "../Sigilo_R" from the current directory, then from each directory of PATH,
 // taking only a folder of the user's own (a real folder or the user's own
 // link to one, owned by the user or by root, that nobody else may write);

@@ -3,10 +3,10 @@
 
 #include "cli/cli.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -16,6 +16,7 @@
 #include "base/book_check.h"
 #include "base/book_session.h"
 #include "base/private_file.h"
+#include "base/system.h"
 #include "cipher/cp1252.h"
 #include "cipher/key_schedule.h"
 #include "cipher/passes.h"
@@ -79,8 +80,18 @@ std::string UnknownOption(std::string_view arg) { return Tr(text::kUnknownOption
 std::optional<PassOptions> ParsePass(const std::vector<std::string>& args, std::string& error) {
   PassOptions options;
   options.command = args[0];
+  bool options_end = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (!options_end && arg == "--") {
+      options_end = true;  // after it, every argument is the file
+      continue;
+    }
+    if (options_end || arg == "-" || arg.empty() || arg[0] != '-') {
+      if (options.file) return std::nullopt;
+      options.file = arg;
+      continue;
+    }
     if (arg == "--utf8") {
       options.utf8 = true;
     } else if (std::optional<std::string> key = OptionValue(args, i, "--key", error)) {
@@ -98,9 +109,6 @@ std::optional<PassOptions> ParsePass(const std::vector<std::string>& args, std::
       options.book_clone = std::move(book_clone);
     } else if (!error.empty()) {
       return std::nullopt;
-    } else if (arg == "-" || arg.empty() || arg[0] != '-') {
-      if (options.file) return std::nullopt;
-      options.file = arg;
     } else {
       error = UnknownOption(arg);
       return std::nullopt;
@@ -197,11 +205,16 @@ int CannotWrite(Io& io) {
 }
 
 // Reads the file at `path` whole; false when it cannot be opened or read (a
-// directory cannot).
-bool ReadFile(const std::string& path, PageBuffer& buffer) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+// directory cannot), with the cause in `error`.
+bool ReadFile(const std::string& path, PageBuffer& buffer, int& error) {
+  const int fd = sys::OpenForReading(path);
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  errno = 0;
   const bool ok = ReadAll(fd, buffer);
+  error = errno;
   close(fd);
   return ok;
 }
@@ -210,7 +223,13 @@ bool ReadFile(const std::string& path, PageBuffer& buffer) {
 // the failure after its message.
 int ReadText(const std::optional<std::string>& file, Io& io, PageBuffer& text) {
   if (file && *file != "-") {
-    if (!ReadFile(*file, text)) return Complain(io, Tr(text::kCannotRead, *file), kUnreadable);
+    int error = 0;
+    if (!ReadFile(*file, text, error)) {
+      // What the user can mend is said: the permission.
+      const bool denied = error == EACCES || error == EPERM;
+      return Complain(io, Tr(denied ? text::kCannotReadDenied : text::kCannotRead, *file),
+                      kUnreadable);
+    }
   } else if (!io.read_input(text)) {
     return Complain(io, Tr(text::kCannotReadInput), kUnreadable);
   }
@@ -239,7 +258,7 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
     case PrivateRead::Fault::kForeignLink:
       return Complain(io, Tr(text::kForeignLink, path, read.foreign_link), kUnreadable);
     case PrivateRead::Fault::kNotAFile:
-      if (!S_ISDIR(read.mode)) {
+      if (read.what.kind != fs::Kind::kDirectory) {
         return Complain(io, Tr(text::kNotAFile, path), kUnreadable);
       }
       [[fallthrough]];
@@ -721,7 +740,7 @@ int RunProcess(int argc, const char* const* argv, const std::function<Defaults()
   DescriptorOutput out(STDOUT_FILENO);
   DescriptorOutput err(STDERR_FILENO);
   Io io{[](PageBuffer& buffer) { return ReadAll(STDIN_FILENO, buffer); }, out, err};
-  const EnvLookup env = [](const char* name) -> const char* { return std::getenv(name); };
+  const EnvLookup env = sys::Environment;
   try {
     ChooseLanguage(env);
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -3,7 +3,6 @@
 
 #include "cli/cli_io.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,13 +13,14 @@
 #include <new>
 #include <ostream>
 
+#include "base/system.h"
+
 namespace sigilero::cli {
 namespace {
 
-constexpr size_t kHugePage = size_t{2} << 20;
 // Below this a buffer gets ordinary pages: a huge page would cost more to
 // clear than a small text costs to read.
-constexpr size_t kHugeFrom = 2 * kHugePage;
+constexpr size_t kHugeFrom = 2 * sys::kHugePage;
 constexpr size_t kFirstCapacity = size_t{1} << 16;
 
 size_t RoundUp(size_t n, size_t to) {
@@ -28,55 +28,23 @@ size_t RoundUp(size_t n, size_t to) {
   return (n + to - 1) / to * to;
 }
 
-void* Map(size_t length) {
-  void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-  return p;
-}
-
-// `length` bytes of fresh pages starting on a huge-page boundary.
-char* MapAligned(size_t length) {
-  const size_t mapped = length + kHugePage;
-  void* p = Map(mapped);
-  const auto start = reinterpret_cast<uintptr_t>(p);
-  const uintptr_t aligned = RoundUp(start, kHugePage);
-  if (aligned > start) munmap(p, aligned - start);
-  const uintptr_t end = start + mapped;
-  if (end > aligned + length) {
-    munmap(reinterpret_cast<void*>(aligned + length), end - aligned - length);
-  }
-  return reinterpret_cast<char*>(aligned);
-}
-
 }  // namespace
 
 PageBuffer::~PageBuffer() {
-  if (data_ != nullptr) munmap(data_, capacity_);
+  if (data_ != nullptr) sys::UnmapPages(data_, capacity_);
 }
 
 void PageBuffer::Reserve(size_t capacity) {
   if (capacity <= capacity_) return;
   const bool huge = capacity >= kHugeFrom;
-  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const size_t length = RoundUp(capacity, huge ? kHugePage : page);
-  char* p = nullptr;
-  if (data_ == nullptr) {
-    p = huge ? MapAligned(length) : static_cast<char*>(Map(length));
-  } else {
-    void* moved = mremap(data_, capacity_, length, MREMAP_MAYMOVE);
-    if (moved == MAP_FAILED) throw std::bad_alloc();
-    p = static_cast<char*>(moved);
-  }
-  // Advice only: where the system has no huge pages the buffer still works.
-  if (huge) madvise(p, length, MADV_HUGEPAGE);
-  data_ = p;
+  const size_t length = RoundUp(capacity, huge ? sys::kHugePage : sys::PageSize());
+  data_ = data_ == nullptr ? sys::MapPages(length, huge)
+                           : sys::GrowPages(data_, capacity_, length, huge);
   capacity_ = length;
 }
 
 void PageBuffer::Prefault() {
-#ifdef MADV_POPULATE_WRITE
-  if (data_ != nullptr) madvise(data_, capacity_, MADV_POPULATE_WRITE);
-#endif
+  if (data_ != nullptr) sys::PrefaultPages(data_, capacity_);
 }
 
 bool ReadAll(int fd, PageBuffer& buffer) {
@@ -97,7 +65,7 @@ bool ReadAll(int fd, PageBuffer& buffer) {
   while (true) {
     if (used == buffer.capacity())
       buffer.Reserve(used < kFirstCapacity ? kFirstCapacity : 2 * used);
-    const ssize_t got = read(fd, buffer.data() + used, buffer.capacity() - used);
+    const ptrdiff_t got = sys::ReadSome(fd, buffer.data() + used, buffer.capacity() - used);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       buffer.Resize(used);
@@ -137,7 +105,7 @@ void Output::Fail(int error) { reason_ = std::strerror(error); }
 
 int DescriptorOutput::DoWrite(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t put = write(fd_, bytes.data(), bytes.size());
+    const ptrdiff_t put = sys::WriteSome(fd_, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) return errno;
     if (put == 0) return EIO;

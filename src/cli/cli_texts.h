@@ -137,6 +137,9 @@ inline constexpr LocalText kCannotWrite{"sigilero-cli: cannot write the output: 
                                         "sigilero-cli: no se puede escribir la salida: %s\n"};
 inline constexpr LocalText kCannotRead{"sigilero-cli: cannot read '%s'\n",
                                        "sigilero-cli: no se puede leer «%s»\n"};
+inline constexpr LocalText kCannotReadDenied{
+    "sigilero-cli: cannot read '%s': permission denied\n",
+    "sigilero-cli: no se puede leer «%s»: permiso denegado\n"};
 inline constexpr LocalText kCannotReadInput{"sigilero-cli: cannot read standard input\n",
                                             "sigilero-cli: no se puede leer la entrada estándar\n"};
 inline constexpr LocalText kForeignLink{

@@ -9,20 +9,22 @@
 namespace sigilero {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string Candidate(std::string_view directory, const FolderCheck& usable) {
-  namespace fs = std::filesystem;
   std::string dir;
   for (char c : directory) {
     if (c != '"') dir.push_back(c);
   }
   if (dir.empty()) return {};
-  const fs::path candidate = fs::path(dir) / ".." / kWorkingFolderName;
+  const fs::path candidate =
+      PathFromUtf8(dir) / ".." / PathFromUtf8(std::string(kWorkingFolderName));
   std::error_code ec;
   if (!fs::exists(candidate, ec)) return {};
-  if (usable && !usable(candidate.string())) return {};
+  if (usable && !usable(Utf8FromPath(candidate))) return {};
   fs::path resolved = fs::weakly_canonical(fs::absolute(candidate, ec), ec);
   if (ec) return {};
-  std::string result = resolved.string();
+  std::string result = Utf8FromPath(resolved);
   while (result.size() > 1 && result.back() == fs::path::preferred_separator) result.pop_back();
   return result;
 }

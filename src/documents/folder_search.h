@@ -5,11 +5,22 @@
 // to one of the directories of PATH.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace sigilero {
+
+// A path from its UTF-8 text, and back: paths are UTF-8 on every system (a
+// plain std::string would be read in Windows's ANSI code page).
+inline std::filesystem::path PathFromUtf8(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+inline std::string Utf8FromPath(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return {utf8.begin(), utf8.end()};
+}
 
 // The name searched for: the folder Sigilo_R beside a directory.
 inline constexpr std::string_view kWorkingFolderName = "Sigilo_R";

@@ -4,6 +4,7 @@
 // The program: creates the main window, and the key-book window when it is
 // first needed, and runs until the main window closes.
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +25,9 @@
 
 int main(int argc, char** argv) {
   // Answered before Qt starts, so that they need no display.
-  if (const std::optional<sigilero::StartAnswer> answer = sigilero::StartOptionAnswer(
-          argc, argv, [](const char* name) -> const char* { return std::getenv(name); })) {
+  const sigilero::StartRequest request = sigilero::ReadStartOptions(
+      argc, argv, [](const char* name) -> const char* { return std::getenv(name); });
+  if (const std::optional<sigilero::StartAnswer>& answer = request.answer) {
     std::fputs(answer->text.c_str(), answer->to_standard_error ? stderr : stdout);
     return answer->exit_code;
   }
@@ -47,6 +49,12 @@ int main(int argc, char** argv) {
     sigilero::ExitAfterFirstPaintIfAsked(main_window);
     main_window.show();
     main_window.activateWindow();
+    // A file to open, as from a file manager's "Open with": loaded as Traer
+    // loads one; one it cannot read is said in the error report.
+    if (request.file) {
+      const QString file = QFile::decodeName(request.file->c_str());
+      sigilero::RunGuarded(platform, &main_window, [&] { main_window.OpenGivenFile(file); });
+    }
     return QApplication::exec();
   } catch (const std::exception& error) {
     QMessageBox::critical(nullptr, sigilero::ProgramTitle(), QString::fromUtf8(error.what()));

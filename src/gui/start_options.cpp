@@ -13,11 +13,17 @@
 namespace sigilero {
 namespace {
 
-constexpr LocalText kUsage{"usage: sigilero [--help | --version]\n",
-                           "uso: sigilero [--help | --version]\n"};
+constexpr LocalText kUsage{"usage: sigilero [--help | --version] [[--] FILE]\n",
+                           "uso: sigilero [--help | --version] [[--] ARCHIVO]\n"};
 
 constexpr LocalText kUnknownOption{"sigilero: unknown option '%s'\n",
                                    "sigilero: opción desconocida «%s»\n"};
+
+constexpr LocalText kNoValue{"sigilero: option '%s' needs a value\n",
+                             "sigilero: la opción «%s» necesita un valor\n"};
+
+constexpr LocalText kOneFile{"sigilero: one file at a time: '%s' too is one too many\n",
+                             "sigilero: un archivo cada vez: «%s» sobra\n"};
 
 // Its arguments: the working folder's name (three times), the key-book
 // file's name, the information text's, the backup's, the settings file's
@@ -25,7 +31,8 @@ constexpr LocalText kUnknownOption{"sigilero: unknown option '%s'\n",
 constexpr LocalText kHelp{
     "\n"
     "Opens Sigilero's window, which enciphers and deciphers short messages and\n"
-    "keeps an enciphered key book (Spanish interface).\n"
+    "keeps an enciphered key book (Spanish interface). FILE, when given, is\n"
+    "  loaded into the text area as Traer loads a document.\n"
     "\n"
     "Working folder: %s beside the current directory, else beside a\n"
     "  directory of PATH, else %s in your documents folder (created there).\n"
@@ -40,7 +47,8 @@ constexpr LocalText kHelp{
     "For scripts and pipes: sigilero-cli --help.  Manual: man sigilero\n",
     "\n"
     "Abre la ventana de Sigilero, que cifra y descifra mensajes cortos y\n"
-    "guarda un libro de claves cifrado.\n"
+    "guarda un libro de claves cifrado. ARCHIVO, si se indica, se carga en el\n"
+    "  texto como Traer carga un documento.\n"
     "\n"
     "Carpeta de trabajo: %s junto al directorio actual, si no junto a un\n"
     "  directorio de PATH, si no %s en su carpeta de documentos (creada allí).\n"
@@ -85,14 +93,31 @@ bool Contains(const std::array<std::string_view, N>& names, std::string_view nam
 
 }  // namespace
 
-std::optional<StartAnswer> StartOptionAnswer(int argc, const char* const* argv,
-                                             const std::function<const char*(const char*)>& env) {
+StartRequest ReadStartOptions(int argc, const char* const* argv,
+                              const std::function<const char*(const char*)>& env) {
   const Language language = UserLanguage(env);
   const std::string version = std::string("sigilero ") + SIGILERO_VERSION + "\n";
+  const auto refuse = [&](const LocalText& text, std::string_view arg) {
+    return StartRequest{
+        StartAnswer{Format(language, text, {arg}) + std::string(In(language, kUsage)), kStartUsage,
+                    true},
+        std::nullopt};
+  };
   bool help = false;
   bool show_version = false;
+  bool options_ended = false;
+  std::optional<std::string> file;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (options_ended || arg == "-" || !arg.starts_with("-")) {
+      if (file) return refuse(kOneFile, arg);
+      file = std::string(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
       help = true;
       continue;
@@ -103,26 +128,24 @@ std::optional<StartAnswer> StartOptionAnswer(int argc, const char* const* argv,
     }
     // Qt's options, with one dash or two.
     std::string_view name = arg.substr(0, arg.find('='));
-    if (name.starts_with("--")) {
-      name.remove_prefix(2);
-    } else if (name.starts_with("-")) {
-      name.remove_prefix(1);
-    } else {
-      name = {};
-    }
+    name.remove_prefix(name.starts_with("--") ? 2 : 1);
     if (Contains(kQtFlags, name)) continue;
     if (Contains(kQtOptionsWithValue, name)) {
-      if (arg.find('=') == std::string_view::npos) ++i;  // the value follows
+      if (arg.find('=') == std::string_view::npos) {
+        // The value follows; Qt would take none from the end of the line.
+        if (i + 1 >= argc) return refuse(kNoValue, arg);
+        ++i;
+      }
       continue;
     }
-    return StartAnswer{Format(language, kUnknownOption, {arg}) + std::string(In(language, kUsage)),
-                       kStartUsage, true};
+    return refuse(kUnknownOption, arg);
   }
   if (help) {
-    return StartAnswer{version + std::string(In(language, kUsage)) + HelpText(language), 0, false};
+    return {StartAnswer{version + std::string(In(language, kUsage)) + HelpText(language), 0, false},
+            std::nullopt};
   }
-  if (show_version) return StartAnswer{version, 0, false};
-  return std::nullopt;
+  if (show_version) return {StartAnswer{version, 0, false}, std::nullopt};
+  return {std::nullopt, file};
 }
 
 }  // namespace sigilero

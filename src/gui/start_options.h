@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The command line of the window program: --help and --version answered
-// without opening a window, Qt's own options left to Qt, anything else
-// refused. Plain C++, so that it needs neither Qt nor a display.
+// without opening a window, Qt's own options left to Qt, one file to open
+// as Traer opens it ("--" ends the options), anything else refused. Plain
+// C++, so that it needs neither Qt nor a display.
 #pragma once
 
 #include <functional>
@@ -22,10 +23,17 @@ struct StartAnswer {
   bool to_standard_error = false;
 };
 
-// The answer for the command line (argv[1] on), in the language of the
-// locale that `env` gives (a variable's value, or nullptr); nullopt to
-// start the window.
-std::optional<StartAnswer> StartOptionAnswer(int argc, const char* const* argv,
-                                             const std::function<const char*(const char*)>& env);
+// What the command line asks for: an answer to print instead of the
+// window, or the window, with a file to open in it or none.
+struct StartRequest {
+  std::optional<StartAnswer> answer;
+  std::optional<std::string> file;  // as the command line gave it
+};
+
+// The request of the command line (argv[1] on), its answers in the
+// language of the locale that `env` gives (a variable's value, or
+// nullptr).
+StartRequest ReadStartOptions(int argc, const char* const* argv,
+                              const std::function<const char*(const char*)>& env);
 
 }  // namespace sigilero

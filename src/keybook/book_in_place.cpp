@@ -11,11 +11,13 @@
 namespace sigilero {
 
 OpenedBookLines OpenBookInPlace(std::span<char> file_bytes, std::string_view access_key,
-                                std::string_view book_clone, std::string& loaded) {
+                                std::string_view book_clone, std::string& loaded,
+                                const ProgressHook& on_progress) {
   // Told before the decipher pass overwrites the bytes.
   const bool cut = BookBytesCutShort(std::string_view(file_bytes.data(), file_bytes.size()));
   const std::span<char> text = LoadedInPlace(file_bytes, loaded);
-  InPlaceOutcome done = DecipherInPlace({text, access_key, book_clone, TextState::kEnciphered});
+  InPlaceOutcome done =
+      DecipherInPlace({text, access_key, book_clone, TextState::kEnciphered}, on_progress);
   OpenedBookLines book;
   if (done.outcome.kind == PassOutcome::Kind::kConversionError) {
     book.verdict = BookVerdict::kConversionError;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "cipher/passes.h"
 #include "keybook/book_file.h"
 #include "keybook/book_text.h"
 
@@ -28,7 +29,9 @@ struct OpenedBookLines {
 // and is scratch afterwards; the pages point into it, or into `loaded` when
 // the file has a line break other than CR LF (loading turns each such break
 // into a CR LF pair, so the text no longer fits in the file's bytes).
+// `on_progress` is called as the decipher pass's, once its checks passed.
 OpenedBookLines OpenBookInPlace(std::span<char> file_bytes, std::string_view access_key,
-                                std::string_view book_clone, std::string& loaded);
+                                std::string_view book_clone, std::string& loaded,
+                                const ProgressHook& on_progress = {});
 
 }  // namespace sigilero

@@ -111,6 +111,13 @@ inline constexpr std::string_view kNoBookFileYet = "Aún no hay libro de claves"
 inline constexpr std::string_view kBookChangedOrDamaged =
     "El libro de claves ha cambiado fuera de Sigilero o está dañado.";
 
+// Said instead of the right key's verdict when a book without a check file
+// opens: a correspondent's book, one the page saved, a copy moved without
+// its check file.
+inline constexpr std::string_view kBookWithoutCheck =
+    "Este libro no tiene archivo de comprobación: no se puede saber si ha cambiado fuera de "
+    "Sigilero.";
+
 // The book opened with its access key, but its text is cut short.
 inline constexpr std::string_view kBookDamaged = "El libro de claves está dañado.";
 

@@ -3,6 +3,8 @@
 
 #include "keybook/entry_pages.h"
 
+#include "cipher/text_rules.h"
+
 namespace sigilero {
 namespace {
 
@@ -95,14 +97,14 @@ BookPages EntryPages::Lines() const {
   return lines;
 }
 
-// FNV-1a over every line, each line and each page closed by a code that no
-// entry holds.
+// FNV-1a over every line as the book file keeps it (trimmed), each line and
+// each page closed by a code that no entry holds.
 std::uint64_t EntryPages::Digest() const {
   std::uint64_t digest = 14695981039346656037u;
   const auto add = [&digest](unsigned char c) { digest = (digest ^ c) * 1099511628211u; };
   for (int page = 1; page <= kBookPages; ++page) {
     for (int row = 0; row < Count(page); ++row) {
-      for (const char c : Line(page, row)) add(static_cast<unsigned char>(c));
+      for (const char c : Trim(Line(page, row))) add(static_cast<unsigned char>(c));
       add('\n');
     }
     add('\x01');

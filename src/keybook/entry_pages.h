@@ -48,8 +48,9 @@ class EntryPages {
 
   // The lines of every page, as sealing a book takes them.
   BookPages Lines() const;
-  // A digest of every page's lines and where each page ends: the same for
-  // the same pages, and (all but surely) another once a line differs.
+  // A digest of every page's lines as the book file keeps them (trimmed)
+  // and where each page ends: the same for the same book, and (all but
+  // surely) another once a line differs.
   std::uint64_t Digest() const;
 
  private:

@@ -10,7 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
-#include <QListWidget>
+#include <QListView>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextCursor>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "gui_fixture.h"
+#include "keybook/entry_line.h"
 
 namespace sigilero::testing {
 namespace {
@@ -170,6 +171,78 @@ TEST_F(AccessibilityTest, ButtonsAreNamedByTheirActionAndFieldsByTheirLabels) {
   EXPECT_EQ(labels.constFirst().first->object(), main_window_->Label2);
 }
 
+// Each button of the main window that a key clicks says that key, in
+// Spanish, at the end of its description; the key is the one that clicks it.
+TEST_F(AccessibilityTest, EachButtonSaysTheKeyThatClicksIt) {
+  const std::pair<QAbstractButton*, QString> cases[] = {
+      {main_window_->Traer, QStringLiteral("Ctrl+O")},
+      {main_window_->Salvar, QStringLiteral("Ctrl+S")},
+      {main_window_->Imprimir, QStringLiteral("Imprime el texto. Ctrl+P")},
+      {main_window_->Cifrar, QStringLiteral("Codificar texto. Ctrl+E")},
+      {main_window_->Descifrar, QStringLiteral("Descifrar el código. Ctrl+D")},
+      {main_window_->LibroClaves, QStringLiteral("Claves y agentes. Ctrl+L")},
+      {main_window_->INFO, QStringLiteral("Lea atentamente esta información. F1")},
+      {main_window_->Borrar, QStringLiteral("Borra el texto, la clave y el clon. Ctrl+Mayús+B")},
+      {main_window_->QuitarAcentos,
+       QStringLiteral("Primero filtrar texto ASCII: quita acentos y eñes. Ctrl+Mayús+F")},
+  };
+  for (const auto& [button, description] : cases) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),
+              description)
+        << button->objectName().toStdString();
+  }
+}
+
+// The four operation buttons show their captions, and a screen reader
+// reads the same words.
+TEST_F(AccessibilityTest, TheFourOperationsShowAndAreNamedByTheirCaptions) {
+  const std::pair<QAbstractButton*, QString> cases[] = {
+      {key_book_->aSigilo, QStringLiteral("Clon y Clave al Sigilero")},
+      {key_book_->AddDat, QStringLiteral("Añadir Datos")},
+      {key_book_->BorrarDat, QStringLiteral("Borrar estos datos")},
+      {key_book_->Cambiar, QStringLiteral("Cambiar los Datos")},
+  };
+  for (const auto& [button, caption] : cases) {
+    EXPECT_EQ(button->text(), caption) << button->objectName().toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), caption)
+        << button->objectName().toStdString();
+  }
+}
+
+// A page's list is read entry by entry: each entry line as it shows, in
+// the page's order, and the chosen one said to be chosen. The lists are
+// views over the book's pages; a reader meets what seven lists of items
+// gave it before.
+TEST_F(AccessibilityTest, EachPageListReadsItsEntriesOneByOne) {
+  key_book_->SpeedNuevaLisClick();
+  const std::vector<Entry> entries = {
+      {QStringLiteral("Zoe"), QStringLiteral("0123456789"), QStringLiteral("47213"),
+       QStringLiteral("x")},
+      {QStringLiteral("Ana"), QStringLiteral("6210889350"), QStringLiteral("C1VhE"), {}},
+      {QStringLiteral("Beto"), {}, QStringLiteral("k9"), QStringLiteral("primo")}};
+  for (const Entry& e : entries) {
+    key_book_->AddDatClick();
+    Fill(e);
+    key_book_->EntrarClick();
+  }
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(key_book_->ListBox1);
+  ASSERT_EQ(list->role(), QAccessible::List);
+  ASSERT_EQ(list->childCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    const Entry& e = entries[static_cast<size_t>(row)];
+    QAccessibleInterface* item = list->child(row);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::ListItem);
+    EXPECT_EQ(item->text(QAccessible::Name),
+              ToQString(BuildEntryLine(ToCp1252(e.name), ToCp1252(e.clone), ToCp1252(e.key),
+                                       ToCp1252(e.remark))));
+  }
+  key_book_->ListBox1->setCurrentIndex(key_book_->ListBox1->model()->index(1, 0));
+  EXPECT_TRUE(list->child(1)->state().selected);
+  EXPECT_FALSE(list->child(0)->state().selected);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(key_book_->ListBox2)->childCount(), 0);
+}
+
 TEST_F(AccessibilityTest, NewMessagesReachAssistiveTechnologyAsStatusBarNames) {
   EventRecorder recorder;
   struct Case {
@@ -220,17 +293,17 @@ TEST_F(AccessibilityTest, TabTypesATabInTheTextAreaAndCtrlTabLeavesIt) {
        .clone_enabled = false,
        .key = Qt::Key_Tab,
        .modifiers = Qt::ControlModifier,
-       .focus_after = main_window_->T_O},
+       .focus_after = main_window_->Clave},
       {.what = "Ctrl+Tab",
        .clone_enabled = true,
        .key = Qt::Key_Tab,
        .modifiers = Qt::ControlModifier,
-       .focus_after = main_window_->Clon_X},
+       .focus_after = main_window_->Clave},
       {.what = "Ctrl+Shift+Tab",
        .clone_enabled = false,
        .key = Qt::Key_Backtab,
        .modifiers = Qt::ControlModifier | Qt::ShiftModifier,
-       .focus_after = main_window_->Clave},
+       .focus_after = main_window_->T_O},
   };
   for (const Case& c : cases) {
     main_window_->Clon_X->setEnabled(c.clone_enabled);
@@ -243,6 +316,39 @@ TEST_F(AccessibilityTest, TabTypesATabInTheTextAreaAndCtrlTabLeavesIt) {
                                                            : QStringLiteral("Hola"))
         << c.what;
   }
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab move on from every control that takes the
+// focus, round the order a user expects: the text area, the key field, the
+// clone field (when enabled), the clone field's switch, the maker's page.
+// Tab and Shift+Tab go the same way from the fields and the buttons.
+TEST_F(AccessibilityTest, CtrlTabMovesOnFromEveryControlInOrder) {
+  key_book_->hide();
+  main_window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_window_.get()));
+  MainWindow& w = *main_window_;
+  for (const bool clone_enabled : {true, false}) {
+    w.Clon_X->setEnabled(clone_enabled);
+    std::vector<QWidget*> order = {w.Memo1, w.Clave, w.Clon_X, w.ClonXButton, w.T_O};
+    if (!clone_enabled) order.erase(order.begin() + 2);
+    const std::string what = clone_enabled ? "clone enabled, from " : "clone disabled, from ";
+    for (size_t i = 0; i < order.size(); ++i) {
+      QWidget* next = order[(i + 1) % order.size()];
+      QWidget* previous = order[(i + order.size() - 1) % order.size()];
+      const std::string from = what + order[i]->objectName().toStdString();
+      order[i]->setFocus();
+      QTest::keyClick(order[i], Qt::Key_Tab, Qt::ControlModifier);
+      EXPECT_EQ(QApplication::focusWidget(), next) << "Ctrl+Tab, " << from;
+      order[i]->setFocus();
+      QTest::keyClick(order[i], Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+      EXPECT_EQ(QApplication::focusWidget(), previous) << "Ctrl+Shift+Tab, " << from;
+      if (order[i] == w.Memo1) continue;  // where Tab types a tab
+      order[i]->setFocus();
+      QTest::keyClick(order[i], Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), next) << "Tab, " << from;
+    }
+  }
+  EXPECT_EQ(Memo(), QString());
 }
 
 TEST_F(AccessibilityTest, TheDotButtonsShowTheFocus) {

@@ -10,7 +10,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -126,11 +126,22 @@ class WindowsTest : public ::testing::Test {
     }
     return states;
   }
+  // Where row `row` of a list stands, as the user sees it; whether it is
+  // chosen; whether any is.
+  static QRect RowRect(const QListView* list, int row) {
+    return list->visualRect(list->model()->index(row, 0));
+  }
+  static bool IsChosen(const QListView* list, int row) {
+    return list->selectionModel()->isRowSelected(row, QModelIndex());
+  }
+  static bool NoneChosen(const QListView* list) { return !list->selectionModel()->hasSelection(); }
   // The entries of a key-book page, each trimmed, in display order.
   QStringList Lines(int page) const {
     QStringList lines;
-    const QListWidget* list = key_book_->PageList(page);
-    for (int row = 0; row < list->count(); ++row) lines << list->item(row)->text().trimmed();
+    const QAbstractItemModel* shown = key_book_->PageList(page)->model();
+    for (int row = 0; row < shown->rowCount(); ++row) {
+      lines << shown->index(row, 0).data().toString().trimmed();
+    }
     return lines;
   }
 

@@ -6,7 +6,7 @@
 // with key presses only.
 #include <QApplication>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QToolButton>
 #include <functional>
 
@@ -51,7 +51,7 @@ class KeyBookKeysTest : public WindowsTest {
     key_book_->AddDatClick();
     key_book_->EntrarClick();
     key_book_->ListBox1->setFocus();
-    key_book_->ListBox1->setCurrentRow(0);
+    key_book_->ListBox1->setCurrentIndex(key_book_->ListBox1->model()->index(0, 0));
   }
 
   // What the user can see and hear of the windows after an action.

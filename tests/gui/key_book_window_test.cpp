@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -38,6 +38,10 @@ namespace {
 
 const QString kDefaultKey = QStringLiteral("47213");
 const QString kCorrect = QStringLiteral("                    _Clave Correcta !!!");
+// What a book without a check file says when it opens with its key.
+const QString kOpenedWithoutCheck = QStringLiteral(
+    "Este libro no tiene archivo de comprobación: no se puede saber si ha cambiado fuera de "
+    "Sigilero.");
 const QString kIncorrect = QStringLiteral("                   _Clave Incorrecta !!!");
 const QString kKeyChange = QStringLiteral("                    _Cambio de clave !!!");
 const QString kViolence = QStringLiteral("     No seas violento  y usa la inteligencia !!!");
@@ -107,8 +111,8 @@ class KeyBookTest : public WindowsTest {
   }
 
   void Choose(int row) {
-    QListWidget* list = key_book_->PageList(key_book_->TabbedNotebook1->currentIndex());
-    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QListView* list = key_book_->PageList(key_book_->TabbedNotebook1->currentIndex());
+    const QPoint at = RowRect(list, row).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   }
 
@@ -165,7 +169,7 @@ class KeyBookTest : public WindowsTest {
     WriteBook(kStoredBook);
     OpenKeyBook();
     Click(key_book_->PistolaButton);
-    ASSERT_EQ(key_book_->L4->text(), kCorrect);
+    ASSERT_EQ(key_book_->L4->text(), kOpenedWithoutCheck);
     Add(1, {QStringLiteral("Ana"), {}, {}, {}});
   }
   // A key-book file holding `text` as it stands, enciphered under the access
@@ -427,7 +431,7 @@ TEST_F(KeyBookTest, ListsAppendReplaceAndRemoveWithoutSorting) {
   key_book_->NombreA->setText(QStringLiteral("Alba"));
   Confirm(key_book_->Cambiar);
   EXPECT_EQ(Lines(1).at(0), QStringLiteral("Alba       1234567890 k9"));  // in place
-  EXPECT_TRUE(key_book_->ListBox1->item(0)->isSelected());                // still chosen
+  EXPECT_TRUE(IsChosen(key_book_->ListBox1, 0));                          // still chosen
 
   // The operation applies to the page shown at the confirm.
   Choose(1);
@@ -439,7 +443,7 @@ TEST_F(KeyBookTest, ListsAppendReplaceAndRemoveWithoutSorting) {
   Choose(1);
   Confirm(key_book_->BorrarDat);
   EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Alba       1234567890 k9")});
-  EXPECT_TRUE(key_book_->ListBox1->selectedItems().isEmpty());
+  EXPECT_TRUE(NoneChosen(key_book_->ListBox1));
 
   // Nothing chosen: a delete removes nothing, and a change adds nothing
   // either. (A click on the tab of the page shown counts as a pick.)
@@ -458,7 +462,9 @@ TEST_F(KeyBookTest, ListsAppendReplaceAndRemoveWithoutSorting) {
   EXPECT_EQ(Fields().name, QString());
   Choose(0);
   EXPECT_EQ(Fields().name, QStringLiteral("Alba"));
-  EXPECT_FALSE(key_book_->ListBox1->isSortingEnabled());
+  // The list never sorts what is added: a name that sorts first shows last.
+  Add(1, {QStringLiteral("Aaron"), {}, {}, {}});
+  EXPECT_EQ(Lines(1).last(), QStringLiteral("Aaron"));
 }
 
 TEST_F(KeyBookTest, SendHandsCloneAndKeyToTheMainWindow) {
@@ -577,7 +583,7 @@ TEST_F(KeyBookTest, LoadReadsPagesUpToTheEndLine) {
     if (cut) platform_.choices.push_back(0);  // "Abrir igual": no earlier version
     Click(key_book_->PistolaButton);
     EXPECT_EQ(key_book_->L4->text(),
-              cut ? QStringLiteral("El libro de claves está dañado.") : kCorrect)
+              cut ? QStringLiteral("El libro de claves está dañado.") : kOpenedWithoutCheck)
         << c.name;
     EXPECT_EQ(Lines(1), c.page1) << c.name;
     EXPECT_EQ(Lines(7), c.page7) << c.name;
@@ -791,7 +797,7 @@ TEST_F(KeyBookTest, CloseAsksOnlyWhenTheBookReallyChanged) {
     OpenKeyBook();
     TypeAccessKey(kDefaultKey);
     Click(key_book_->PistolaButton);
-    ASSERT_EQ(key_book_->L4->text(), kCorrect) << c.name;
+    ASSERT_EQ(key_book_->L4->text(), kOpenedWithoutCheck) << c.name;
     c.act();
     const QByteArray stored = FileBytes();
     platform_.Reset();
@@ -822,6 +828,20 @@ TEST_F(KeyBookTest, CloseQuestionWithTheKeyBookWindowGone) {
   platform_.save_answers.push_back(SaveAnswer::kDiscard);
   EXPECT_TRUE(main_window_->close());
   EXPECT_EQ(platform_.questions.size(), 2u);
+}
+
+// Closing the main window ends the program, so the key-book window shown
+// beside it closes with it; a close the user cancels leaves both open.
+TEST_F(KeyBookTest, TheKeyBookWindowClosesWithTheMainWindow) {
+  OpenNewBook();
+  Add(1, {QStringLiteral("Ana"), {}, {}, {}});
+  ASSERT_TRUE(key_book_->isVisible());
+  platform_.save_answers.push_back(SaveAnswer::kCancel);
+  EXPECT_FALSE(main_window_->close());
+  EXPECT_TRUE(key_book_->isVisible());
+  platform_.save_answers.push_back(SaveAnswer::kDiscard);
+  EXPECT_TRUE(main_window_->close());
+  EXPECT_FALSE(key_book_->isVisible());
 }
 
 // The close question as the desktop shows it: what each button and key
@@ -1182,7 +1202,7 @@ TEST_F(KeyBookTest, CloneAndKeyFieldsTakeWhatTheMainWindowTakes) {
   Restart();
   OpenKeyBook();
   Click(key_book_->PistolaButton);
-  ASSERT_EQ(key_book_->L4->text(), kCorrect);
+  ASSERT_EQ(key_book_->L4->text(), kOpenedWithoutCheck);
   EXPECT_EQ(Lines(1), QStringList{QStringLiteral("Ana        123-45     x y   nota")});
   Choose(0);
   EXPECT_EQ(Fields().clone, QStringLiteral("123-45"));
@@ -1225,7 +1245,7 @@ TEST_F(KeyBookTest, ControlsSitAtTheirPlaces) {
   EXPECT_EQ(key_book_->TabbedNotebook1->tabText(7), QStringLiteral(" 007"));
   EXPECT_EQ(key_book_->Clave1->text(), kDefaultKey);
   EXPECT_EQ(key_book_->Index->text(), QStringLiteral("0"));
-  const QListWidget* list = key_book_->ListBox4;
+  const QListView* list = key_book_->ListBox4;
   EXPECT_EQ(list->geometry().size(), QSize(473, 169));
   EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
   EXPECT_EQ(key_book_->Panel16->geometry().x(), 204);
@@ -1322,7 +1342,7 @@ TEST_F(KeyBookTest, ChangeAndDeleteActOnlyOnAChosenLine) {
   // The chosen line given up (Ctrl+click) before a change or a delete is
   // armed, by its button or its key: said at once on the message line, and
   // nothing is armed.
-  const QPoint second = key_book_->ListBox1->visualItemRect(key_book_->ListBox1->item(1)).center();
+  const QPoint second = RowRect(key_book_->ListBox1, 1).center();
   struct Arming {
     const char* name;
     std::function<void()> arm;
@@ -1337,7 +1357,7 @@ TEST_F(KeyBookTest, ChangeAndDeleteActOnlyOnAChosenLine) {
     PickPage(1);
     Choose(1);
     QTest::mouseClick(key_book_->ListBox1->viewport(), Qt::LeftButton, Qt::ControlModifier, second);
-    ASSERT_TRUE(key_book_->ListBox1->selectedItems().isEmpty()) << a.name;
+    ASSERT_TRUE(NoneChosen(key_book_->ListBox1)) << a.name;
     main_window_->SetBookChanged(BookChanged::kNo);
     platform_.Reset();
     a.arm();
@@ -1411,6 +1431,21 @@ struct OtherCopy {
   std::unique_ptr<KeyBookWindow> key_book;
 };
 
+// A book that did not open, with a wrong access key or damaged and not
+// chosen, holds no lock: another running copy opens it.
+TEST_F(KeyBookTest, ABookThatDidNotOpenHoldsNoLock) {
+  WriteBook(kStoredBook);
+  OpenKeyBook();
+  key_book_->Clave1->setText(QStringLiteral("OTRA7"));
+  Click(key_book_->PistolaButton);
+  ASSERT_EQ(key_book_->L4->text(), kIncorrect);
+  OtherCopy other(settings_);
+  Click(other.key_book->PistolaButton);
+  EXPECT_TRUE(other.platform.ErrorTexts().isEmpty())
+      << other.platform.ErrorTexts().join(u'\n').toStdString();
+  EXPECT_TRUE(other.main_window->IsBookOpen());
+}
+
 TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
   ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
   const QByteArray stored = FileBytes();
@@ -1452,7 +1487,7 @@ TEST_F(KeyBookTest, OneCopyOfTheProgramHoldsTheBookAtATime) {
   OtherCopy later(settings_);
   Click(later.key_book->PistolaButton);
   EXPECT_EQ(later.key_book->L4->text(), kCorrect);
-  EXPECT_EQ(later.key_book->ListBox1->count(), 2);
+  EXPECT_EQ(later.key_book->ListBox1->model()->rowCount(), 2);
 }
 
 // ---- The book's file: where it is saved, its lock, damage ----------------
@@ -1562,6 +1597,19 @@ TEST_F(KeyBookTest, AFolderReplacedUnderTheWindowIsNoticedAtTheSave) {
 }
 
 // A book opened and closed leaves no lock file behind.
+// A book without a check file (a correspondent's, one the page saved, a
+// copy moved without it) says so when it opens; once saved, it has one.
+TEST_F(KeyBookTest, ABookWithoutACheckFileSaysSoWhenItOpens) {
+  ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
+  EXPECT_EQ(Lines(1).size(), 2);
+  Click(key_book_->SalvDat);
+  ASSERT_TRUE(QFile::exists(BookFile() + QStringLiteral(".sha256")));
+  Restart();
+  OpenKeyBook();
+  Click(key_book_->PistolaButton);
+  EXPECT_EQ(key_book_->L4->text(), kCorrect);
+}
+
 TEST_F(KeyBookTest, NoLockIsLeftOnceTheBookIsClosed) {
   ASSERT_NO_FATAL_FAILURE(OpenStoredBookAndAddAnEntry());
   Click(key_book_->SalvDat);
@@ -1830,7 +1878,7 @@ TEST_F(KeyBookTest, ALockOfAProgramThatIsGoneIsTakenOver) {
   platform_.Reset();
   Click(key_book_->PistolaButton);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
-  EXPECT_EQ(key_book_->L4->text(), kCorrect);
+  EXPECT_EQ(key_book_->L4->text(), kOpenedWithoutCheck);
   EXPECT_TRUE(main_window_->IsBookOpen());
 }
 
@@ -1853,7 +1901,7 @@ TEST_F(KeyBookTest, ALockThatNobodyHoldsIsTakenOverWhateverItHolds) {
     platform_.Reset();
     Click(key_book_->PistolaButton);
     EXPECT_TRUE(Errors().isEmpty()) << name << ": " << Errors().join(u'\n').toStdString();
-    EXPECT_EQ(key_book_->L4->text(), kCorrect) << name;
+    EXPECT_EQ(key_book_->L4->text(), kOpenedWithoutCheck) << name;
     EXPECT_TRUE(main_window_->IsBookOpen()) << name;
     // Taken over: it now names this process.
     EXPECT_TRUE(
@@ -2050,11 +2098,12 @@ TEST_F(KeyBookTest, FindChoosesEntriesByNameOnEveryPage) {
   };
   // The name of the entry chosen on the page shown.
   auto chosen = [this] {
-    const QListWidget* list = key_book_->PageList(key_book_->TabbedNotebook1->currentIndex());
-    const QList<QListWidgetItem*> items =
-        list != nullptr ? list->selectedItems() : QList<QListWidgetItem*>();
-    return items.isEmpty() ? QString()
-                           : ToQString(SplitEntryLine(ToCp1252(items.constFirst()->text())).name);
+    const QListView* list = key_book_->PageList(key_book_->TabbedNotebook1->currentIndex());
+    const QModelIndexList items =
+        list != nullptr ? list->selectionModel()->selectedIndexes() : QModelIndexList();
+    return items.isEmpty()
+               ? QString()
+               : ToQString(SplitEntryLine(ToCp1252(items.constFirst().data().toString())).name);
   };
 
   platform_.texts.push_back(QStringLiteral("níC"));
@@ -2270,8 +2319,7 @@ TEST_F(KeyBookTest, RightClickCopiesTheCloneOrTheKeyForAWhile) {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
   };
   auto copy = [&](const QString& what) {
-    QMenu* menu =
-        menu_at(key_book_->ListBox1->visualItemRect(key_book_->ListBox1->item(0)).center());
+    QMenu* menu = menu_at(RowRect(key_book_->ListBox1, 0).center());
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (const QAction* action : menu->actions()) texts << action->text();
@@ -2308,7 +2356,7 @@ TEST_F(KeyBookTest, DoubleClickArmsTheSend) {
   Add(1, {QStringLiteral("Ana"), QStringLiteral("6038172945"), QStringLiteral("k9zZ1"),
           QStringLiteral("prima")});
   main_window_->SetBookChanged(BookChanged::kNo);
-  const QPoint at = key_book_->ListBox1->visualItemRect(key_book_->ListBox1->item(0)).center();
+  const QPoint at = RowRect(key_book_->ListBox1, 0).center();
   // A double-click as the window gets it: press, release, double-click,
   // release.
   QTest::mouseClick(key_book_->ListBox1->viewport(), Qt::LeftButton, {}, at);

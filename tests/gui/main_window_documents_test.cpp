@@ -385,6 +385,44 @@ TEST_F(DocumentsTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
   ExpectUnchanged(QStringLiteral("texto"), TextState::kDeciphered);
 }
 
+// A file given to the program (`sigilero FILE`, a file manager's "Open
+// with") opens as Traer opens the file its dialog gives: the same reading,
+// messages and question, and no dialog; one that cannot be read goes to
+// the error report and changes nothing.
+TEST_F(DocumentsTest, AGivenFileOpensAsTraerOpensIt) {
+  const QString file = InWork(QStringLiteral("carta de Ana.txt"));
+  WriteFile(file, Bytes("Ma\xC3\xB1"
+                        "ana\n\xC2\xBFS\xC3\xAD?\n"));
+  const auto open = [this](const QString& given) {
+    RunGuarded(platform_, main_window_.get(), [&] { main_window_->OpenGivenFile(given); });
+  };
+  Prepare(QStringLiteral("anterior"), TextState::kEnciphered);
+  open(file);
+  EXPECT_EQ(Memo(), QStringLiteral("Mañana\r\n¿Sí?\r\n"));
+  EXPECT_EQ(Status(), QStringLiteral(" Leído como UTF-8 "));
+  EXPECT_EQ(main_window_->Clave->text(), QStringLiteral("  ?"));
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kPlain);
+  ASSERT_EQ(platform_.questions.size(), 1u);
+  EXPECT_EQ(platform_.questions[0].text,
+            QStringLiteral("¿Salvar el texto actual antes de traer otro?"));
+  EXPECT_TRUE(platform_.dialogs.empty());
+  EXPECT_TRUE(platform_.errors.empty());
+
+  Prepare(QStringLiteral("otro texto"));
+  platform_.save_answers = {SaveAnswer::kCancel};
+  open(file);
+  ExpectUnchanged(QStringLiteral("otro texto"));
+
+  for (const QString& unreadable : {InWork(QStringLiteral("no_existe.txt")), WorkDir()}) {
+    Prepare(QStringLiteral("texto"), TextState::kDeciphered);
+    open(unreadable);
+    ASSERT_EQ(platform_.errors.size(), 1u) << unreadable.toStdString();
+    EXPECT_TRUE(platform_.errors[0].text.contains(QFileInfo(unreadable).fileName()))
+        << platform_.errors[0].text.toStdString();
+    ExpectUnchanged(QStringLiteral("texto"), TextState::kDeciphered);
+  }
+}
+
 TEST_F(DocumentsTest, ATargetInAMissingFolderIsReportedAndNothingIsWritten) {
   Prepare(QStringLiteral("texto"));
   platform_.files.push_back(InWork(QStringLiteral("falta/nota.txt")));

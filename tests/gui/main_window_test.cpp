@@ -811,8 +811,14 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlaces) {
   main_window_->ShowMessage(QStringLiteral(" Un aviso largo !!! "));
   EXPECT_EQ(main_window_->Avisos->pos(), QPoint(231, 372));
   EXPECT_GT(main_window_->Avisos->width(), 50);
-  // Tab order: key, text area, clone.
-  EXPECT_EQ(main_window_->Clave->nextInFocusChain(), main_window_->Memo1);
+  // Tab order: text area, key, clone (the text area's own parts between).
+  const auto next_stop = [](QWidget* from) {
+    QWidget* w = from->nextInFocusChain();
+    while ((w->focusPolicy() & Qt::TabFocus) == 0) w = w->nextInFocusChain();
+    return w;
+  };
+  EXPECT_EQ(next_stop(main_window_->Memo1), main_window_->Clave);
+  EXPECT_EQ(next_stop(main_window_->Clave), main_window_->Clon_X);
 }
 
 // The program builds the key-book window when it is first needed, by the

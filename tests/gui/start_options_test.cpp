@@ -9,9 +9,12 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "case_name.h"
+#include "gui/start_options.h"
 
 namespace sigilero::testing {
 namespace {
@@ -115,9 +118,15 @@ TEST(StartOptionsErrorTest, AnUnknownOptionIsNamedAndExits64) {
       {{QStringLiteral("--help"), QStringLiteral("--nada")},
        {},
        QStringLiteral("sigilero: unknown option '--nada'")},
-      {{QStringLiteral("carta.txt")},
+      {{QStringLiteral("uno.txt"), QStringLiteral("dos.txt")},
        {QStringLiteral("LANG=es_ES.UTF-8")},
-       QStringLiteral("sigilero: opción desconocida «carta.txt»")},
+       QStringLiteral("sigilero: un archivo cada vez: «dos.txt» sobra")},
+      {{QStringLiteral("-platform")},
+       {},
+       QStringLiteral("sigilero: option '-platform' needs a value")},
+      {{QStringLiteral("carta.txt"), QStringLiteral("--style")},
+       {QStringLiteral("LANG=es_ES.UTF-8")},
+       QStringLiteral("sigilero: la opción «--style» necesita un valor")},
       {{QStringLiteral("--verbose")},
        {QStringLiteral("LC_MESSAGES=es_MX.UTF-8"), QStringLiteral("LANG=C")},
        QStringLiteral("sigilero: opción desconocida «--verbose»")},
@@ -128,6 +137,36 @@ TEST(StartOptionsErrorTest, AnUnknownOptionIsNamedAndExits64) {
     EXPECT_EQ(run.code, 64) << name;
     EXPECT_EQ(run.out, QString()) << name;
     EXPECT_EQ(run.err.section(u'\n', 0, 0), c.first_line) << name << ": " << run.err.toStdString();
+  }
+}
+
+// What the window starts with: a file to open, as the command line gives
+// it, after Qt's options; "--" ends the options, so that a file whose name
+// starts with a dash opens too.
+TEST(StartOptionsFileTest, OneFileOpensInTheWindow) {
+  struct Case {
+    std::vector<const char*> args;
+    std::optional<std::string> file;
+  };
+  const std::vector<Case> cases = {
+      {{}, std::nullopt},
+      {{"carta.txt"}, "carta.txt"},
+      {{"/home/ana/Documentos/carta de Ana.txt"}, "/home/ana/Documentos/carta de Ana.txt"},
+      {{"-platform", "offscreen", "carta.txt"}, "carta.txt"},
+      {{"carta.txt", "-platform=offscreen"}, "carta.txt"},
+      {{"--", "-rara.txt"}, "-rara.txt"},
+      {{"--", "--help"}, "--help"},
+      {{"-platform", "offscreen"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"sigilero"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const StartRequest request =
+        ReadStartOptions(int(argv.size()), argv.data(), [](const char*) { return nullptr; });
+    std::string name;
+    for (const char* arg : c.args) name += std::string(arg) + " ";
+    EXPECT_FALSE(request.answer) << name;
+    EXPECT_EQ(request.file, c.file) << name;
   }
 }
 

@@ -167,9 +167,17 @@ TEST(CliLargeTextTest, TheProgramEnciphersAFileOfSeveralMiB) {
   const std::filesystem::path in = dir / "mensaje.txt";
   const std::filesystem::path out = dir / "cifrado.txt";
   ASSERT_NO_FATAL_FAILURE(WriteFile(in, message));
-  const std::string command = std::string("'") + SIGILERO_CLI_PATH + "' encipher --key " + kKey +
-                              " --clone " + kClone + " '" + in.string() + "' > '" + out.string() +
-                              "'";
+  // The shell's quotes: cmd.exe knows only double ones.
+#ifdef _WIN32
+  const std::string q = "\"";
+#else
+  const std::string q = "'";
+#endif
+  std::string command = q + SIGILERO_CLI_PATH + q + " encipher --key " + kKey + " --clone " +
+                        kClone + " " + q + in.string() + q + " > " + q + out.string() + q;
+#ifdef _WIN32
+  command = q + command + q;  // cmd /c takes off the outer pair
+#endif
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const std::string bytes = ReadFile(out);
   const PassOutcome plain = step_by_step::Encipher({message, kKey, kClone, TextState::kPlain});

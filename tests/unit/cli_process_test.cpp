@@ -466,3 +466,34 @@ TEST_F(CliProcessTest, KeyAndCloneFromTheEnvironmentAreCheckedToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file the user may not read: sigilero-cli says why, in the locale's
+// language. (Root reads anything, so as root it runs as nobody.)
+TEST(CliUnreadableTest, AFileTheUserMayNotReadSaysWhy) {
+  char folder_template[] = "/tmp/sigilero-unreadable-XXXXXX";
+  ASSERT_NE(mkdtemp(folder_template), nullptr);
+  const fs::path folder = folder_template;
+  const fs::path file = folder / "carta.txt";
+  WriteFile(file, "Un mensaje que nadie más debe leer.");
+  ASSERT_EQ(chmod(file.c_str(), 0), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  const fs::path said = folder / "said.txt";
+  const std::string as_user =
+      geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  for (const bool spanish : {false, true}) {
+    const std::string command = "env -i LANG=" + std::string(spanish ? "es_ES.UTF-8" : "C") + " " +
+                                as_user + SIGILERO_CLI_PATH + " encipher --key Ab3dE " +
+                                file.string() + " >/dev/null 2>" + said.string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 66) << command;
+    EXPECT_EQ(ReadFile(said),
+              spanish ? "sigilero-cli: no se puede leer «" + file.string() + "»: permiso denegado\n"
+                      : "sigilero-cli: cannot read '" + file.string() + "': permission denied\n");
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace

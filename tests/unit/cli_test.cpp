@@ -181,6 +181,26 @@ TEST(CliTest, TabsLeftOutAreCountedOnStandardError) {
   }
 }
 
+// "--" ends the options of a pass, so that a file whose name starts with a
+// dash is read; after it, an option is a file too.
+TEST(CliTest, DoubleDashEndsThePassesOptions) {
+  const testing::ScratchFolder scratch;
+  ASSERT_FALSE(scratch.path().empty());
+  const std::string folder = scratch.path().string();
+  const std::string file = folder + "/-carta.txt";
+  WriteFile(file, "Un mensaje de prueba");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const Result dashed = RunCli({"encipher", "--key", "Ab3dE", "--", "-carta.txt"}, "");
+  EXPECT_EQ(dashed.code, kOk) << dashed.err;
+  EXPECT_EQ(dashed.out, RunCli({"encipher", "--key", "Ab3dE"}, "Un mensaje de prueba").out);
+  const Result unknown = RunCli({"encipher", "--key", "Ab3dE", "-carta.txt"}, "");
+  EXPECT_EQ(unknown.code, kUsage);
+  const Result option_after = RunCli({"encipher", "--", "-carta.txt", "--key"}, "");
+  EXPECT_EQ(option_after.code, kUsage);  // a second file
+  std::filesystem::current_path(before);
+}
+
 // A message with CR LF line breaks comes back as it was written.
 TEST(CliTest, EncipheredFileDeciphersToItsText) {
   const std::string file = "Hola\r\nque tal estas hoy amigo mio de mi vida";
@@ -815,6 +835,9 @@ TEST(CliBookChangeTest, WhatStopsAChangeLeavesTheBookAsItWas) {
 // write), or a pipe at the book's name, is not read: the one would hand the
 // user a book that its planter knows, the other would block.
 TEST(CliBookListTest, OnlyTheUsersOwnRegularFileIsListed) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX links, pipes and owners; Windows's are on the README's checklist";
+#else
   const BookFile book("Llave7", "5172093846", SampleBook());
   const std::string link = book.path() + ".enlace";
   const std::string pipe = book.path() + ".tuberia";
@@ -842,6 +865,7 @@ TEST(CliBookListTest, OnlyTheUsersOwnRegularFileIsListed) {
   }
   std::filesystem::remove(link);
   std::filesystem::remove(pipe);
+#endif
 }
 
 // Without --file the list reads the file that the program's main gives it

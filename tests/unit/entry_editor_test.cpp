@@ -235,8 +235,9 @@ TEST(EntryPagesTest, EditsMoveTheLinesAfterThemAndTouchNoOtherPage) {
   EXPECT_EQ(pages.Lines()[1], (std::vector<std::string>{"primero", "tres", "cuatro"}));
   EXPECT_EQ(pages.Line(5, 0), "otra");
   EXPECT_NE(pages.Digest(), before);
-  // Edits undone give the same pages, and the same digest.
-  pages.Apply({ListEdit::Kind::kReplace, 2, 0, "uno"});
+  // Edits undone give the same pages, and the same digest (the blanks
+  // after a line, which the file does not keep, aside).
+  pages.Apply({ListEdit::Kind::kReplace, 2, 0, "uno   "});
   pages.Apply({ListEdit::Kind::kReplace, 2, 1, "dos"});
   pages.Apply({ListEdit::Kind::kReplace, 2, 2, "tres"});
   EXPECT_EQ(pages.Digest(), before);

@@ -16,6 +16,7 @@
 
 #include "base/program_facts.h"
 #include "base/working_folder.h"
+#include "base/working_folder_path.h"
 #include "cipher/passes.h"
 #include "file_helpers.h"
 #include "keybook/book_file.h"
@@ -265,6 +266,49 @@ TEST_F(WorkingFolderTest, RootsFolderThatOnlyRootMayWriteIsTakenByAnyUser) {
   const QString found = FindWorkingFolder();
   ASSERT_EQ(seteuid(0), 0);
   EXPECT_EQ(found, Path("Sigilo_R"));
+}
+
+// A folder its group may write is the user's only while that group is the
+// user's private one (no other member). Tests run as root, whose group has
+// no other member, so the group look-up is replaced: it answers for the
+// folder's own group, as /etc/group would on a desktop where a colleague
+// shares the user's group.
+TEST_F(WorkingFolderTest, AGroupWritableFolderIsTheUsersOnlyWhileItsGroupIsTheUsersAlone) {
+  qputenv("HOME", Path("home").toLocal8Bit());
+  PlaceBook("Sigilo_R");
+  const QByteArray folder = QFile::encodeName(Path("Sigilo_R"));
+  struct stat info {};
+  ASSERT_EQ(stat(folder.constData(), &info), 0);
+  const std::string beside =
+      QFile::encodeName(QDir(Path("Sigilo_R")).canonicalPath()).toStdString();
+  const std::string fallback = QFile::encodeName(Path("home/Documents/Sigilo_R")).toStdString();
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool group_is_the_users_alone;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"its group has other members", 0770, false, fallback},
+      {"its group is the user's alone", 0770, true, beside},
+      {"only the user may write it", 0750, false, beside},
+      {"others may write it", 0772, true, fallback},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(chmod(folder.constData(), c.mode), 0);
+    std::vector<uint32_t> asked;
+    const auto lookup = [&](uint32_t group) {
+      asked.push_back(group);
+      return c.group_is_the_users_alone;
+    };
+    EXPECT_EQ(FindWorkingFolderPath(lookup), c.expected) << c.name;
+    for (const uint32_t group : asked) EXPECT_EQ(group, info.st_gid) << c.name;
+  }
+  // The real look-up: root's own group has no other member.
+  ASSERT_EQ(chmod(folder.constData(), 0770), 0);
+  if (geteuid() == 0 && info.st_gid == 0) {
+    EXPECT_EQ(FindWorkingFolderPath(), beside);
+  }
 }
 
 }  // namespace

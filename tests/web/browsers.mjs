@@ -188,6 +188,12 @@ class Page {
   // 20 mm, less what the engine's rounding may take (15 mm, in points).
   sheetMargin = (15 / 25.4) * 72;
 
+  // Every console message of the page from its start (the engines whose
+  // driver gives the console have kept them all).
+  async consoleAtStart() {
+    return this.errors;
+  }
+
   // Every address the page asked for.
   async requestList() {
     return this.requests;
@@ -712,9 +718,9 @@ class WebKitPage extends Page {
     ['drag', 'its driver cannot drag a file from the desktop; the drag\'s events are made in the page'],
     ['downloads', 'WebKitWebDriver cannot read the browser\'s downloads; the name and bytes are those of the link the page clicks'],
     ['leave', 'classic WebDriver always lets a page go (it shows no leave question); the page\'s answer to beforeunload is read instead'],
-    ['console', 'WebKitWebDriver gives no console; what the page\'s console says once it is ready is kept in the page'],
+    ['console', 'WebKitWebDriver gives no console; what the page\'s console says once it is ready is kept in the page, and from its start read in a web view of the test\'s own (webkit_view.py)'],
     ['requests', 'WebKitWebDriver lists no requests; the page\'s resource timing is read instead'],
-    ['print', 'WebKitWebDriver cannot print (no Print command); WebKitGTK prints the same text in a web view of the test\'s own (webkit_print.py), whose sheets keep GTK\'s default margins, not the page\'s'],
+    ['print', 'WebKitWebDriver cannot print (no Print command); WebKitGTK prints the same text in a web view of the test\'s own (webkit_view.py), whose sheets keep GTK\'s default margins, not the page\'s'],
     ['printMedia', 'WebKitWebDriver cannot switch the page to print media'],
     ['chooser', 'its driver cannot show the file chooser; the file is given to the input'],
     ['viewport', 'MiniBrowser\'s window is at least 447 px wide; narrower screens are frames of that size in a page of the test\'s own'],
@@ -985,18 +991,36 @@ class WebKitPage extends Page {
     const text = join(this.files, 'printed.txt');
     const pdf = join(this.files, 'printed.pdf');
     writeFileSync(text, await this.inputValue('#memo'));
-    const run = spawn('/usr/bin/python3', [fileURLToPath(new URL('webkit_print.py', import.meta.url)), this.url, text, pdf], {
-      stdio: ['ignore', 'ignore', 'pipe'],
+    await this.view(['print', this.url, text, pdf]);
+    return readFileSync(pdf);
+  }
+
+  // The page's console from its very start, in a web view of the test's own
+  // (this page's console is kept only from the moment it is ready).
+  async consoleAtStart() {
+    const said = await this.view(['console', this.url]);
+    return said.split('\n').filter((line) => line.includes('CONSOLE'));
+  }
+
+  // Runs webkit_view.py; gives all it wrote.
+  async view(args) {
+    const run = spawn('/usr/bin/python3', [fileURLToPath(new URL('webkit_view.py', import.meta.url)), ...args], {
+      stdio: ['ignore', 'pipe', 'pipe'],
       env: { ...process.env, DISPLAY: this.display, HOME: this.files, XDG_CACHE_HOME: this.files,
         MESA_SHADER_CACHE_DISABLE: 'true', GSETTINGS_BACKEND: 'memory', NO_AT_BRIDGE: '1' },
     });
+    let out = '';
     let said = '';
+    run.stdout.on('data', (chunk) => {
+      out += chunk;
+    });
     run.stderr.on('data', (chunk) => {
       said += chunk;
     });
     const code = await new Promise((resolve) => run.on('close', resolve));
-    if (code !== 0) throw new Error(`webkit_print.py ended with ${code}: ${said.slice(-500)}`);
-    return readFileSync(pdf);
+    if (code !== 0) throw new Error(`webkit_view.py ${args[0]} ended with ${code}: ${said.slice(-500)}`);
+    // (WebKitGTK writes the console's lines on standard error.)
+    return out + said;
   }
 
   // GTK's default margins, which WebKitGTK's print keeps in place of the page's.

@@ -627,7 +627,7 @@ for (const engine of chosenEngines()) {
 
     pageTest('a clean start under the policy, and Spanish file choosers', async (open) => {
       const page = await open({ width: 390, height: 844 });
-      assert.deepEqual(page.errors, []);
+      assert.deepEqual(await page.consoleAtStart(), []);
       const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
       assert.match(policy, /default-src 'none'/);
       assert.match(policy, /connect-src 'none'/);
@@ -807,6 +807,7 @@ for (const engine of chosenEngines()) {
         // A browser asks for the site's icon once the page has loaded.
         await new Promise((resolve) => setTimeout(resolve, 1500));
         assert.deepEqual(page.errors, []);
+        assert.deepEqual(await page.consoleAtStart(), []);
         await expectNoNetwork(page);
       } finally {
         server.close();

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -14,14 +15,19 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
 #include "base/utf8_view.h"
 #include "cipher/cp1252.h"
+#include "cipher/messages.h"
 #include "cipher/program_defaults.h"
+#include "cipher/text_rules.h"
+#include "gui/key_book_window/entry_list_model.h"
 #include "gui/key_book_window/key_book_window_accessibility.h"
 #include "gui/key_book_window/key_book_window_keys.h"
+#include "gui/platform/busy_cursor.h"
 #include "gui/platform/guarded.h"
 #include "gui/platform/text_codec.h"
 #include "keybook/book_messages.h"
@@ -32,6 +38,8 @@
 
 using sigilero::BookChanged;
 using sigilero::Cue;
+using sigilero::PassOutcome;
+using sigilero::TextState;
 using sigilero::ToCp1252;
 using sigilero::ToQString;
 
@@ -83,10 +91,6 @@ class EntryFieldValidator : public QValidator {
   QString last_text_;  // the field's text before the edit being validated
 };
 
-sigilero::EntryFields EntryOf(const QListWidgetItem* item) {
-  return sigilero::SplitEntryLine(ToCp1252(item->text()));
-}
-
 }  // namespace
 
 KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platform,
@@ -101,8 +105,11 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
 
   lists_ = {nullptr, ListBox1, ListBox2, ListBox3, ListBox4, ListBox5, ListBox6, ListBox7};
   for (int page = 1; page < kNotebookPages; ++page) {
-    QListWidget* list = PageList(page);
-    list->setSortingEnabled(false);  // the load places lines itself
+    QListView* list = PageList(page);
+    // Each list a view over its page of the book: every line one row high.
+    models_[static_cast<size_t>(page)] = new EntryListModel(pages_, page, list);
+    list->setModel(models_[static_cast<size_t>(page)]);
+    list->setUniformItemSizes(true);
     list->viewport()->installEventFilter(this);
   }
   Clave1->setValidator(new sigilero::Cp1252Validator(true, Clave1));
@@ -111,6 +118,11 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   entry_menu_->addAction(QStringLiteral("Copiar clon"));
   entry_menu_->addAction(QStringLiteral("Copiar clave"));
   clipboard_timer_.setSingleShot(true);
+  // The four operations' captions are the core's, as the page shows them.
+  aSigilo->setText(sigilero::FromUtf8(sigilero::msg::kSendCaption));
+  AddDat->setText(sigilero::FromUtf8(sigilero::msg::kAddCaption));
+  BorrarDat->setText(sigilero::FromUtf8(sigilero::msg::kDeleteCaption));
+  Cambiar->setText(sigilero::FromUtf8(sigilero::msg::kChangeCaption));
   Clave1->setText(settings_.default_access_key);
   // The layout's advice quotes the default access key; the setting's is shown.
   Label1->setText(
@@ -152,7 +164,7 @@ KeyBookWindow::~KeyBookWindow() {
   if (clipboard_timer_.isActive()) ClearCopiedText();
 }
 
-QListWidget* KeyBookWindow::PageList(int page) const {
+QListView* KeyBookWindow::PageList(int page) const {
   return page >= 1 && page < kNotebookPages ? lists_[static_cast<size_t>(page)] : nullptr;
 }
 
@@ -178,20 +190,22 @@ void KeyBookWindow::ConnectHandlers() {
   // An entry is chosen when the user moves the choice, by mouse or keys, or
   // clicks the entry already chosen.
   for (int page = 1; page < kNotebookPages; ++page) {
-    QListWidget* list = PageList(page);
-    ConnectGuarded(list, &QListWidget::itemSelectionChanged, this, platform_, [this, list, page] {
-      if (ChosenRow(list) >= 0) {
-        ListBox1Click();
-      } else {
-        editor_.Unchoose(page);  // given up: a change or a delete has nothing to act on
-      }
-    });
-    connect(list, &QListWidget::itemPressed, this, [this, list](QListWidgetItem* item) {
-      const int row = list->row(item);
+    QListView* list = PageList(page);
+    ConnectGuarded(
+        list->selectionModel(), &QItemSelectionModel::selectionChanged, this, platform_,
+        [this, list, page] {
+          if (ChosenRow(list) >= 0) {
+            ListBox1Click();
+          } else {
+            editor_.Unchoose(page);  // given up: a change or a delete has nothing to act on
+          }
+        });
+    connect(list, &QListView::pressed, this, [this, list](const QModelIndex& index) {
+      const int row = index.row();
       if (row != chosen_before_press_ || row != ChosenRow(list)) return;
       sigilero::RunGuarded(platform_, this, [this] { ListBox1Click(); });
     });
-    guard(list, &QListWidget::itemDoubleClicked, &KeyBookWindow::ListBox1DblClick);
+    guard(list, &QListView::doubleClicked, &KeyBookWindow::ListBox1DblClick);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint& at) { ShowEntryMenu(list, at); });
@@ -277,7 +291,7 @@ QString KeyBookWindow::CloseQuestion() const {
     differs.entries_changed = ListedPagesDigest() != *stored_pages_;
   } else {
     for (int page = 1; page <= sigilero::kBookPages; ++page) {
-      if (PageList(page)->count() > 0) differs.entries_changed = true;
+      if (pages_.Count(page) > 0) differs.entries_changed = true;
     }
   }
   differs.access_key_changed = Clave1->text() != book_key_;
@@ -292,22 +306,9 @@ bool KeyBookWindow::UnconfirmedEntryMayGo() {
              kCaption);
 }
 
-// FNV-1a over every page's lines as the book file keeps them (trimmed), each
-// line and each page closed by a code that no entry holds. A digest, not a
-// copy: a large book is not held twice for the close question's sake.
-std::uint64_t KeyBookWindow::ListedPagesDigest() const {
-  std::uint64_t digest = 14695981039346656037u;
-  const auto add = [&digest](char16_t unit) { digest = (digest ^ unit) * 1099511628211u; };
-  for (int page = 1; page <= sigilero::kBookPages; ++page) {
-    const QListWidget* list = PageList(page);
-    for (int row = 0; row < list->count(); ++row) {
-      for (const QChar c : QStringView(list->item(row)->text()).trimmed()) add(c.unicode());
-      add(u'\n');
-    }
-    add(u'\x01');
-  }
-  return digest;
-}
+// A digest, not a copy: a large book is not held twice for the close
+// question's sake.
+std::uint64_t KeyBookWindow::ListedPagesDigest() const { return pages_.Digest(); }
 
 bool KeyBookWindow::SaveBookAtClose() {
   SalvDatClick();
@@ -382,9 +383,9 @@ void KeyBookWindow::ShowMessageWhereSeen() {
   AvisosLibro->setVisible(TabbedNotebook1->currentIndex() != 0);
 }
 
-int KeyBookWindow::ChosenRow(const QListWidget* list) {
-  const QList<QListWidgetItem*> chosen = list->selectedItems();
-  return chosen.isEmpty() ? -1 : list->row(chosen.constFirst());
+int KeyBookWindow::ChosenRow(const QListView* list) {
+  const QModelIndexList chosen = list->selectionModel()->selectedIndexes();
+  return chosen.isEmpty() ? -1 : chosen.constFirst().row();
 }
 
 void KeyBookWindow::TabbedNotebook1Click() {
@@ -398,9 +399,9 @@ void KeyBookWindow::TabbedNotebook1Click() {
 void KeyBookWindow::ListBox1Click() {
   SyncEditorPage();
   platform_.PlayCue(Cue::TC);
-  const QListWidget* list = PageList(editor_.page());
+  const QListView* list = PageList(editor_.page());
   const int row = list != nullptr ? ChosenRow(list) : -1;
-  editor_.Choose(row, row >= 0 ? ToCp1252(list->item(row)->text()) : std::string());
+  editor_.Choose(row, pages_.Line(editor_.page(), row));
   ShowEditor();
 }
 
@@ -421,7 +422,7 @@ void KeyBookWindow::BuscarSiguiente() {
   }
   // After the line chosen on the page shown; without one, from the start.
   const int page = TabbedNotebook1->currentIndex();
-  const QListWidget* list = PageList(page);
+  const QListView* list = PageList(page);
   if (const int row = list != nullptr ? ChosenRow(list) : -1; row >= 0) {
     FindFrom(page, row + 1, find_text_);
   } else {
@@ -435,17 +436,19 @@ bool KeyBookWindow::FindFrom(int page, int row, const QString& text) {
   // `row` come last.
   for (int step = 0; step <= sigilero::kBookPages; ++step) {
     const int p = (page - 1 + step) % sigilero::kBookPages + 1;
-    QListWidget* list = PageList(p);
+    QListView* list = PageList(p);
     const int first = step == 0 ? row : 0;
-    const int end = step == sigilero::kBookPages ? std::min(row, list->count()) : list->count();
+    const int count = pages_.Count(p);
+    const int end = step == sigilero::kBookPages ? std::min(row, count) : count;
     for (int r = first; r < end; ++r) {
-      if (!sigilero::NameHolds(EntryOf(list->item(r)).name, wanted)) continue;
+      if (!sigilero::NameHolds(sigilero::SplitEntryLine(pages_.Line(p, r)).name, wanted)) continue;
       ShowPage(p);
+      const QModelIndex found = list->model()->index(r, 0);
       {
-        const QSignalBlocker blocker(list);
-        list->setCurrentRow(r);
+        const QSignalBlocker blocker(list->selectionModel());
+        list->setCurrentIndex(found);
       }
-      list->scrollToItem(list->item(r));
+      list->scrollTo(found);
       ListBox1Click();  // chosen as by a click
       return true;
     }
@@ -454,10 +457,11 @@ bool KeyBookWindow::FindFrom(int page, int row, const QString& text) {
   return false;
 }
 
-void KeyBookWindow::ShowEntryMenu(QListWidget* list, const QPoint& at) {
-  const QListWidgetItem* item = list->itemAt(at);
-  if (item == nullptr) return;
-  const sigilero::EntryFields entry = EntryOf(item);
+void KeyBookWindow::ShowEntryMenu(QListView* list, const QPoint& at) {
+  const QModelIndex index = list->indexAt(at);
+  if (!index.isValid()) return;
+  const sigilero::EntryFields entry =
+      sigilero::SplitEntryLine(pages_.Line(TabbedNotebook1->currentIndex(), index.row()));
   const QList<QAction*> actions = entry_menu_->actions();
   for (const auto& [action, value] : {std::pair{actions.at(0), ToQString(entry.clone)},
                                       std::pair{actions.at(1), ToQString(entry.key)}}) {
@@ -483,7 +487,7 @@ void KeyBookWindow::ClearCopiedText() {
 }
 
 void KeyBookWindow::ListBox1DblClick() {
-  const QListWidget* list = PageList(TabbedNotebook1->currentIndex());
+  const QListView* list = PageList(TabbedNotebook1->currentIndex());
   if (list != nullptr && ChosenRow(list) >= 0) aSigiloClick();
 }
 
@@ -536,28 +540,13 @@ void KeyBookWindow::EntrarClick() {
 }
 
 void KeyBookWindow::ApplyEdit(const sigilero::ListEdit& edit) {
-  QListWidget* list = PageList(edit.page);
+  QListView* list = PageList(edit.page);
   if (list == nullptr || edit.kind == sigilero::ListEdit::Kind::kNone) return;
-  // A replace or a remove acts on the line chosen, which the list holds.
-  if (edit.kind != sigilero::ListEdit::Kind::kAppend &&
-      (edit.row < 0 || edit.row >= list->count())) {
-    return;
-  }
-  const QSignalBlocker blocker(list);
-  switch (edit.kind) {
-    case sigilero::ListEdit::Kind::kAppend:
-      list->addItem(ToQString(edit.line));
-      break;
-    case sigilero::ListEdit::Kind::kReplace:
-      list->item(edit.row)->setText(ToQString(edit.line));
-      break;
-    case sigilero::ListEdit::Kind::kRemove:
-      delete list->takeItem(edit.row);
-      list->clearSelection();
-      list->setCurrentItem(nullptr);
-      break;
-    case sigilero::ListEdit::Kind::kNone:
-      break;
+  const QSignalBlocker blocker(list->selectionModel());
+  models_[static_cast<size_t>(edit.page)]->Apply(edit);
+  if (edit.kind == sigilero::ListEdit::Kind::kRemove) {
+    list->clearSelection();
+    list->setCurrentIndex(QModelIndex());
   }
 }
 
@@ -581,7 +570,7 @@ void KeyBookWindow::ResetClick() {
 void KeyBookWindow::SpeedNuevaLisClick() {
   platform_.PlayCue(Cue::TC);
   if (!host_.IsBookOpen()) {
-    LockBook(host_.BookFilePath());
+    file_.Lock(host_.BookFilePath());
     // Its first save would replace a stored book that was never opened.
     if (QFileInfo::exists(host_.BookFilePath()) &&
         !platform_.AskOkCancel(this,
@@ -590,11 +579,11 @@ void KeyBookWindow::SpeedNuevaLisClick() {
                                               "ese libro (quedará una copia anterior). ¿Empezar "
                                               "una lista nueva?"),
                                kCaption)) {
-      UnlockBook();
+      file_.Unlock();
       return;
     }
     book_key_ = Clave1->text();
-    SetBookFile(host_.BookFilePath());
+    file_.SetFile(host_.BookFilePath());
     stored_pages_.reset();  // nothing of it is stored yet
   }
   host_.SetBookOpen(true);
@@ -611,12 +600,12 @@ bool KeyBookWindow::eventFilter(QObject* watched, QEvent* event) {
     Clave1Click();
   } else if (event->type() == QEvent::MouseButtonPress) {
     for (int page = 1; page < kNotebookPages; ++page) {
-      QListWidget* list = PageList(page);
+      QListView* list = PageList(page);
       if (watched != list->viewport()) continue;
       // A press beside the lines keeps the chosen line, which a change or a
       // delete acts on.
       const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-      if (list->itemAt(at) == nullptr) return true;
+      if (!list->indexAt(at).isValid()) return true;
       chosen_before_press_ = ChosenRow(list);
     }
   } else if (watched == TabbedNotebook1->tabBar() && event->type() == QEvent::KeyPress) {
@@ -629,4 +618,196 @@ bool KeyBookWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// ---- The key-book file: the save and the load ------------------------------
+//
+// The book's sealing and opening are core calls, its file the hold's
+// (KeyBookFile); this window writes their effects on the main window itself,
+// as they were when the book passed through the main window's filter and
+// cipher buttons: their cues, the text state, and the main window's text
+// area trimmed, its clone field disabled and its status line emptied.
+
+sigilero::BookPages KeyBookWindow::ListedPages() const { return pages_.Lines(); }
+
+void KeyBookWindow::SettleMainWindow() {
+  host_.SettleAfterBookFile();
+  host_.ShowStatus(QString());
+}
+
+void KeyBookWindow::SalvDatClick() {
+  platform_.PlayCue(Cue::BN);
+  const BookChanged changed = host_.BookChangedFlag();
+  if (changed == BookChanged::kNo) return;
+  // Lists that were neither loaded nor started as a new list are not the
+  // book: writing them would replace the stored book.
+  if (!host_.IsBookOpen()) {
+    throw std::runtime_error(std::string(sigilero::msg::kBookNotOpen));
+  }
+  // The book goes back to the file it came from, or nowhere.
+  const QString file = file_.File(host_.BookFilePath());
+  NoteBookFolder();
+  file_.Lock(file);
+  file_.Session().CheckFolder();        // nothing is asked or written into a folder that changed
+  if (!NewAccessKeyAccepted()) return;  // nothing written, the flag as it was
+  host_.SetTextState(TextState::kDeciphered);
+  host_.SetBookChanged(BookChanged::kNo);
+
+  std::optional<std::string> not_saved;
+  {
+    const auto settle = qScopeGuard([this] { SettleMainWindow(); });
+    try {
+      std::optional<sigilero::BusyCursor> busy;
+      platform_.PlayCue(Cue::TC);  // the ASCII filter's
+      platform_.PlayCue(Cue::TC);  // the encipher pass's
+      const sigilero::SealedBook sealed = sigilero::SealBook(
+          ToCp1252(Clave1->text()), ToCp1252(settings_.book_clone), ListedPages(), [&] {
+            host_.ShowStatus(sigilero::FromUtf8(sigilero::msg::kProcessing));
+            busy.emplace();
+          });
+      if (sealed.kind == PassOutcome::Kind::kDone) {
+        host_.SetTextState(TextState::kEnciphered);
+        platform_.PlayCue(Cue::TC);
+        // The book it replaces becomes the newest earlier version.
+        file_.Session().Save(sealed.bytes);
+      } else {
+        // The pass refused the book or failed; its message says why.
+        not_saved = std::string(sigilero::Trim(sealed.message));
+      }
+    } catch (const std::exception& error) {
+      not_saved = error.what();
+    }
+  }
+  if (not_saved) {
+    host_.SetBookChanged(changed);  // still as unsaved as before
+    throw std::runtime_error(std::string(sigilero::msg::kBookNotSaved) + *not_saved);
+  }
+  RememberStoredBook();
+}
+
+KeyBookWindow::BookFromFile KeyBookWindow::ReadBookFile() {
+  host_.SetTextState(TextState::kEnciphered);
+  BookFromFile read;
+  const auto settle = qScopeGuard([this] { SettleMainWindow(); });
+  KeyBookFile::Bytes file = file_.Read();
+  read.check_differs = file.check_differs;
+  read.no_check = file.no_check;
+  read.bytes = std::move(file.bytes);
+  std::optional<sigilero::BusyCursor> busy;
+  platform_.PlayCue(Cue::TC);  // the decipher pass's
+  // Deciphered where the bytes lie: a large book is not held twice.
+  read.book = sigilero::OpenBookInPlace(
+      std::span<char>(read.bytes.data(), read.bytes.size()), ToCp1252(Clave1->text()),
+      ToCp1252(settings_.book_clone), read.loaded, [&] {
+        host_.ShowStatus(sigilero::FromUtf8(sigilero::msg::kProcessing));
+        busy.emplace();
+      });
+  if (read.book.verdict == sigilero::BookVerdict::kConversionError) {
+    throw std::runtime_error(read.book.message);
+  }
+  if (read.book.deciphered) {
+    host_.SetTextState(TextState::kDeciphered);
+    platform_.PlayCue(Cue::TC);
+  }
+  return read;
+}
+
+bool KeyBookWindow::ChooseOnDamage(const QString& sentence, BookFromFile& read) {
+  std::optional<KeyBookFile::EarlierVersion> version =
+      file_.NewestIntactVersion(ToCp1252(Clave1->text()), ToCp1252(settings_.book_clone));
+  const QString when =
+      version ? version->saved.toString(QStringLiteral("dd/MM/yyyy 'a las' HH:mm")) : QString();
+  QString question = sentence + QStringLiteral("\n\n");
+  QStringList buttons;
+  if (version) {
+    question += QStringLiteral(
+                    "La copia anterior más reciente que se abre con esta clave es del "
+                    "%1. Abrirla no borra nada: el libro dañado se guardará como "
+                    "copia anterior al salvar.")
+                    .arg(when);
+    buttons << QStringLiteral("Abrir la copia anterior");
+  } else {
+    question += QStringLiteral("No hay ninguna copia anterior que se abra con esta clave.");
+  }
+  buttons << QStringLiteral("Abrir igual") << QStringLiteral("Cancelar");
+  const int chosen = platform_.AskAmong(this, question, kCaption, buttons);
+  if (chosen < 0 || chosen == buttons.size() - 1) {
+    ShowBookMessage(sentence);
+    return false;
+  }
+  if (version && chosen == 0) {
+    read.book.verdict = sigilero::BookVerdict::kOpened;
+    read.version = std::move(version->pages);
+    for (size_t page = 0; page < read.version.size(); ++page) {
+      read.book.pages[page].assign(read.version[page].begin(), read.version[page].end());
+    }
+    read.book.whole = true;
+    ShowBookMessage(QStringLiteral("Abierta la copia anterior del %1.").arg(when));
+    read.file = sigilero::msg::UnsavedBook::File::kEarlierVersion;
+    // The book on the disk is not this one: the close question asks.
+    host_.SetBookChanged(BookChanged::kUnsaved);
+    return true;
+  }
+  ShowBookMessage(sentence);
+  read.file = sigilero::msg::UnsavedBook::File::kDamaged;
+  // The book as it is: what the disk holds is damaged, so the close
+  // question says so until the book is saved.
+  host_.SetBookChanged(BookChanged::kUnsaved);
+  return true;
+}
+
+void KeyBookWindow::TraerDatClick() {
+  const QString file = host_.BookFilePath();
+  file_.Lock(file);
+  // The lock stays with a book that opened.
+  const auto unlock = qScopeGuard([this] {
+    if (!host_.IsBookOpen()) file_.Unlock();
+  });
+  BookFromFile read = ReadBookFile();
+  if (read.check_differs) {
+    if (!ChooseOnDamage(sigilero::FromUtf8(sigilero::msg::kBookChangedOrDamaged), read)) {
+      return;
+    }
+  } else if (read.book.verdict == sigilero::BookVerdict::kOpened && !read.book.whole) {
+    const std::string_view damaged = sigilero::OpeningMessage(read.book.verdict, read.book.whole);
+    if (!ChooseOnDamage(sigilero::FromUtf8(damaged), read)) return;
+  }
+  if (read.book.verdict != sigilero::BookVerdict::kOpened) {
+    ShowBookMessage(sigilero::FromUtf8(sigilero::OpeningMessage(read.book.verdict, false)));
+    return;
+  }
+  if (!UnopenedEditsMayBeReplaced()) return;
+  const bool sound = !read.check_differs && read.book.whole;
+  // Sound as far as it shows; without a check file, nothing tells whether
+  // it changed outside the program, and the message says so.
+  if (sound) {
+    ShowBookMessage(sigilero::FromUtf8(read.no_check
+                                           ? sigilero::msg::kBookWithoutCheck
+                                           : sigilero::OpeningMessage(read.book.verdict, true)));
+  }
+  file_.SetFile(file);
+  ShowOpenedBook(read.book.pages);
+  // What the disk holds is damaged or another version: the close question
+  // says so until the book is saved.
+  file_holds_ = read.file;
+}
+
+void KeyBookWindow::ShowOpenedBook(const sigilero::BookPageViews& pages) {
+  unopened_edits_ = false;
+  for (int page = 1; page <= sigilero::kBookPages; ++page) {
+    const QSignalBlocker blocker(PageList(page)->selectionModel());
+    // The lines come in their sorted place, letter case ignored.
+    models_[static_cast<size_t>(page)]->Replace(
+        [&] { pages_.Assign(page, pages[static_cast<size_t>(page - 1)]); });
+  }
+  RememberStoredBook();
+  host_.SetBookOpen(true);
+  ShowBook(true);
+}
+
+void KeyBookWindow::NoteBookFolder() {
+  if (!host_.IsBookOpen()) return;
+  if (const QString notice = file_.FolderNotice(host_.BookFilePath()); !notice.isEmpty()) {
+    ShowBookMessage(notice);
+  }
 }

@@ -6,12 +6,11 @@
 #pragma once
 
 #include <QApplication>
-#include <QDateTime>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
@@ -25,20 +24,20 @@
 #include <optional>
 #include <string>
 
-#include "base/book_session.h"
 #include "base/settings.h"
 #include "gui/key_book_window/book_host.h"
+#include "gui/key_book_window/key_book_file.h"
 #include "gui/platform/activation.h"
 #include "gui/platform/form_widgets.h"
 #include "gui/platform/platform.h"
 #include "keybook/book_file.h"
+#include "keybook/book_in_place.h"
 #include "keybook/book_messages.h"
 #include "keybook/book_text.h"
 #include "keybook/entry_editor.h"
 #include "keybook/entry_line.h"
 
-class QListWidget;
-class QListWidgetItem;
+class EntryListModel;
 class QMenu;
 
 // The widgets of key_book_window.ui, each public under the name and class that
@@ -59,43 +58,43 @@ class QMenu;
   WIDGET(QLabel, Label3)                         \
   WIDGET(QWidget, TabPage1)                      \
   WIDGET(QLineEdit, Edit1)                       \
-  WIDGET(QListWidget, ListBox1)                  \
+  WIDGET(QListView, ListBox1)                    \
   WIDGET(QFrame, Panel2)                         \
   WIDGET(QFrame, Panel3)                         \
   WIDGET(QFrame, Panel4)                         \
   WIDGET(QWidget, TabPage2)                      \
   WIDGET(QLineEdit, Edit2)                       \
-  WIDGET(QListWidget, ListBox2)                  \
+  WIDGET(QListView, ListBox2)                    \
   WIDGET(QFrame, Panel6)                         \
   WIDGET(QFrame, Panel7)                         \
   WIDGET(QFrame, Panel8)                         \
   WIDGET(QWidget, TabPage3)                      \
   WIDGET(QLineEdit, Edit3)                       \
-  WIDGET(QListWidget, ListBox3)                  \
+  WIDGET(QListView, ListBox3)                    \
   WIDGET(QFrame, Panel9)                         \
   WIDGET(QFrame, Panel10)                        \
   WIDGET(QFrame, Panel11)                        \
   WIDGET(QWidget, TabPage4)                      \
   WIDGET(QLineEdit, Edit4)                       \
-  WIDGET(QListWidget, ListBox4)                  \
+  WIDGET(QListView, ListBox4)                    \
   WIDGET(QFrame, Panel12)                        \
   WIDGET(QFrame, Panel16)                        \
   WIDGET(QFrame, Panel20)                        \
   WIDGET(QWidget, TabPage5)                      \
   WIDGET(QLineEdit, Edit5)                       \
-  WIDGET(QListWidget, ListBox5)                  \
+  WIDGET(QListView, ListBox5)                    \
   WIDGET(QFrame, Panel13)                        \
   WIDGET(QFrame, Panel17)                        \
   WIDGET(QFrame, Panel21)                        \
   WIDGET(QWidget, TabPage6)                      \
   WIDGET(QLineEdit, Edit6)                       \
-  WIDGET(QListWidget, ListBox6)                  \
+  WIDGET(QListView, ListBox6)                    \
   WIDGET(QFrame, Panel14)                        \
   WIDGET(QFrame, Panel18)                        \
   WIDGET(QFrame, Panel22)                        \
   WIDGET(QWidget, TabPage7)                      \
   WIDGET(QLineEdit, Edit7)                       \
-  WIDGET(QListWidget, ListBox7)                  \
+  WIDGET(QListView, ListBox7)                    \
   WIDGET(QFrame, Panel15)                        \
   WIDGET(QFrame, Panel19)                        \
   WIDGET(QFrame, Panel23)                        \
@@ -128,7 +127,9 @@ class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
   ~KeyBookWindow() override;
 
   // The list of a book page (1 to 7); nullptr for the access page.
-  QListWidget* PageList(int page) const;
+  QListView* PageList(int page) const;
+  // The book's pages as the lists show them.
+  const sigilero::EntryPages& pages() const { return pages_; }
 
   // State of the window's own unit.
   Operation pending_operation() const { return editor_.pending(); }
@@ -207,51 +208,38 @@ class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
   // The page shown, as the program shows it: the page label stays.
   void ShowPage(int page);
   // The line chosen in a list, or -1.
-  static int ChosenRow(const QListWidget* list);
+  static int ChosenRow(const QListView* list);
   // The seven lists' lines, as they stand.
   sigilero::BookPages ListedPages() const;
   std::uint64_t ListedPagesDigest() const;
   // What a save or load of the book file leaves in the main window.
   void SettleMainWindow();
 
-  // Takes the lock of `book_file`, unless this window holds it already;
-  // throws when another running copy of the program holds it, or when it
-  // cannot be taken (only a file system without locks lets a book go
-  // unlocked).
-  void LockBook(const QString& book_file);
-  void UnlockBook();
-  // The file of the book that is open: fixed when it was opened or begun,
-  // whatever working folder is found later; else the working folder's.
-  QString BookFile() const;
-  void SetBookFile(const QString& book_file);
   // Says once, in the message label, that the open book stays in its
   // folder when the working folder found now is another one (and its own
   // folder is still there).
   void NoteBookFolder();
   // The book file read, checked against its check file and deciphered with
-  // the access key, as the main window's decipher pass would: its cues and
-  // the text state included. Throws when the file cannot be read.
+  // the access key where its bytes lie, as the main window's decipher pass
+  // would: its cues and the text state included. Throws when the file
+  // cannot be read. The pages are views into `bytes` or `loaded`, or into
+  // `version` once an earlier version is chosen instead.
   struct BookFromFile {
-    sigilero::OpenedBook book;
+    std::string bytes;
+    std::string loaded;
+    sigilero::BookPages version;
+    sigilero::OpenedBookLines book;
     bool check_differs = false;  // the bytes are not those its check file holds
+    bool no_check = false;       // the book has no check file
     // What the file holds, once the user chose what to open of it.
     sigilero::msg::UnsavedBook::File file = sigilero::msg::UnsavedBook::File::kHoldsIt;
   };
-  BookFromFile ReadBookFile(const QString& book_file);
-  // The newest earlier version of the book that matches its check file
-  // and opens whole with the access key.
-  struct EarlierVersion {
-    QString file;
-    QDateTime saved;
-    sigilero::BookPages pages;
-  };
-  std::optional<EarlierVersion> NewestIntactVersion() const;
+  BookFromFile ReadBookFile();
   // Asks what to open of a book that is damaged or was changed outside the
   // program: `opened` filled with what is chosen; false on Cancel.
   bool ChooseOnDamage(const QString& sentence, BookFromFile& read);
-  // The opened book's pages into the seven lists (each page emptied once its
-  // list holds it), and the book open.
-  void ShowOpenedBook(sigilero::BookPages& pages);
+  // The opened book's pages into the seven lists, and the book open.
+  void ShowOpenedBook(const sigilero::BookPageViews& pages);
   // Asks before the book's entries replace those edited while it was not
   // open; true when there are none or the user agrees.
   bool UnopenedEditsMayBeReplaced();
@@ -262,7 +250,7 @@ class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
   // pages and then round from page 1, whose name holds `text`.
   bool FindFrom(int page, int row, const QString& text);
   // The right-click menu of a list line, and its copy to the clipboard.
-  void ShowEntryMenu(QListWidget* list, const QPoint& at);
+  void ShowEntryMenu(QListView* list, const QPoint& at);
   void CopyToClipboard(const QString& text);
   void ClearCopiedText();
 
@@ -275,14 +263,16 @@ class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
   int notices_seen_ = 0;  // the editor's notices given when it was shown last
   int press_count_ = 0;
 
-  std::array<QListWidget*, 8> lists_{};
+  std::array<QListView*, 8> lists_{};
+  // The book's pages, and each page's model over them (nullptr for the
+  // access page).
+  sigilero::EntryPages pages_;
+  std::array<EntryListModel*, 8> models_{};
   int chosen_before_press_ = -1;
 
   // The book's file, its lock and versions, while this window holds it.
-  std::unique_ptr<sigilero::BookSession> session_;
-  QString book_file_;    // empty until a book is opened or begun
-  QString folder_told_;  // the working folder last said to differ from the book's
-  QString book_key_;     // the access key the book was opened, started or last saved with
+  KeyBookFile file_;
+  QString book_key_;  // the access key the book was opened, started or last saved with
   // The digest of the entries as the book file holds them, once it was
   // loaded or saved.
   std::optional<std::uint64_t> stored_pages_;

@@ -4,7 +4,7 @@
 #include "gui/key_book_window/key_book_window_keys.h"
 
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QShortcut>
 #include <utility>
 
@@ -35,7 +35,7 @@ class EntryKeys : public QObject {
       return true;
     }
     if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier &&
-        qobject_cast<QListWidget*>(watched) != nullptr) {
+        qobject_cast<QListView*>(watched) != nullptr) {
       window_.BorrarDat->click();
       return true;
     }

@@ -78,7 +78,7 @@ MainWindow::MainWindow(sigilero::Platform& platform, sigilero::Settings settings
   setAcceptDrops(true);
   ConnectHandlers();
   InstallShortcuts();
-  sigilero::LetCtrlTabLeave(Memo1);
+  sigilero::LetCtrlTabMoveOn(this);
   sigilero::DescribeMainWindow(*this);
   activation_ =
       std::make_unique<sigilero::ActivationWatcher>(this, platform_, [this] { FormActivate(); });
@@ -137,7 +137,13 @@ void MainWindow::InstallShortcuts() {
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, button, [button = button] { button->click(); });
     shortcut_keys_.append(keys);
+    shortcut_buttons_.append(button);
   }
+}
+
+QKeySequence MainWindow::ShortcutOf(const QAbstractButton* button) const {
+  const qsizetype at = shortcut_buttons_.indexOf(button);
+  return at < 0 ? QKeySequence() : shortcut_keys_.at(at);
 }
 
 bool MainWindow::IsWindowShortcut(const QKeyEvent* event) const {
@@ -252,8 +258,7 @@ void MainWindow::DropFiles(const QStringList& files) {
     throw std::runtime_error("Suelte un solo archivo de texto.");
   }
   platform_.PlayCue(Cue::BN);
-  if (!UnsavedTextMayGo()) return;
-  LoadDocument(files.constFirst());
+  OpenGivenFile(files.constFirst());
 }
 
 // ---- Cipher buttons --------------------------------------------------------

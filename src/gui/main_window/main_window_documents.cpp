@@ -53,6 +53,11 @@ bool MainWindow::HoldsUnsavedText() const {
   return !document_text_ || trimmed != sigilero::Trim(*document_text_);
 }
 
+void MainWindow::OpenGivenFile(const QString& file) {
+  if (!UnsavedTextMayGo()) return;
+  LoadDocument(file);
+}
+
 bool MainWindow::UnsavedTextMayGo() {
   if (!HoldsUnsavedText()) return true;
   switch (platform_.AskSaveDiscardCancel(this,

@@ -23,7 +23,7 @@ QWidget* NextInTabOrder(QWidget* from, bool forward) {
   return nullptr;
 }
 
-class CtrlTabLeaves : public QObject {
+class CtrlTabMovesOn : public QObject {
  public:
   using QObject::QObject;
 
@@ -51,8 +51,11 @@ class CtrlTabLeaves : public QObject {
 
 }  // namespace
 
-void LetCtrlTabLeave(QWidget* text_area) {
-  text_area->installEventFilter(new CtrlTabLeaves(text_area));
+void LetCtrlTabMoveOn(QWidget* window) {
+  auto* filter = new CtrlTabMovesOn(window);
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    if ((control->focusPolicy() & Qt::TabFocus) != 0) control->installEventFilter(filter);
+  }
 }
 
 }  // namespace sigilero

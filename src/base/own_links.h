@@ -4,14 +4,13 @@
 // Symbolic links that only the user may lead the program through. Another
 // user's link can lead anywhere: planted in a folder that others can write,
 // it would hand the user a file of its owner's choosing to read, or make the
-// user write wherever its owner wishes.
+// user write wherever its owner wishes. Built on the file-system seam, so
+// one code on every system (Windows's links and junctions included).
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#include <optional>
 #include <string>
+
+#include "base/file_system.h"
 
 namespace sigilero {
 
@@ -20,13 +19,17 @@ struct LinkEnd {
   std::string path;          // the end reached: the path itself or where its links lead
   std::string foreign_link;  // not empty: the link of another user where the walk stopped
   int error = 0;             // errno of a look-up that failed (ENOENT: the end is not there)
-  struct stat info {};       // the end's own, when `error` is 0 and no foreign link stopped it
+  fs::Status info;           // the end's own, when `error` is 0 and no foreign link stopped it
 };
 
-// Follows the symbolic links at the end of `path`: with `only_of`, as long
-// as that user owns them, stopping at the first link of another user;
-// without, every link. Links in the folders above are the kernel's
-// business, as usual.
-LinkEnd FollowLinks(const std::string& path, std::optional<uid_t> only_of);
+// Which links FollowLinks follows.
+enum class LinkOwners {
+  kUsersOnly,  // the user's own, stopping at the first link of another user
+  kAny,        // every link (a document's, as editors follow them)
+};
+
+// Follows the symbolic links at the end of `path`. Links in the folders
+// above are the system's business, as usual.
+LinkEnd FollowLinks(const std::string& path, LinkOwners owners);
 
 }  // namespace sigilero
