@@ -171,6 +171,44 @@ TEST_F(AccessibilityTest, ButtonsAreNamedByTheirActionAndFieldsByTheirLabels) {
   EXPECT_EQ(labels.constFirst().first->object(), main_window_->Label2);
 }
 
+// Each button of the main window that a key clicks says that key, in
+// Spanish, at the end of its description; the key is the one that clicks it.
+TEST_F(AccessibilityTest, EachButtonSaysTheKeyThatClicksIt) {
+  const std::pair<QAbstractButton*, QString> cases[] = {
+      {main_window_->Traer, QStringLiteral("Ctrl+O")},
+      {main_window_->Salvar, QStringLiteral("Ctrl+S")},
+      {main_window_->Imprimir, QStringLiteral("Imprime el texto. Ctrl+P")},
+      {main_window_->Cifrar, QStringLiteral("Codificar texto. Ctrl+E")},
+      {main_window_->Descifrar, QStringLiteral("Descifrar el código. Ctrl+D")},
+      {main_window_->LibroClaves, QStringLiteral("Claves y agentes. Ctrl+L")},
+      {main_window_->INFO, QStringLiteral("Lea atentamente esta información. F1")},
+      {main_window_->Borrar, QStringLiteral("Borra el texto, la clave y el clon. Ctrl+Mayús+B")},
+      {main_window_->QuitarAcentos,
+       QStringLiteral("Primero filtrar texto ASCII: quita acentos y eñes. Ctrl+Mayús+F")},
+  };
+  for (const auto& [button, description] : cases) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),
+              description)
+        << button->objectName().toStdString();
+  }
+}
+
+// The four operation buttons show their captions, and a screen reader
+// reads the same words.
+TEST_F(AccessibilityTest, TheFourOperationsShowAndAreNamedByTheirCaptions) {
+  const std::pair<QAbstractButton*, QString> cases[] = {
+      {key_book_->aSigilo, QStringLiteral("Clon y Clave al Sigilero")},
+      {key_book_->AddDat, QStringLiteral("Añadir Datos")},
+      {key_book_->BorrarDat, QStringLiteral("Borrar estos datos")},
+      {key_book_->Cambiar, QStringLiteral("Cambiar los Datos")},
+  };
+  for (const auto& [button, caption] : cases) {
+    EXPECT_EQ(button->text(), caption) << button->objectName().toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), caption)
+        << button->objectName().toStdString();
+  }
+}
+
 // A page's list is read entry by entry: each entry line as it shows, in
 // the page's order, and the chosen one said to be chosen. The lists are
 // views over the book's pages; a reader meets what seven lists of items

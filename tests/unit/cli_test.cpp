@@ -181,9 +181,9 @@ TEST(CliTest, TabsLeftOutAreCountedOnStandardError) {
 // "--" ends the options of a pass, so that a file whose name starts with a
 // dash is read; after it, an option is a file too.
 TEST(CliTest, DoubleDashEndsThePassesOptions) {
-  char folder_template[] = "/tmp/sigilero-dashes-XXXXXX";
-  ASSERT_NE(mkdtemp(folder_template), nullptr);
-  const std::string folder = folder_template;
+  const testing::ScratchFolder scratch;
+  ASSERT_FALSE(scratch.path().empty());
+  const std::string folder = scratch.path().string();
   const std::string file = folder + "/-carta.txt";
   WriteFile(file, "Un mensaje de prueba");
   const std::filesystem::path before = std::filesystem::current_path();
@@ -196,7 +196,6 @@ TEST(CliTest, DoubleDashEndsThePassesOptions) {
   const Result option_after = RunCli({"encipher", "--", "-carta.txt", "--key"}, "");
   EXPECT_EQ(option_after.code, kUsage);  // a second file
   std::filesystem::current_path(before);
-  std::filesystem::remove_all(folder);
 }
 
 // A message with CR LF line breaks comes back as it was written.

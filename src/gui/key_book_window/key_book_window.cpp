@@ -118,6 +118,11 @@ KeyBookWindow::KeyBookWindow(sigilero::BookHost& host, sigilero::Platform& platf
   entry_menu_->addAction(QStringLiteral("Copiar clon"));
   entry_menu_->addAction(QStringLiteral("Copiar clave"));
   clipboard_timer_.setSingleShot(true);
+  // The four operations' captions are the core's, as the page shows them.
+  aSigilo->setText(sigilero::FromUtf8(sigilero::msg::kSendCaption));
+  AddDat->setText(sigilero::FromUtf8(sigilero::msg::kAddCaption));
+  BorrarDat->setText(sigilero::FromUtf8(sigilero::msg::kDeleteCaption));
+  Cambiar->setText(sigilero::FromUtf8(sigilero::msg::kChangeCaption));
   Clave1->setText(settings_.default_access_key);
   // The layout's advice quotes the default access key; the setting's is shown.
   Label1->setText(

@@ -6,8 +6,10 @@
 #include <QListView>
 #include <QTabBar>
 
+#include "base/utf8_view.h"
 #include "gui/key_book_window/key_book_window.h"
 #include "gui/platform/accessibility.h"
+#include "keybook/book_messages.h"
 
 namespace sigilero {
 
@@ -31,13 +33,12 @@ void DescribeKeyBookWindow(KeyBookWindow& w) {
       {w.SpeedNuevaLis, QStringLiteral("Nueva Lista"),
        QStringLiteral("Empieza un libro nuevo. Ctrl+N")},
       {w.SalvDat, QStringLiteral("Salvar"), QStringLiteral("Salva el libro. Ctrl+S")},
-      {w.aSigilo, QStringLiteral("Clon y Clave al Sigilero"),
+      {w.aSigilo, FromUtf8(msg::kSendCaption),
        QStringLiteral("Prepara el envío del clon y la clave a la ventana principal. Ctrl+Intro")},
-      {w.AddDat, QStringLiteral("Añadir Datos"),
-       QStringLiteral("Prepara una entrada nueva. Insert")},
-      {w.BorrarDat, QStringLiteral("Borrar estos datos"),
+      {w.AddDat, FromUtf8(msg::kAddCaption), QStringLiteral("Prepara una entrada nueva. Insert")},
+      {w.BorrarDat, FromUtf8(msg::kDeleteCaption),
        QStringLiteral("Prepara el borrado de la entrada elegida. Supr en la lista")},
-      {w.Cambiar, QStringLiteral("Cambiar los Datos"),
+      {w.Cambiar, FromUtf8(msg::kChangeCaption),
        QStringLiteral("Prepara el cambio de la entrada elegida. F2")},
   });
   const QString fields_help =

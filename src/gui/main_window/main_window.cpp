@@ -137,7 +137,13 @@ void MainWindow::InstallShortcuts() {
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, button, [button = button] { button->click(); });
     shortcut_keys_.append(keys);
+    shortcut_buttons_.append(button);
   }
+}
+
+QKeySequence MainWindow::ShortcutOf(const QAbstractButton* button) const {
+  const qsizetype at = shortcut_buttons_.indexOf(button);
+  return at < 0 ? QKeySequence() : shortcut_keys_.at(at);
 }
 
 bool MainWindow::IsWindowShortcut(const QKeyEvent* event) const {

@@ -113,6 +113,10 @@ class MainWindow : public QWidget, public sigilero::BookHost {
   // several); a final empty line is not counted.
   QStringList MemoDisplayLines() const;
 
+  // The key that clicks `button` from anywhere in the window; empty when
+  // there is none.
+  QKeySequence ShortcutOf(const QAbstractButton* button) const;
+
   // Writes a status-line message; Avisos sizes itself to its text.
   void ShowMessage(const QString& text);
 
@@ -228,6 +232,7 @@ class MainWindow : public QWidget, public sigilero::BookHost {
   bool clone_edit_ = false;
   std::unique_ptr<sigilero::ActivationWatcher> activation_;
   QList<QKeySequence> shortcut_keys_;
+  QList<const QAbstractButton*> shortcut_buttons_;  // each clicked by the key beside it
   // The clone field's validator has just left out a character.
   bool clone_refused_ = false;
   // The text area's text as the last load or save left it, or wrote it.

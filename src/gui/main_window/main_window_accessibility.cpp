@@ -9,7 +9,12 @@
 namespace sigilero {
 
 void DescribeMainWindow(MainWindow& w) {
-  // A button's name is its action; its description, its hint and its key.
+  // A button's name is its action; its description, its hint and its key,
+  // the one that clicks it.
+  const auto WithKey = [&w](const QString& hint, const QAbstractButton* button) {
+    const QString key = SpanishKeyText(w.ShortcutOf(button));
+    return hint.isEmpty() ? key : hint + QStringLiteral(". ") + key;
+  };
   SetAccessibleTexts({
       {&w, QStringLiteral("Sigilero"), QStringLiteral("Cifra y descifra mensajes cortos")},
       {w.Memo1, QStringLiteral("Texto del mensaje"),
@@ -22,18 +27,21 @@ void DescribeMainWindow(MainWindow& w) {
        QStringLiteral("Cambiar célula-clon: activa o desactiva el campo Clon")},
       {w.T_O, QStringLiteral("Taller Orvex"), QStringLiteral("Abre la página del autor")},
       {w.LibroClaves, QStringLiteral("Libro de claves"),
-       QStringLiteral("Claves y agentes. Ctrl+L")},
-      {w.Traer, QStringLiteral("Traer documento"), QStringLiteral("Ctrl+O")},
-      {w.Salvar, QStringLiteral("Salvar documento"), QStringLiteral("Ctrl+S")},
+       WithKey(QStringLiteral("Claves y agentes"), w.LibroClaves)},
+      {w.Traer, QStringLiteral("Traer documento"), WithKey({}, w.Traer)},
+      {w.Salvar, QStringLiteral("Salvar documento"), WithKey({}, w.Salvar)},
       {w.QuitarAcentos, QStringLiteral("Filtrar"),
-       QStringLiteral("Primero filtrar texto ASCII: quita acentos y eñes. Ctrl+Mayús+F")},
-      {w.Descifrar, QStringLiteral("Descifrar"), QStringLiteral("Descifrar el código. Ctrl+D")},
+       WithKey(QStringLiteral("Primero filtrar texto ASCII: quita acentos y eñes"),
+               w.QuitarAcentos)},
+      {w.Descifrar, QStringLiteral("Descifrar"),
+       WithKey(QStringLiteral("Descifrar el código"), w.Descifrar)},
       {w.Borrar, QStringLiteral("Borrar"),
-       QStringLiteral("Borra el texto, la clave y el clon. Ctrl+Mayús+B")},
-      {w.Imprimir, QStringLiteral("Imprimir"), QStringLiteral("Imprime el texto. Ctrl+P")},
+       WithKey(QStringLiteral("Borra el texto, la clave y el clon"), w.Borrar)},
+      {w.Imprimir, QStringLiteral("Imprimir"),
+       WithKey(QStringLiteral("Imprime el texto"), w.Imprimir)},
       {w.INFO, QStringLiteral("Información"),
-       QStringLiteral("Lea atentamente esta información. F1")},
-      {w.Cifrar, QStringLiteral("Cifrar"), QStringLiteral("Codificar texto. Ctrl+E")},
+       WithKey(QStringLiteral("Lea atentamente esta información"), w.INFO)},
+      {w.Cifrar, QStringLiteral("Cifrar"), WithKey(QStringLiteral("Codificar texto"), w.Cifrar)},
   });
   w.Label2->setBuddy(w.Clave);
   w.Label7->setBuddy(w.Clon_X);

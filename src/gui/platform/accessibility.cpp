@@ -3,6 +3,10 @@
 
 #include "gui/platform/accessibility.h"
 
+#include <QKeySequence>
+#include <QStringList>
+#include <utility>
+
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QFocusFrame>
@@ -126,6 +130,24 @@ void NameButtonWithCaption(QAbstractButton* button, const QString& name) {
   ReplaceInterface(button, [button, name](QAccessible::Role role) {
     return new CaptionButtonInterface(button, role, name);
   });
+}
+
+QString SpanishKeyText(const QKeySequence& keys) {
+  QString text = keys.toString(QKeySequence::PortableText);
+  const std::pair<QString, QString> spanish[] = {
+      {QStringLiteral("Shift"), QStringLiteral("Mayús")},
+      {QStringLiteral("Return"), QStringLiteral("Intro")},
+      {QStringLiteral("Del"), QStringLiteral("Supr")},
+      {QStringLiteral("Esc"), QStringLiteral("Escape")},
+      {QStringLiteral("Ins"), QStringLiteral("Insert")},
+  };
+  QStringList parts = text.split(u'+');
+  for (QString& part : parts) {
+    for (const auto& [english, word] : spanish) {
+      if (part == english) part = word;
+    }
+  }
+  return parts.join(u'+');
 }
 
 }  // namespace sigilero

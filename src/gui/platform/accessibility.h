@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 class QAbstractButton;
+class QKeySequence;
 class QLabel;
 class QWidget;
 
@@ -33,6 +34,10 @@ void SkipDecorations(std::initializer_list<QWidget*> parents);
 // message, so that every new message reaches assistive technology as a
 // change of name.
 void MakeStatusLine(QLabel* label, const QString& description);
+
+// A key as the descriptions say it, in Spanish: "Ctrl+Mayús+B", "F1",
+// "Ctrl+Intro", "Supr".
+QString SpanishKeyText(const QKeySequence& keys);
 
 // A button whose caption says what it will do, or nothing: named `name`,
 // followed by the caption when it has one.
