@@ -17,6 +17,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # says nothing of its own; its first start makes the prefix.
 find_program(SIGILERO_WINE NAMES wine wine64 REQUIRED)
 find_program(SIGILERO_WINESERVER NAMES wineserver REQUIRED)
-set(SIGILERO_WINE_ENV env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
-    WINEDLLOVERRIDES=mscoree,mshtml=)
+# Its home is in the build tree too: a prefix links the user's Documents and
+# Desktop to those of HOME, and the tests must not find the machine's own
+# files there.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/wine-home)
+set(SIGILERO_WINE_ENV env WINEPREFIX=${CMAKE_BINARY_DIR}/wine HOME=${CMAKE_BINARY_DIR}/wine-home
+    WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SIGILERO_WINE_ENV} ${SIGILERO_WINE})

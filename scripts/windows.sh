@@ -12,7 +12,8 @@
 # The tests compare the .exe with the Linux sigilero-cli of the build tree
 # in SIGILERO_LINUX_BUILD (build/ by default; build it first). The zip is
 # then made a second time, in another folder and from nothing, and must be
-# the same bytes. Wine keeps its prefix in build-windows/wine.
+# the same bytes. Wine keeps its prefix in build-windows/wine and its home
+# in build-windows/wine-home.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/packages.sh windows

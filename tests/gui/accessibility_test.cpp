@@ -171,8 +171,9 @@ TEST_F(AccessibilityTest, ButtonsAreNamedByTheirActionAndFieldsByTheirLabels) {
   EXPECT_EQ(labels.constFirst().first->object(), main_window_->Label2);
 }
 
-// Each button of the main window that a key clicks says that key, in
-// Spanish, at the end of its description; the key is the one that clicks it.
+// Each button that a key clicks from anywhere in its window says that key,
+// in Spanish, at the end of its description; the key is the one that
+// clicks it.
 TEST_F(AccessibilityTest, EachButtonSaysTheKeyThatClicksIt) {
   const std::pair<QAbstractButton*, QString> cases[] = {
       {main_window_->Traer, QStringLiteral("Ctrl+O")},
@@ -185,6 +186,13 @@ TEST_F(AccessibilityTest, EachButtonSaysTheKeyThatClicksIt) {
       {main_window_->Borrar, QStringLiteral("Borra el texto, la clave y el clon. Ctrl+Mayús+B")},
       {main_window_->QuitarAcentos,
        QStringLiteral("Primero filtrar texto ASCII: quita acentos y eñes. Ctrl+Mayús+F")},
+      {key_book_->SpeedNuevaLis, QStringLiteral("Empieza un libro nuevo. Ctrl+N")},
+      {key_book_->SalvDat, QStringLiteral("Salva el libro. Ctrl+S")},
+      {key_book_->aSigilo,
+       QStringLiteral("Prepara el envío del clon y la clave a la ventana principal. Ctrl+Intro")},
+      {key_book_->AddDat, QStringLiteral("Prepara una entrada nueva. Insert")},
+      {key_book_->Cambiar, QStringLiteral("Prepara el cambio de la entrada elegida. F2")},
+      {key_book_->Reset, QStringLiteral("Resetea datos presentados y anula la operación. Escape")},
   };
   for (const auto& [button, description] : cases) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),

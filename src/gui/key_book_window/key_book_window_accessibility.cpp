@@ -8,6 +8,7 @@
 
 #include "base/utf8_view.h"
 #include "gui/key_book_window/key_book_window.h"
+#include "gui/key_book_window/key_book_window_keys.h"
 #include "gui/platform/accessibility.h"
 #include "keybook/book_messages.h"
 
@@ -15,6 +16,10 @@ namespace sigilero {
 
 void DescribeKeyBookWindow(KeyBookWindow& w) {
   // A button's name is its action; its description, its hint and its key.
+  // A button's description ends with the key that clicks it.
+  const auto WithKey = [](const QString& hint, const QKeySequence& keys) {
+    return hint + QStringLiteral(". ") + SpanishKeyText(keys);
+  };
   SetAccessibleTexts({
       {&w, QStringLiteral("Libro de claves de agentes"), QString()},
       {w.TabbedNotebook1, QStringLiteral("Páginas del libro"),
@@ -29,17 +34,20 @@ void DescribeKeyBookWindow(KeyBookWindow& w) {
       {w.Clave, QStringLiteral("Clave"), QStringLiteral("Clave del agente")},
       {w.Observ, QStringLiteral("Observaciones"), QStringLiteral("Observaciones")},
       {w.Reset, QStringLiteral("Resetear"),
-       QStringLiteral("Resetea datos presentados y anula la operación. Escape")},
+       WithKey(QStringLiteral("Resetea datos presentados y anula la operación"), ResetKey())},
       {w.SpeedNuevaLis, QStringLiteral("Nueva Lista"),
-       QStringLiteral("Empieza un libro nuevo. Ctrl+N")},
-      {w.SalvDat, QStringLiteral("Salvar"), QStringLiteral("Salva el libro. Ctrl+S")},
+       WithKey(QStringLiteral("Empieza un libro nuevo"), NewListKey())},
+      {w.SalvDat, QStringLiteral("Salvar"),
+       WithKey(QStringLiteral("Salva el libro"), SaveBookKey())},
       {w.aSigilo, FromUtf8(msg::kSendCaption),
-       QStringLiteral("Prepara el envío del clon y la clave a la ventana principal. Ctrl+Intro")},
-      {w.AddDat, FromUtf8(msg::kAddCaption), QStringLiteral("Prepara una entrada nueva. Insert")},
+       WithKey(QStringLiteral("Prepara el envío del clon y la clave a la ventana principal"),
+               SendKey())},
+      {w.AddDat, FromUtf8(msg::kAddCaption),
+       WithKey(QStringLiteral("Prepara una entrada nueva"), AddKey())},
       {w.BorrarDat, FromUtf8(msg::kDeleteCaption),
        QStringLiteral("Prepara el borrado de la entrada elegida. Supr en la lista")},
       {w.Cambiar, FromUtf8(msg::kChangeCaption),
-       QStringLiteral("Prepara el cambio de la entrada elegida. F2")},
+       WithKey(QStringLiteral("Prepara el cambio de la entrada elegida"), ChangeKey())},
   });
   const QString fields_help =
       QStringLiteral(". Intro confirma la operación preparada; Escape la anula");

@@ -50,11 +50,11 @@ class EntryKeys : public QObject {
 
 void InstallKeyBookKeys(KeyBookWindow& w) {
   const std::pair<QKeySequence, QAbstractButton*> buttons[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_N), w.SpeedNuevaLis},
-      {QKeySequence(Qt::Key_F2), w.Cambiar},
-      {QKeySequence(Qt::CTRL | Qt::Key_Return), w.aSigilo},
-      {QKeySequence(Qt::CTRL | Qt::Key_Enter), w.aSigilo},
-      {QKeySequence(Qt::CTRL | Qt::Key_S), w.SalvDat},
+      {NewListKey(), w.SpeedNuevaLis},
+      {ChangeKey(), w.Cambiar},
+      {SendKey(), w.aSigilo},
+      {QKeySequence(Qt::CTRL | Qt::Key_Enter), w.aSigilo},  // the keypad's
+      {SaveBookKey(), w.SalvDat},
   };
   for (const auto& [keys, button] : buttons) {
     auto* shortcut = new QShortcut(keys, &w);
@@ -62,9 +62,9 @@ void InstallKeyBookKeys(KeyBookWindow& w) {
     QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
   }
   // Insert always answers, also where the add button is disabled.
-  auto* insert = new QShortcut(QKeySequence(Qt::Key_Insert), &w);
+  auto* insert = new QShortcut(AddKey(), &w);
   QObject::connect(insert, &QShortcut::activated, &w, [&w] { w.InsertPressed(); });
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &w);
+  auto* escape = new QShortcut(ResetKey(), &w);
   QObject::connect(escape, &QShortcut::activated, &w, [&w] {
     if (w.Entrar->isEnabled()) w.Reset->click();
   });
