@@ -165,9 +165,13 @@ def run(root):
     check("option without value", ["encipher", "--key"])
     check("no command", [])
     check("help", ["--help"])
-    spanish = {"LC_ALL": "es_ES.UTF-8"}
+    # Spanish messages, the characters still UTF-8: Wine reads the command
+    # line in the character set of the locale, and es_ES.UTF-8 need not be
+    # installed.
+    spanish = {"LC_ALL": "", "LC_MESSAGES": "es_ES.UTF-8"}
     check("help in Spanish", ["--help"], b"", spanish)
     check("short key in Spanish", ["encipher", "--key", "ab"], letter, spanish)
+    check("accented key in Spanish", ["encipher", "--key", "Ñandú"], letter, spanish)
     check("missing file in Spanish", ["encipher"] + key + ["no_existe.txt"], b"", spanish)
     check("unknown option in Spanish", ["book", "list", "--bogus"], b"", spanish)
     check("version", ["--version"])
