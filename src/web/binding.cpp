@@ -20,6 +20,7 @@
 #include "documents/document_format.h"
 #include "documents/document_messages.h"
 #include "documents/field_filters.h"
+#include "documents/unsaved_text.h"
 #include "keybook/book_file.h"
 #include "keybook/book_messages.h"
 #include "web/page_book.h"
@@ -157,6 +158,16 @@ val SaveDocument(const std::string& text) {
 // The text as the program's text controls hold it: every character that
 // Windows-1252 lacks becomes "?".
 std::string Cp1252Only(const std::string& text) { return Cp1252ToUtf8(Utf8ToCp1252(text)); }
+
+// Whether the text area's text would be lost to a load or to leaving the
+// page: `saved` is the text as the last load or download left it, or null.
+bool HoldsUnsavedTextArea(const std::string& text, const val& saved) {
+  const std::string cp1252 = Utf8ToCp1252(text);
+  if (saved.isNull() || saved.isUndefined())
+    return HoldsUnsavedText(cp1252, std::nullopt, std::nullopt);
+  const std::string last = Utf8ToCp1252(saved.as<std::string>());
+  return HoldsUnsavedText(cp1252, std::string_view(last), std::nullopt);
+}
 
 // What a field keeps of the characters an edit of the user's inserts:
 // `filter` is "digits" (the clone fields) or "cp1252" (every other text
@@ -431,6 +442,7 @@ EMSCRIPTEN_BINDINGS(sigilero) {
   emscripten::function("saveDocument", &SaveDocument);
   emscripten::function("cp1252Only", &Cp1252Only);
   emscripten::function("filterField", &FilterField);
+  emscripten::function("holdsUnsavedText", &HoldsUnsavedTextArea);
   emscripten::function("upperCaseAccessKey", &UpperCaseAccessKeyText);
   emscripten::function("openKeyBook", &OpenKeyBook);
   emscripten::function("facts", &Facts);

@@ -9,11 +9,13 @@
 'use strict';
 (function () {
   // The text area's state, as the window keeps it.
-  const TEXT_PLAIN = 0;
-  const TEXT_ENCIPHERED = 1;
-  const TEXT_DECIPHERED = 2;
+  // The text area's states and the book's page count, as the core numbers
+  // them: taken from the module when it has started.
+  let TEXT_PLAIN;
+  let TEXT_ENCIPHERED;
+  let TEXT_DECIPHERED;
+  let BOOK_PAGES;
   const LONG_TEXT = 20000; // characters
-  const BOOK_PAGES = 7;
 
   const $ = (id) => document.getElementById(id);
   const memo = $('memo');
@@ -36,12 +38,12 @@
 
   let core = null;
   let facts = null;
-  let textState = TEXT_PLAIN;
+  let textState;
   let busy = false;
   // What the text area holds, for the name of its download: the state the
   // last pass left, until the text is edited, loaded or cleared (the window's
   // own text state goes back to plain on every return to the page).
-  let heldState = TEXT_PLAIN;
+  let heldState;
   // The name of the opened document without its extension, and the text as
   // it was last opened, saved or cleared.
   let documentBase = '';
@@ -231,7 +233,7 @@
       pregunta.querySelector('button').focus();
     });
   }
-  const unsavedText = () => memo.value.trim() !== '' && memo.value !== savedText;
+  const unsavedText = () => core.holdsUnsavedText(memoText(), savedText);
 
   function download(bytes, name) {
     const link = document.createElement('a');
@@ -265,7 +267,7 @@
       const bytes = new Uint8Array(await file.arrayBuffer());
       const loaded = core.loadDocument(bytes);
       setMemo(loaded.text);
-      savedText = memo.value;
+      savedText = memoText();
       textState = TEXT_PLAIN;
       heldState = TEXT_PLAIN;
       clave.value = facts.noKey;
@@ -286,7 +288,7 @@
   function saveDocument() {
     showError('');
     download(core.saveDocument(memoText()), documentFileName());
-    savedText = memo.value;
+    savedText = memoText();
     show(facts.rememberKey);
   }
 
@@ -620,6 +622,15 @@
   function start(module) {
     core = module;
     facts = core.facts();
+    TEXT_PLAIN = facts.textPlain;
+    TEXT_ENCIPHERED = facts.textEnciphered;
+    TEXT_DECIPHERED = facts.textDeciphered;
+    BOOK_PAGES = facts.bookPages;
+    textState = TEXT_PLAIN;
+    heldState = TEXT_PLAIN;
+    // The fields' lengths are the cipher's.
+    for (const field of [clave, claveAcceso]) field.maxLength = facts.passKeyLength;
+    for (const field of [clon, clonLibro]) field.maxLength = facts.passCloneLength;
     clon.value = facts.defaultClone;
     clonLibro.value = facts.bookClone;
     for (const name of document.querySelectorAll('.nombre-libro')) name.textContent = facts.bookFileName;

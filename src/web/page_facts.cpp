@@ -3,12 +3,15 @@
 
 #include "web/page_facts.h"
 
+#include "cipher/key_schedule.h"
 #include "cipher/messages.h"
+#include "cipher/passes.h"
 #include "cipher/program_defaults.h"
 #include "documents/document_messages.h"
 #include "documents/field_messages.h"
 #include "documents/filter_messages.h"
 #include "keybook/book_messages.h"
+#include "keybook/book_text.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::web {
@@ -50,6 +53,12 @@ std::vector<std::pair<std::string, std::string>> PageTexts() {
 
 std::vector<std::pair<std::string, int>> PageNumbers() {
   return {
+      {"passKeyLength", kKeyLength},
+      {"passCloneLength", kCloneLength},
+      {"textPlain", static_cast<int>(TextState::kPlain)},
+      {"textEnciphered", static_cast<int>(TextState::kEnciphered)},
+      {"textDeciphered", static_cast<int>(TextState::kDeciphered)},
+      {"bookPages", kBookPages},
       {"nameLength", kEntryNameLength},
       {"cloneLength", kEntryCloneLength},
       {"keyLength", kEntryKeyLength},

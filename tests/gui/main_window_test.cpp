@@ -910,5 +910,26 @@ TEST(FolderSearchTest, CurrentDirectoryThenPathInOrder) {
   EXPECT_EQ(SearchWorkingFolder(at("a/bin"), at("a/bin")), "");
 }
 
+// One tab is asked about as two are; Descifrar never asks, nor does a
+// Cifrar that refuses, which says why.
+TEST_F(ActiveWindowTest, ASingleTabIsAskedAboutBeforeCifrarOnly) {
+  Prepare(QStringLiteral("Saludos\tcordiales"));
+  platform_.choices.push_back(2);  // Cancelar
+  Click(main_window_->Cifrar);
+  ASSERT_EQ(platform_.questions.size(), 1u);
+  EXPECT_TRUE(platform_.questions[0].text.startsWith(QStringLiteral("El texto tiene 1 caracteres")))
+      << platform_.questions[0].text.toStdString();
+  EXPECT_EQ(Memo(), QStringLiteral("Saludos\tcordiales"));
+  Prepare(QStringLiteral("Saludos\tcordiales"));
+  Click(main_window_->Descifrar);
+  EXPECT_TRUE(platform_.questions.empty());
+  EXPECT_EQ(main_window_->CurrentTextState(), TextState::kDeciphered);
+  main_window_->SetTextState(TextState::kPlain);
+  Prepare(QStringLiteral("Saludos\tcordiales"), QStringLiteral("Ab3"));
+  Click(main_window_->Cifrar);
+  EXPECT_TRUE(platform_.questions.empty());
+  EXPECT_EQ(Status(), QStringLiteral(" Ponga una clave 5 caracteres !!! "));
+}
+
 }  // namespace
 }  // namespace sigilero::testing

@@ -174,6 +174,9 @@ TEST(CliTest, TabsLeftOutAreCountedOnStandardError) {
       EXPECT_EQ(r.err, c.left_out == 0 ? "" : said + "\n") << c.input;
       // What the pass does with the text is unchanged.
       EXPECT_EQ(r.out, RunCli(args, c.without).out) << c.input;
+      // The decipher pass leaves nothing out, and says nothing of it.
+      args[0] = "decipher";
+      EXPECT_EQ(RunCli(args, c.input).err, "") << c.input;
     }
   }
 }

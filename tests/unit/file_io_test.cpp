@@ -268,13 +268,17 @@ TEST_F(FileIoTest, OnlyARegularFileOfASizeTheProgramHoldsIsReadOrWritten) {
     QString message;
   };
   const QString full = testing::FullDevice(root_.path());
+  const QString null_device = testing::NullDevice(root_.path());
   const Case cases[] = {
       {"read a pipe", [&] { ReadWholeFile(pipe); }, not_a_file.arg(pipe)},
       {"write a pipe", [&] { WriteWholeFile(pipe, "texto"); }, not_a_file.arg(pipe)},
       {"read a device", [&] { ReadWholeFile(QStringLiteral("/dev/zero")); },
        not_a_file.arg(QStringLiteral("/dev/zero"))},
-      {"write a device", [&] { WriteWholeFile(QStringLiteral("/dev/null"), "texto"); },
-       not_a_file.arg(QStringLiteral("/dev/null"))},
+      {"write a device",
+       [&] {
+         if (!null_device.isEmpty()) WriteWholeFile(null_device, "texto");
+       },
+       null_device.isEmpty() ? QString() : not_a_file.arg(null_device)},
       {"read a file too large", [&] { ReadWholeFile(big); },
        QStringLiteral("El archivo es demasiado grande para abrirlo: «%1».").arg(big)},
       {"write a full device",

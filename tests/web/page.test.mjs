@@ -600,6 +600,28 @@ for (const engine of chosenEngines()) {
       assert.equal(await page.leave(), false);
       });
 
+    pageTest('blanks and line breaks around a saved text lose nothing, as in the window', async (open) => {
+      const page = await open();
+      await page.click('#memo');
+      await page.keyboard.type('Nos vemos mañana.');
+      await page.downloadOf('#guardar');
+      await page.focus('#memo');
+      await page.keyboard.press('ControlOrMeta+End');
+      await page.keyboard.press('Enter');
+      await page.keyboard.type('  ');
+      assert.equal(await page.inputValue('#memo'), 'Nos vemos mañana.\n  ');
+      assert.equal(await page.leave(), false);
+      const changed = await open();
+      await changed.click('#memo');
+      await changed.keyboard.type('Nos vemos mañana.');
+      await changed.downloadOf('#guardar');
+      await changed.focus('#memo');
+      await changed.keyboard.press('ControlOrMeta+End');
+      await changed.keyboard.type(' x');
+      assert.equal(await changed.inputValue('#memo'), 'Nos vemos mañana. x');
+      assert.equal(await changed.leave(), true);
+      });
+
     pageTest('downloads are named for what they hold', async (open) => {
       const page = await open();
       await page.fill('#memo', 'Nos vemos mañana en la estación.');
@@ -841,6 +863,13 @@ for (const engine of chosenEngines()) {
       assert.deepEqual(await clone(), ['2718281828', 6, 7]);
       await page.keyboard.type('5');
       assert.deepEqual(await clone(), ['2718285828', 7, 7]);
+      // The fields hold what the cipher reads: five characters of key, ten
+      // digits of clone.
+      await page.fill('#clon', '');
+      await page.type('#clon', '12345678901');
+      await page.fill('#clave', '');
+      await page.type('#clave', 'Ab3dEx');
+      assert.deepEqual([await page.inputValue('#clon'), await page.inputValue('#clave')], ['1234567890', 'Ab3dE']);
       assert.deepEqual(page.errors, []);
     });
 

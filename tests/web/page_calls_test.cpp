@@ -338,10 +338,19 @@ TEST(PageFactsTest, EveryNameOnceAndEveryTextThere) {
     EXPECT_FALSE(text.empty()) << name;
     names.push_back(name);
   }
+  // Lengths and counts are more than none; the text states (plain is 0)
+  // are numbers apart.
+  std::vector<int> states;
   for (const auto& [name, number] : PageNumbers()) {
-    EXPECT_GT(number, 0) << name;
+    if (name.starts_with("text")) {
+      states.push_back(number);
+    } else {
+      EXPECT_GT(number, 0) << name;
+    }
     names.push_back(name);
   }
+  std::sort(states.begin(), states.end());
+  EXPECT_EQ(states, std::vector<int>({0, 1, 2}));
   std::vector<std::string> sorted = names;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());

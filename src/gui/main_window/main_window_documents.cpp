@@ -17,6 +17,7 @@
 #include "documents/field_messages.h"
 #include "documents/filter_messages.h"
 #include "documents/print_lines.h"
+#include "documents/unsaved_text.h"
 #include "gui/main_window/info_text.h"
 #include "gui/main_window/main_window.h"
 #include "gui/platform/busy_cursor.h"
@@ -45,12 +46,10 @@ void MainWindow::TraerClick() {
 }
 
 bool MainWindow::HoldsUnsavedText() const {
-  const std::string text = MemoText();
-  const std::string_view trimmed = sigilero::Trim(text);
-  if (trimmed.empty() || text == info_text_shown_) return false;
-  // Blanks and line breaks around it, as the key book's save and load leave
-  // them, are no change of the user's.
-  return !document_text_ || trimmed != sigilero::Trim(*document_text_);
+  const auto view = [](const std::optional<std::string>& text) {
+    return text ? std::optional<std::string_view>(*text) : std::nullopt;
+  };
+  return sigilero::HoldsUnsavedText(MemoText(), view(document_text_), view(info_text_shown_));
 }
 
 void MainWindow::OpenGivenFile(const QString& file) {
