@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "cipher/text_rules.h"
+#include "keybook/entry_line.h"
 
 namespace sigilero {
 namespace {
@@ -37,6 +38,39 @@ void ForEachLine(std::string_view text, bool marks, Visit visit) {
     start = i = next;
   }
   if (start < text.size()) visit(text.substr(start));
+}
+
+// The longest line an entry makes in the book: its four fields at their
+// longest and the blanks between them.
+constexpr size_t kLongestEntryLine =
+    kEntryNameLength + 1 + kEntryCloneLength + 1 + kEntryKeyLength + 1 + kEntryRemarkLength;
+static_assert(kLongestEntryLine == 50);
+
+// The blanks that part an entry line's fields (0-based), there whenever the
+// line reaches them.
+constexpr size_t kFieldBlanks[] = {kEntryNameLength, kEntryNameLength + 1 + kEntryCloneLength,
+                                   kEntryNameLength + 1 + kEntryCloneLength + 1 + kEntryKeyLength};
+static_assert(kFieldBlanks[0] == 10 && kFieldBlanks[1] == 21 && kFieldBlanks[2] == 27);
+
+// Whether an entry line is one that no save of the program, in any of its
+// versions and faces, could have written. Every save writes its entry lines
+// trimmed, filtered to ASCII, and enciphered by a pass that leaves out every
+// control character but the line breaks; and every version has refused a
+// name that is empty or begins with a blank, "~" or "^", and any character
+// in the name, clone or key that the filter would drop, while the fields'
+// lengths held for typing and pasting: so the fields stand in their
+// columns, with a blank between them. Nothing narrower is told: earlier
+// versions kept any character in the clone and key fields, and let the
+// filter drop the end of a remark, which can leave a blank last.
+bool NoSaveWrites(std::string_view line) {
+  if (line.empty() || line.size() > kLongestEntryLine) return true;
+  const char first = line.front();
+  if (first == ' ' || first == '~' || first == '^') return true;
+  for (const size_t blank : kFieldBlanks) {
+    if (blank < line.size() && line[blank] != ' ') return true;
+  }
+  return std::any_of(line.begin(), line.end(),
+                     [](char c) { return Code(c) < 32 || Code(c) >= 128; });
 }
 
 unsigned Folded(char c) {
@@ -85,17 +119,24 @@ BookLines ReadLines(std::string_view text, bool marks, std::string_view access_k
   size_t number = 0;  // of the line, from 0
   int page = 1;
   bool end_seen = false;  // a "^" line after the access key's
+  bool written = true;    // every line so far is one a save writes
   ForEachLine(text, marks, [&](std::string_view line) {
     if (number++ == 0) {
       read.key_matches = line == access_key;
       return read.key_matches;
     }
-    // Whole when the first "^" line is the end line itself.
+    // Whole when the first "^" line is the end line itself, after exactly
+    // the seven separators a save writes and only lines a save writes.
     if (!end_seen && !line.empty() && line[0] == '^') {
       end_seen = true;
-      read.whole = line == kBookEnd;
+      read.whole = line == kBookEnd && written && page == kBookPages;
     }
-    if (number == 2 || line.empty()) return true;  // the first separator is passed over
+    if (line == kPageSeparator) {
+      if (number == 2) return true;  // the first separator is passed over
+    } else if (number == 2 || (!end_seen && NoSaveWrites(line))) {
+      written = false;
+    }
+    if (number == 2 || line.empty()) return true;
     if (line[0] == '^') return false;
     if (line[0] == '~') {
       ++page;

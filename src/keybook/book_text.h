@@ -26,9 +26,13 @@ std::string BuildBookText(std::string_view access_key, const BookPages& pages);
 struct BookRead {
   bool key_matches = false;
   BookPages pages;  // empty unless key_matches
-  // Whether the text runs to its end line, as every book the program writes
-  // does. A text cut short (a page cut mid-line, the end line cut or gone)
-  // is damaged.
+  // Whether the text is whole, as every book the program writes is: it
+  // runs to its end line after the seven separators, and every line between
+  // is an entry line that a save could have written (trimmed, in ASCII with
+  // no control character, its fields in their columns with a blank between
+  // them). A text cut short (a
+  // page cut mid-line, the end line cut or gone) or holding another line is
+  // damaged.
   bool whole = false;
 };
 

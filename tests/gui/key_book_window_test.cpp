@@ -532,6 +532,18 @@ TEST_F(KeyBookTest, SaveThenLoadGivesTheBookBackSortedAndPlain) {
                    QStringLiteral("Nico       6038172945 zzzzz Nandu, si: Sao 5")}));
   EXPECT_EQ(Lines(7), QStringList{Line("Zoe", "1", "", "ultima")});
   for (int page = 2; page <= 6; ++page) EXPECT_TRUE(Lines(page).isEmpty()) << page;
+
+  // Without its check file, as a correspondent's copy of it comes, the book
+  // the window wrote is no damaged one: it opens with no question.
+  Restart();
+  ASSERT_TRUE(QFile::remove(BookFile() + QStringLiteral(".sha256")));
+  OpenKeyBook();
+  platform_.Reset();
+  Click(key_book_->PistolaButton);
+  EXPECT_EQ(key_book_->L4->text(), kOpenedWithoutCheck);
+  EXPECT_TRUE(platform_.questions.empty());
+  EXPECT_EQ(Lines(1).size(), 3);
+  EXPECT_EQ(Lines(7), QStringList{Line("Zoe", "1", "", "ultima")});
 }
 
 TEST_F(KeyBookTest, AnEmptyBookIsNineLinesAndLoadsAsSevenEmptyPages) {
@@ -558,32 +570,37 @@ TEST_F(KeyBookTest, LoadReadsPagesUpToTheEndLine) {
     const char* name;
     std::string text;
     QStringList page1, page7;
+    // No save writes the text (a separator more, the end line or a line
+    // missing): opened as it is on request.
+    bool damaged;
   };
   const std::vector<Case> cases = {
       {.name = "more than seven separators",
        .text = "47213\r\n~~~\r\nb\r\na\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\ng\r\n"
                "~~~\r\nlost\r\n^^^^",
        .page1 = {QStringLiteral("a"), QStringLiteral("b")},
-       .page7 = {QStringLiteral("g")}},
+       .page7 = {QStringLiteral("g")},
+       .damaged = true},
       {.name = "lines after the end line",
-       .text = "47213\r\n~~~\r\na\r\n^^^^\r\nnever\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\nz",
+       .text = "47213\r\n~~~\r\na\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^\r\nnever\r\n"
+               "~~~\r\nz",
        .page1 = {QStringLiteral("a")},
-       .page7 = {}},
+       .page7 = {},
+       .damaged = false},
       {.name = "empty lines and no end line",
        .text = "47213\r\n~~~\r\nc\r\n\r\na\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\nz",
        .page1 = {QStringLiteral("a"), QStringLiteral("c")},
-       .page7 = {QStringLiteral("z")}},
+       .page7 = {QStringLiteral("z")},
+       .damaged = true},
   };
   for (const Case& c : cases) {
     Restart();
     WriteBook(c.text);
     OpenKeyBook();
-    // A text without its end line is damaged: opened as it is on request.
-    const bool cut = c.text.find("^^^^") == std::string::npos;
-    if (cut) platform_.choices.push_back(0);  // "Abrir igual": no earlier version
+    if (c.damaged) platform_.choices.push_back(0);  // "Abrir igual": no earlier version
     Click(key_book_->PistolaButton);
     EXPECT_EQ(key_book_->L4->text(),
-              cut ? QStringLiteral("El libro de claves está dañado.") : kOpenedWithoutCheck)
+              c.damaged ? QStringLiteral("El libro de claves está dañado.") : kOpenedWithoutCheck)
         << c.name;
     EXPECT_EQ(Lines(1), c.page1) << c.name;
     EXPECT_EQ(Lines(7), c.page7) << c.name;
@@ -1759,7 +1776,8 @@ TEST_F(DamagedBookTest, OpenAsItIsOrCancel) {
 }
 
 // A wrong access key on a sound book is a wrong key; on a book cut short
-// inside its text, with no check file, the text is damaged.
+// inside its text, or holding a line no save writes, with no check file,
+// the text is damaged.
 TEST_F(DamagedBookTest, AWrongKeyIsNotDamageAndACutTextIsNotAWrongKey) {
   ASSERT_NO_FATAL_FAILURE(SaveTwoBooks());
   TypeAccessKey(QStringLiteral("OTRA7"));
@@ -1767,17 +1785,25 @@ TEST_F(DamagedBookTest, AWrongKeyIsNotDamageAndACutTextIsNotAWrongKey) {
   EXPECT_TRUE(platform_.questions.empty());
   EXPECT_EQ(key_book_->L4->text(), QStringLiteral("                   _Clave Incorrecta !!!"));
 
-  Restart();
-  OpenKeyBook();
-  QFile::remove(BookFile() + QStringLiteral(".sha256"));
-  WriteBook("47213\r\n~~~\r\nBegona     0987654321 K7P2Q antes\r\n~~~\r\nIni");
-  platform_.Reset();
-  platform_.choices.push_back(0);  // the earlier version, sound and with its check
-  Click(key_book_->PistolaButton);
-  ASSERT_EQ(platform_.questions.size(), 1u);
-  EXPECT_TRUE(Question().startsWith(QStringLiteral("El libro de claves está dañado.")))
-      << Question().toStdString();
-  EXPECT_EQ(Lines(1), (QStringList{Line("Begona", "0987654321", "K7P2Q", "antes")}));
+  const std::string pages_2_to_7 = "~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^";
+  for (const std::string& text :
+       {std::string("47213\r\n~~~\r\nBegona     0987654321 K7P2Q antes\r\n~~~\r\nIni"),
+        "47213\r\n~~~\r\nBegona     0987654321 K7P2Q antes\r\nIni\xF1go 1234567890\r\n" +
+            pages_2_to_7,
+        "47213\r\n~~~\r\nBegona     0987654321 K7P2Q antes\r\nInigo      1234567890ZX9Y8\r\n" +
+            pages_2_to_7}) {
+    Restart();
+    OpenKeyBook();
+    QFile::remove(BookFile() + QStringLiteral(".sha256"));
+    WriteBook(text);
+    platform_.Reset();
+    platform_.choices.push_back(0);  // the earlier version, sound and with its check
+    Click(key_book_->PistolaButton);
+    ASSERT_EQ(platform_.questions.size(), 1u) << text;
+    EXPECT_TRUE(Question().startsWith(QStringLiteral("El libro de claves está dañado.")))
+        << Question().toStdString();
+    EXPECT_EQ(Lines(1), (QStringList{Line("Begona", "0987654321", "K7P2Q", "antes")}));
+  }
 }
 
 // A book copied back from any earlier version, without its check file, as

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,50 @@ TEST(BookFileTest, ABookCutAtAnyLengthIsDamagedNotAWrongKey) {
   EXPECT_TRUE(OpenBook(saved, kKey, kClone).whole);
   EXPECT_EQ(OpenBook(saved, "OTRA7", kClone).verdict, BookVerdict::kWrongKey);
   EXPECT_EQ(OpenBook("", kKey, kClone).verdict, BookVerdict::kWrongKey);
+}
+
+// Every single bit of a book's cipher text flipped in turn, the book
+// without a check file: a flip is told as damage wherever the book text it
+// gives holds a line no save writes; a flip that opens as sound gives pages
+// that a save of the program writes as they are (sealed again, they open
+// the same and sound). The others change a character into one a save could
+// have written there (Oso12 into Oso11), which only a check file tells.
+TEST(BookFileTest, EveryBitFlippedIsDamageOrABookASaveWrites) {
+  BookPages pages;
+  pages[0] = {BuildEntryLine("Ana", "1234567890", "Oso12", ""),
+              BuildEntryLine("Bea", "0987654321", "K7P2Q", "Bilbao")};
+  pages[3] = {BuildEntryLine("Carmen", "6038172945", "ZX9Y8", "prima")};
+  const std::string sound = SealBook(kKey, kClone, pages).bytes;
+  const BookPages opened = OpenBook(sound, kKey, kClone).pages;
+  int damaged = 0, wrong_key = 0, same = 0, changed = 0;
+  const size_t bits = 8 * (sound.size() - 2);  // the cipher text, not its line break
+  for (size_t bit = 0; bit < bits; ++bit) {
+    std::string flipped = sound;
+    flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
+    const OpenedBook book = OpenBook(flipped, kKey, kClone);
+    if (book.verdict != BookVerdict::kOpened) {
+      ++wrong_key;
+      continue;
+    }
+    if (!book.whole) {
+      ++damaged;
+      continue;
+    }
+    ++(book.pages == opened ? same : changed);
+    const SealedBook again = SealBook(kKey, kClone, book.pages);
+    std::string shown;
+    for (const auto& page : book.pages) {
+      for (const std::string& line : page) shown += "[" + line + "]";
+      shown += "/";
+    }
+    ASSERT_EQ(again.kind, PassOutcome::Kind::kDone) << bit << ": " << again.message << shown;
+    const OpenedBook reopened = OpenBook(again.bytes, kKey, kClone);
+    EXPECT_TRUE(reopened.whole) << bit;
+    EXPECT_EQ(reopened.pages, book.pages) << bit;
+  }
+  EXPECT_GT(damaged, 0);
+  std::cout << bits << " bits flipped: " << damaged << " damaged, " << wrong_key << " a wrong key, "
+            << same << " the same entries, " << changed << " an entry changed\n";
 }
 
 TEST(BookFileTest, SealRefusesWhatWouldNotOpenAgain) {

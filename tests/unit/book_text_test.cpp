@@ -9,7 +9,10 @@
 
 #include "case_folded_order.h"
 #include "cipher/cp1252.h"
+#include "cipher/text_rules.h"
+#include "documents/ascii_filter.h"
 #include "keybook/book_text.h"
+#include "keybook/entry_line.h"
 
 namespace sigilero {
 namespace {
@@ -155,19 +158,89 @@ TEST(BookTextTest, ReadingFollowsTheSeparatorAndEndLines) {
 // cut is damage, not a wrong key.
 TEST(BookTextTest, ABookCutShortIsNotWhole) {
   BookPages pages;
-  pages[0] = {"Begoña     0987654321 K7P2Q Casa de la señora Peña",
-              "Íñigo      1234567890 ZX9Y8 Bilbao"};
+  // Windows-1252: ñ 0xF1.
+  pages[0] = {
+      "Bego\xF1"
+      "a     0987654321 K7P2Q Casa de la se\xF1"
+      "ora Pe\xF1"
+      "a",
+      "I\xF1"
+      "igo      1234567890 ZX9Y8 Bilbao"};
   pages[6] = {"Zoe        6038172945 AB123"};
-  const std::string text = BuildBookText("K", pages);
+  // As the save writes it: filtered to ASCII.
+  const std::string text = AsciiFilter(BuildBookText("K", pages));
   EXPECT_TRUE(ReadBookText(text, "K").whole);
   EXPECT_TRUE(ReadBookText(text + "\r\n", "K").whole);
   for (size_t length = 1; length < text.size(); ++length) {
     const BookRead read = ReadBookText(text.substr(0, length), "K");
     EXPECT_FALSE(read.whole) << length << ": " << text.substr(0, length);
   }
-  // Lines after the end line, or fewer pages, are not a cut.
-  EXPECT_TRUE(ReadBookText("K\r\n~~~\r\na\r\n^^^^\r\nb", "K").whole);
+  // Lines after the end line are not a cut.
+  EXPECT_TRUE(ReadBookText(AsciiFilter(BuildBookText("K", pages)) + "\r\nb\r\n~~~", "K").whole);
   EXPECT_FALSE(ReadBookText("K\r\n~~~\r\na\r\n^^", "K").whole);
+}
+
+// A book text whose lines no save writes is damaged, as a cut one is: a
+// character the save's filter leaves out, more than the fields fill, the
+// blank between two fields gone, a line that begins as no entry may, a
+// separator too few or too many, a control character, which the cipher
+// leaves out. A line that a save of any version of the program writes keeps
+// the book whole, however odd its fields: clones and keys of any
+// characters, a remark whose end the filter dropped.
+TEST(BookTextTest, ALineNoSaveWritesMakesTheBookDamaged) {
+  const std::string separators = "~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n";
+  // The book text with `line` on page 1 and a sound entry on page 7.
+  const auto with = [&](const std::string& line) {
+    return "K\r\n~~~\r\n" + line + "\r\n" + separators + "Zoe        6038172945 AB123\r\n^^^^";
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    bool whole;
+  };
+  const std::string longest =
+      BuildEntryLine("Bartolomeo", "1234567890", "Ab3dE", "Calle Mayor 22, 3o izq");
+  ASSERT_EQ(std::string(Trim(longest)).size(), 50u);
+  const Case cases[] = {
+      {"an entry as the editor makes it",
+       with(std::string(Trim(BuildEntryLine("Ana", "1234567890", "Oso12", "")))), true},
+      {"the longest entry", with(std::string(Trim(longest))), true},
+      {"a name alone", with("Bea"), true},
+      {"a key without a clone", with(std::string(Trim(BuildEntryLine("Ana", "", "k9", "")))), true},
+      {"a clone and key of any characters",
+       with(std::string(Trim(BuildEntryLine("Ana", "12-34 X", "a b!", "casa")))), true},
+      {"a remark whose end the filter dropped", with("Ana        1234567890 Oso12 agil "), true},
+      {"a blank-ended name of ten", with("Ana      x 1234567890 Oso12"), true},
+      {"an empty book", "K\r\n~~~\r\n" + separators + "^^^^", true},
+      {"a character above 127", with("Ana        1234567890 Oso12 se\xF1ora"), false},
+      {"a character above 127 in the name", with("\xD1ico       1234567890 Oso12"), false},
+      {"one character more than the fields fill", with(std::string(Trim(longest)) + "x"), false},
+      {"no blank before the clone", with("Ana       x1234567890 Oso12"), false},
+      {"no blank before the key", with("Ana        1234567890xOso12"), false},
+      {"no blank before the remark", with("Ana        1234567890 Oso12xcasa"), false},
+      {"a line that begins with a blank", with(" Ana       1234567890 Oso12"), false},
+      {"a line that begins with a control character", with("\x05na        1234567890"), false},
+      {"a tab inside, which the cipher leaves out",
+       with(std::string(Trim(BuildEntryLine("Ana", "1234567890", "Oso12", "a\tb")))), false},
+      {"a lone line feed inside", with("Ana        1234567890 Oso12 a\nb"), false},
+      {"an empty line", with(""), false},
+      {"a line that begins with ~", with("~Ana"), false},
+      {"a separator short", "K\r\n~~~\r\nAna\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^", false},
+      {"a separator more", "K\r\n~~~\r\nAna\r\n~~~\r\n" + separators + "^^^^", false},
+      {"the first separator changed", "K\r\n~x~\r\n" + separators + "^^^^", false},
+  };
+  for (const Case& c : cases) {
+    const std::string& text = c.text;
+    const BookRead read = ReadBookText(text, "K");
+    EXPECT_TRUE(read.key_matches) << c.name;
+    EXPECT_EQ(read.whole, c.whole) << c.name;
+    // The marked reading, as the window's large books are read, agrees.
+    std::string marked = text;
+    for (size_t at = marked.find("\r\n"); at != std::string::npos; at = marked.find("\r\n", at)) {
+      marked.replace(at, 2, "|");
+    }
+    EXPECT_EQ(ReadMarkedBookLines(marked, "K").whole, c.whole) << c.name;
+  }
 }
 
 TEST(BookTextTest, TheFirstLineMustBeTheAccessKeyExactly) {

@@ -16,6 +16,8 @@
 #include "base/book_lock.h"
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
+#include "cipher/program_defaults.h"
+#include "cipher/program_defaults.h"
 #include "cipher/text_rules.h"
 #include "cli/cli.h"
 #include "documents/document_format.h"
@@ -656,11 +658,23 @@ TEST(CliBookListTest, ADamagedBookIsToldFromAWrongKey) {
   text.resize(text.size() - 20);  // page 7 cut mid-line, no end line
   const PassOutcome cut = Encipher({text, "LLAVE7", "5172093846", TextState::kDeciphered});
   ASSERT_EQ(cut.kind, PassOutcome::Kind::kDone) << cut.message;
-  book.Write(cut.text);
-  const Result r = list("Llave7");
-  EXPECT_EQ(r.code, kDamaged);
-  EXPECT_EQ(r.err, "sigilero-cli: El libro de claves está dañado.\n");
-  EXPECT_EQ(list("Otra7").err, "sigilero-cli: _Clave Incorrecta !!!\n");
+  // Or one holding a line that no save writes: the blank before the clone
+  // gone, a page's separator gone.
+  BookPages no_blank = SampleBook();
+  no_blank[2] = {"Ana       x1234567890 Oso12"};
+  const std::string no_separator =
+      Encipher({"LLAVE7\r\n~~~\r\nAna\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n~~~\r\n^^^^", "LLAVE7",
+                "5172093846", TextState::kDeciphered})
+          .text;
+  for (const std::string& bytes :
+       {cut.text, SealBook("LLAVE7", "5172093846", no_blank).bytes, no_separator}) {
+    book.Write(bytes);
+    const Result r = list("Llave7");
+    EXPECT_EQ(r.code, kDamaged) << r.out;
+    EXPECT_EQ(r.err, "sigilero-cli: El libro de claves está dañado.\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(list("Otra7").err, "sigilero-cli: _Clave Incorrecta !!!\n");
+  }
 }
 
 // Check files that other tools wrote: the digest in either case, with or
@@ -773,6 +787,43 @@ TEST(CliBookChangeTest, NewAddFindRemoveAndSendAsTheWindowDoes) {
   EXPECT_EQ(sent.out, RunCli({"encipher", "--key", "zx9y8", "--clone", "1234567890"}, letter).out);
   EXPECT_EQ(RunCli({"decipher", "--to", "Inigo", "--book-file", file}, sent.out, env).out,
             letter + "\r\n");
+}
+
+// A book that sigilero-cli wrote is sound without its check files, as a
+// correspondent's copy or one moved without them is: accents, short names
+// and fields, empty remarks, under the window's default access key.
+TEST(CliBookChangeTest, ABookItWroteIsSoundWithoutItsCheckFiles) {
+  ScratchFolder folder;
+  const std::string file = (folder / "Safety_Copy.txt").string();
+  const std::map<std::string, std::string> env = {
+      {"SIGILERO_ACCESS_KEY", std::string(kDefaultAccessKey)}, {"LANG", "C"}};
+  const std::vector<std::vector<std::string>> adds = {
+      {"Begoña", "0987654321", "K7P2Q", "Casa de la señora Peña"},
+      {"Íñigo", "1234567890", "zx9y8", "", "--page", "7"},
+      {"A", "1", "k"},
+      {"Ñu", "", "", "ñ y Ç, qué"},
+      {"Bartolomeo", "1234567890", "Ab3dE", "Calle Mayor 22, 3o izq"},
+  };
+  ASSERT_EQ(RunCli({"book", "new", "--file", file}, "", env).code, kOk);
+  for (const std::vector<std::string>& add : adds) {
+    std::vector<std::string> args = {"book", "add"};
+    args.insert(args.end(), add.begin(), add.end());
+    args.insert(args.end(), {"--file", file});
+    const Result r = RunCli(args, "", env);
+    ASSERT_EQ(r.code, kOk) << add[0] << ": " << r.err;
+  }
+  const std::string listing = RunCli({"book", "list", "--file", file}, "", env).out;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    if (entry.path().extension() == ".sha256") std::filesystem::remove(entry.path());
+  }
+  for (const std::string& name : {std::string("Safety_Copy.txt"), std::string("Safety_Copy.1.txt"),
+                                  std::string("Safety_Copy.5.txt")}) {
+    const Result r = RunCli({"book", "list", "--file", (folder / name).string()}, "", env);
+    EXPECT_EQ(r.code, kOk) << name << ": " << r.err;
+    if (name == "Safety_Copy.txt") {
+      EXPECT_EQ(r.out, listing);
+    }
+  }
 }
 
 // A wrong access key touches no file; a book another run holds is left as
