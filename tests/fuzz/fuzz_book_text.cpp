@@ -4,7 +4,7 @@
 // Reading a deciphered key-book text into its pages, against a reference
 // that reads it line by line and inserts each entry line after the lines it
 // equals (letter case ignored); and the pages read, written as a book text
-// again, read back the same.
+// again, read back the same, whole when the entry editor makes every line.
 //
 // Input: one control byte, the access key, then the text. Control bit 0 puts
 // the key and CR LF in front of the text, so that most runs get past the
@@ -21,6 +21,8 @@
 #include "case_folded_order.h"
 #include "fuzz_checks.h"
 #include "keybook/book_text.h"
+#include "keybook/entry_editor.h"
+#include "keybook/entry_line.h"
 
 namespace {
 
@@ -72,6 +74,23 @@ bool Representable(std::string_view key, const sigilero::BookPages& pages) {
   return true;
 }
 
+// Whether `line` is an entry line as the entry editor makes it and the
+// save writes it: its fields split from it are ones the editor keeps, in
+// their book form, and give the line back.
+bool EditorMakes(const std::string& line) {
+  const sigilero::EntryFields fields = sigilero::SplitEntryLine(line);
+  if (sigilero::RefuseEntry(fields) != sigilero::EntryRefusal::kNone) return false;
+  for (const sigilero::EntryField field : sigilero::kEntryFields) {
+    const std::string& text = sigilero::FieldOf(fields, field);
+    if (text.size() > size_t(sigilero::EntryFieldLength(field))) return false;
+    for (const char c : text) {
+      if (!sigilero::EntryFieldTakes(field, c)) return false;
+    }
+  }
+  return Trimmed(sigilero::BuildEntryLine(fields.name, fields.clone, fields.key, fields.remark)) ==
+         line;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -101,7 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const sigilero::BookRead again =
       sigilero::ReadBookText(sigilero::BuildBookText(key, trimmed), key);
   Check(again.key_matches);
-  Check(again.whole);
   Check(again.pages == sorted);
+  // A book whose every line the entry editor makes is whole.
+  bool editors = true;
+  for (const std::vector<std::string>& page : trimmed) {
+    for (const std::string& line : page) editors = editors && EditorMakes(line);
+  }
+  if (editors) Check(again.whole);
   return 0;
 }

@@ -17,7 +17,6 @@
 #include "cipher/cp1252.h"
 #include "cipher/passes.h"
 #include "cipher/program_defaults.h"
-#include "cipher/program_defaults.h"
 #include "cipher/text_rules.h"
 #include "cli/cli.h"
 #include "documents/document_format.h"

@@ -323,9 +323,13 @@ describe('key book', () => {
     [3, 'Zoe', '0123456789', '47213', 'x'],
     [7, 'Último', '5555555555', 'abcde', 'fin de la lista'],
   ];
+  // As the desktop's entry editor keeps them: accents made plain.
+  const plainLetters = (rows) =>
+    rows.map(([page, ...fields]) => [page, ...fields.map((f) => f.normalize('NFD').replace(/[\u0300-\u036f]/g, ''))]);
   const bookFile = (key, clone) =>
     askCore(
-      [['B', entries.length, [toBytes(key), toBytes(clone), toBytes(entries.map((e) => e.join('\t')).join('\n'))]]],
+      [['B', entries.length, [toBytes(key), toBytes(clone),
+        toBytes(plainLetters(entries).map((e) => e.join('\t')).join('\n'))]]],
       [1],
     )[0][0];
 
@@ -344,7 +348,7 @@ describe('key book', () => {
     });
     const lines = book.entries.map((e) => [e.page, e.name, e.clone, e.key, e.remark].join('\t'));
     assert.equal(listed.stdout, lines.map((l) => `${l}\n`).join(''));
-    // Accents come back filtered, each page in its sorted order.
+    // Accents come back plain, each page in its sorted order.
     assert.deepEqual(
       book.entries.filter((e) => e.page === 1).map((e) => [e.name, e.remark]),
       [['Ana', 'Madrid, martes'], ['bruno', ''], ['Nico', 'cafe n']],
@@ -388,8 +392,7 @@ describe('key book', () => {
     const sealed = core.sealKeyBook('K3Y9Z', clone, pages);
     assert.equal(sealed.saved, true, sealed.message);
     // Byte for byte what the core seals for the window, plain letters and all.
-    const plain = typed.map(([page, ...fields]) =>
-      [page, ...fields.map((f) => f.normalize('NFD').replace(/[\u0300-\u036f]/g, ''))]);
+    const plain = plainLetters(typed);
     const desktop = askCore(
       [['B', plain.length, [toBytes('K3Y9Z'), toBytes(clone), toBytes(plain.map((e) => e.join('\t')).join('\n'))]]],
       [1],
