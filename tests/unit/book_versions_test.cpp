@@ -4,8 +4,8 @@
 // The key book's check files and earlier versions: the digest that tells a
 // damaged book from a wrong key, saves that change nothing, other users'
 // links at a version's name, and saves whose every link, rename or sync
-// fails in turn, in the save and in its undo (failed from outside with
-// strace).
+// fails in turn, in the save and in its undo, or whose look-up of a check
+// file fails before a kill (failed from outside with strace).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -224,23 +225,62 @@ TEST_F(BookVersionsTest, AnotherUsersLinkAtAVersionsNameIsNamed) {
   EXPECT_EQ(Shelf(), before);
 }
 
-// A save run as its own process under strace, with the system call `calls`
-// failing with `error` from its `from`-th call on; the probe's exit code, or
-// -1 when it did not run.
-int SaveFailingFrom(const QString& book, const std::string& text, const QString& calls,
-                    const char* error, int from) {
+// What SaveUnderStrace gives for a save that a fault killed.
+constexpr int kKilled = 128 + 9;
+
+// A save run as its own process under strace with `strace_options` before
+// it; the probe's exit code (kKilled when a fault killed it), or -1 when it
+// did not run.
+int SaveUnderStrace(const QString& book, const std::string& text,
+                    const QStringList& strace_options) {
   QProcess probe;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
   probe.setProcessEnvironment(environment);
   probe.start(QStandardPaths::findExecutable(QStringLiteral("strace")),
-              {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-               QStringLiteral("/dev/null"), QStringLiteral("-e"),
-               QStringLiteral("inject=%1:error=%2:when=%3+").arg(calls).arg(error).arg(from),
-               QStringLiteral(WRITE_FILE_PROBE_PATH), book, QString::fromStdString(text),
-               QStringLiteral("versions")});
-  if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit) return -1;
+              QStringList{QStringLiteral("-f"), QStringLiteral("-qq")} + strace_options +
+                  QStringList{QStringLiteral(WRITE_FILE_PROBE_PATH), book,
+                              QString::fromStdString(text), QStringLiteral("versions")});
+  if (!probe.waitForFinished(60000)) return -1;
+  // strace passes a tracee's death by a signal on as its own.
+  if (probe.exitStatus() != QProcess::NormalExit) return kKilled;
   return probe.exitCode();
+}
+
+// A save with the system call `calls` failing with `error` from its
+// `from`-th call on.
+int SaveFailingFrom(const QString& book, const std::string& text, const QString& calls,
+                    const char* error, int from) {
+  return SaveUnderStrace(
+      book, text,
+      {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+       QStringLiteral("inject=%1:error=%2:when=%3+").arg(calls).arg(error).arg(from)});
+}
+
+// The look-ups of a name (stat, lstat and the like) that a clean save of
+// `text` makes: for each, its number among them all and the name it
+// looked up.
+std::vector<std::pair<int, std::string>> LookUps(const QString& book, const std::string& text,
+                                                 const QString& log) {
+  const QString calls = QStringLiteral("newfstatat,lstat,stat,statx");
+  if (SaveUnderStrace(book, text,
+                      {QStringLiteral("-o"), log, QStringLiteral("-e"),
+                       QStringLiteral("trace=") + calls}) != 0) {
+    return {};
+  }
+  std::vector<std::pair<int, std::string>> look_ups;
+  int number = 0;
+  for (const QString& line : QString::fromUtf8(ReadFile(log)).split(u'\n')) {
+    if (!line.contains(u'(')) continue;
+    ++number;
+    const qsizetype open = line.indexOf(u'"');
+    const qsizetype close = line.indexOf(u'"', open + 1);
+    if (open >= 0 && close > open) {
+      look_ups.emplace_back(number, line.mid(open + 1, close - open - 1).toStdString());
+    }
+  }
+  QFile::remove(log);
+  return look_ups;
 }
 
 TEST_F(BookVersionsTest, NoFailureInASaveOrInItsUndoCostsAVersion) {
@@ -282,6 +322,67 @@ TEST_F(BookVersionsTest, NoFailureInASaveOrInItsUndoCostsAVersion) {
                               [](const QString& name) { return name.contains(u"sigilero-"); }),
                 0)
           << listing.join(u' ').toStdString();
+    }
+  }
+}
+
+// A look-up of a version's check file that fails (EIO) stops the save
+// there, its steps undone: it is never taken for a check file that is not
+// there, which would remove the next version's check file and report
+// success. Each look-up a save makes of a check file fails in turn, and the
+// save is killed at each of its links, so that what it did before the kill
+// is seen before the next save could settle it.
+TEST_F(BookVersionsTest, ACheckFileThatCannotBeLookedUpStopsTheSave) {
+  if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty()) {
+    GTEST_SKIP() << "strace is not installed (scripts/packages.sh test)";
+  }
+  const std::vector<std::string> shelf = {"6", "5", "4", "3", "2", "1"};
+  const QString log = Path(QStringLiteral("trace.log"));
+  PutShelf(shelf);
+  std::vector<std::pair<int, std::string>> checks;
+  const std::regex check_name(R"(.*/Safety_Copy\.[1-9]\.txt\.sha256)");
+  for (const auto& [number, name] : LookUps(Book(), "7", log)) {
+    if (std::regex_match(name, check_name)) checks.emplace_back(number, name);
+  }
+  ASSERT_FALSE(checks.empty());
+  // The links a clean save makes: one per version and check file moved.
+  const int links = 2 * kBookVersionsKept;
+  for (const auto& [number, name] : checks) {
+    for (int kill = 1; kill <= links + 1; ++kill) {
+      const std::string what = "look-up " + std::to_string(number) + " of " + name +
+                               (kill <= links ? ", killed at link " + std::to_string(kill) : "");
+      SCOPED_TRACE(what);
+      PutShelf(shelf);
+      QStringList faults = {
+          QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+          QStringLiteral("inject=newfstatat,lstat,stat,statx:error=EIO:when=%1").arg(number)};
+      if (kill <= links) {
+        faults += {QStringLiteral("-e"),
+                   QStringLiteral("inject=link,linkat:signal=KILL:when=%1").arg(kill)};
+      }
+      const int code = SaveUnderStrace(Book(), "7", faults);
+      ASSERT_TRUE(code == 0 || code == 1 || code == kKilled) << code;
+      const std::vector<std::string> left = Shelf();
+      if (code == 1) {
+        EXPECT_EQ(left, shelf) << Show(left);
+      } else if (code == 0) {
+        EXPECT_EQ(left, (std::vector<std::string>{"7", "6", "5", "4", "3", "2"})) << Show(left);
+      }
+      if (code != kKilled) {
+        // The book, its versions and their check files, nothing else.
+        EXPECT_EQ(Listing().size(), 12) << Listing().join(u' ').toStdString();
+      }
+      // Whatever the save did, no version it kept lost its check file, and
+      // one that is done left each its own.
+      for (int slot = 1; slot <= kBookVersionsKept; ++slot) {
+        const QString check = Slot(slot) + QStringLiteral(".sha256");
+        EXPECT_TRUE(QFile::exists(check)) << check.toStdString() << ": " << Show(left);
+        if (code == 0) {
+          EXPECT_EQ(ReadFile(check).toStdString(), CheckFileContent(left[size_t(slot)]))
+              << check.toStdString();
+        }
+      }
+      if (HasFailure()) return;
     }
   }
 }
