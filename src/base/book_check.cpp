@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "base/file_system.h"
 #include "base/private_file.h"
 #include "base/sha256.h"
+#include "base/system.h"
 
 namespace sigilero {
 namespace {

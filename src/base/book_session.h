@@ -34,8 +34,8 @@
 #include "base/book_check.h"
 #include "base/book_lock.h"
 #include "base/book_versions.h"
-#include "base/file_system.h"
 #include "base/private_file.h"
+#include "base/system.h"
 
 namespace sigilero {
 

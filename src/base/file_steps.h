@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/file_system.h"
+#include "base/system.h"
 
 namespace sigilero::file_steps {
 

@@ -13,7 +13,7 @@
 #include <climits>
 #include <utility>
 
-#include "base/file_system.h"
+#include "base/system.h"
 
 namespace sigilero::fs {
 namespace {

@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "base/file_system.h"
+#include "base/system.h"
 #include "base/windows_support.h"
 
 namespace sigilero::fs {

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "base/file_system.h"
+#include "base/system.h"
 
 namespace sigilero {
 

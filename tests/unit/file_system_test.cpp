@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "base/file_system.h"
+#include "base/system.h"
 #include "file_helpers.h"
 
 namespace sigilero::fs {

@@ -17,8 +17,8 @@
 #include <windows.h>
 #endif
 
-#include "base/file_system.h"
 #include "base/private_file.h"
+#include "base/system.h"
 #include "file_helpers.h"
 
 namespace sigilero {

@@ -33,7 +33,9 @@ function runSuite(name) {
   const { file, env } = SUITES[name];
   const start = Date.now();
   return new Promise((resolve) => {
-    const child = spawn(process.execPath, ['--test', '--test-reporter=spec', join(here, file)], {
+    // No one test may wait for ever on a browser or driver that stopped
+    // answering: four minutes is ten times the slowest test's time here.
+    const child = spawn(process.execPath, ['--test', '--test-reporter=spec', '--test-timeout=240000', join(here, file)], {
       env: { ...process.env, ...env },
       stdio: ['ignore', 'pipe', 'pipe'],
     });
