@@ -71,16 +71,35 @@ if [ "${SIGILERO_SKIP_FUZZ:-0}" != 1 ]; then
     -DSIGILERO_BUILD_GUI=OFF -DSIGILERO_BUILD_TESTS=OFF -DSIGILERO_BUILD_FUZZ=ON
   cmake --build build-fuzz -j "$jobs"
   seconds="${SIGILERO_FUZZ_SECONDS:-20}"
-  for target in build-fuzz/tests/fuzz/fuzz_*; do
-    [ -f "$target" ] && [ -x "$target" ] || continue
+  # One target: the inputs that once failed it first, every time, then its
+  # timed run. The targets run side by side, each for its whole time, and
+  # their outputs are shown one after another.
+  fuzz_target() {
+    local target=$1 name
     name=$(basename "$target")
-    # Inputs that once failed run first, every time.
     if [ -d "tests/fuzz/regressions/$name" ]; then
       echo "== $name: $(find "tests/fuzz/regressions/$name" -type f | wc -l) saved input(s)"
       "$target" tests/fuzz/regressions/"$name"/* 2>&1 | grep -E '^(Executed|Running)' | tail -n 1
     fi
     echo "== $name ($seconds s)"
     "$target" -max_total_time="$seconds" -print_final_stats=0 2>&1 | tail -n 3
+  }
+  pids=()
+  logs=()
+  for target in build-fuzz/tests/fuzz/fuzz_*; do
+    [ -f "$target" ] && [ -x "$target" ] || continue
+    logs+=("$target.log")
+    fuzz_target "$target" >"$target.log" 2>&1 &
+    pids+=("$!")
   done
+  fuzz_failed=0
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || fuzz_failed=1
+    cat "${logs[$i]}"
+  done
+  if [ "$fuzz_failed" != 0 ]; then
+    echo "test.sh: a fuzz target failed (its output is above)" >&2
+    exit 1
+  fi
 fi
 echo "All tests passed."
