@@ -354,9 +354,55 @@ function keepConsole() {
     window.testConsole.push(`error: refused ${e.blockedURI} (${e.effectiveDirective})`));
 }
 
+// ---- What playwright-core and puppeteer-core pages do alike ----------------
+
+// Both libraries' page objects take these calls the same way; `this.page`
+// is the library's page.
+class DriverPage extends Page {
+  // The page's errors and console messages, kept for the tests to read.
+  watch() {
+    this.page.on('pageerror', (error) => this.errors.push(error.message));
+    this.page.on('console', (message) => this.errors.push(`${message.type()}: ${message.text().slice(0, 200)}`));
+  }
+
+  runSource(source, arg) {
+    return this.page.evaluate(`(${source})(${JSON.stringify(arg ?? null)})`);
+  }
+
+  click(selector) {
+    return this.page.click(selector);
+  }
+
+  tap(selector) {
+    return this.page.tap(selector);
+  }
+
+  async reload() {
+    await this.page.reload();
+    await this.ready();
+  }
+
+  screenshot(path) {
+    return this.page.screenshot({ path, fullPage: true });
+  }
+
+  async withDialogs(accept, asked, action) {
+    const handler = async (dialog) => {
+      asked.push(dialog.message());
+      await (accept ? dialog.accept() : dialog.dismiss());
+    };
+    this.page.on('dialog', handler);
+    try {
+      return await action();
+    } finally {
+      this.page.off('dialog', handler);
+    }
+  }
+}
+
 // ---- Chromium, through playwright-core ---------------------------------------
 
-class ChromiumPage extends Page {
+class ChromiumPage extends DriverPage {
   missing = new Map([
     ['drag', 'its driver cannot drag a file from the desktop; the drag\'s events are made in the page'],
   ]);
@@ -383,24 +429,11 @@ class ChromiumPage extends Page {
     this.context = await browser.newContext({ viewport, acceptDownloads: true, hasTouch: touch, isMobile: false });
     this.context.on('request', (request) => this.requests.push(request.url()));
     this.page = await this.context.newPage();
-    this.page.on('pageerror', (error) => this.errors.push(error.message));
-    this.page.on('console', (message) => this.errors.push(`${message.type()}: ${message.text().slice(0, 200)}`));
+    this.watch();
     this.url = url;
     await this.page.goto(url);
     await this.ready();
     return this;
-  }
-
-  runSource(source, arg) {
-    return this.page.evaluate(`(${source})(${JSON.stringify(arg ?? null)})`);
-  }
-
-  click(selector) {
-    return this.page.click(selector);
-  }
-
-  tap(selector) {
-    return this.page.tap(selector);
   }
 
   typeKeys(text) {
@@ -415,31 +448,9 @@ class ChromiumPage extends Page {
     return this.page.setInputFiles(selector, files);
   }
 
-  async reload() {
-    await this.page.reload();
-    await this.ready();
-  }
-
-  screenshot(path) {
-    return this.page.screenshot({ path, fullPage: true });
-  }
-
   async download(action) {
     const [download] = await Promise.all([this.page.waitForEvent('download'), action()]);
     return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
-  }
-
-  async withDialogs(accept, asked, action) {
-    const handler = async (dialog) => {
-      asked.push(dialog.message());
-      await (accept ? dialog.accept() : dialog.dismiss());
-    };
-    this.page.on('dialog', handler);
-    try {
-      return await action();
-    } finally {
-      this.page.off('dialog', handler);
-    }
   }
 
   // Closes the page as a user closes its tab; a leave question is answered
@@ -486,7 +497,7 @@ class ChromiumPage extends Page {
 
 // ---- Firefox ESR, through puppeteer-core over WebDriver BiDi -----------------
 
-class FirefoxPage extends Page {
+class FirefoxPage extends DriverPage {
   missing = new Map([
     ['drag', 'its driver cannot drag a file from the desktop; the drag\'s events are made in the page'],
     ['astral', 'its driver types a character outside the BMP as two halves; it goes in as one edit, as an emoji picker puts it'],
@@ -543,25 +554,12 @@ class FirefoxPage extends Page {
       this.requests.push(request.url());
       request.continue?.().catch(() => {});
     });
-    this.page.on('pageerror', (error) => this.errors.push(error.message));
-    this.page.on('console', (message) => this.errors.push(`${message.type()}: ${message.text().slice(0, 200)}`));
+    this.watch();
     await this.page.setViewport({ ...viewport, hasTouch: touch });
     this.url = url;
     await this.page.goto(url);
     await this.ready();
     return this;
-  }
-
-  runSource(source, arg) {
-    return this.page.evaluate(`(${source})(${JSON.stringify(arg ?? null)})`);
-  }
-
-  click(selector) {
-    return this.page.click(selector);
-  }
-
-  tap(selector) {
-    return this.page.tap(selector);
   }
 
   async typeKeys(text) {
@@ -589,15 +587,6 @@ class FirefoxPage extends Page {
     await input.uploadFile(...writeChosen(this.files, files));
   }
 
-  async reload() {
-    await this.page.reload();
-    await this.ready();
-  }
-
-  screenshot(path) {
-    return this.page.screenshot({ path, fullPage: true });
-  }
-
   // The browser's download, from its download folder: one file, whole.
   async download(action) {
     for (const name of readdirSync(this.downloads)) rmSync(join(this.downloads, name), { force: true });
@@ -618,19 +607,6 @@ class FirefoxPage extends Page {
       return same;
     }, 'the download to end');
     return { name, bytes: readFileSync(join(this.downloads, name)) };
-  }
-
-  async withDialogs(accept, asked, action) {
-    const handler = async (dialog) => {
-      asked.push(dialog.message());
-      await (accept ? dialog.accept() : dialog.dismiss());
-    };
-    this.page.on('dialog', handler);
-    try {
-      return await action();
-    } finally {
-      this.page.off('dialog', handler);
-    }
   }
 
   async leave() {
