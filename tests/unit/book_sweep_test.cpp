@@ -33,6 +33,7 @@
 #include "base/book_session.h"
 #include "case_name.h"
 #include "file_helpers.h"
+#include "sanitizer.h"
 
 extern char** environ;
 
@@ -48,17 +49,7 @@ constexpr int kVersions = 5;
 
 // The sanitizers write to pipes of their own to check memory; with every
 // write failing from some call on, they stop the program themselves.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = sigilero::testing::kAddressSanitizer;
 constexpr char kAccessKey[] = "47213";
 
 // The strace program, or empty.

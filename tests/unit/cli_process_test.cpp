@@ -24,22 +24,13 @@
 #include "file_helpers.h"
 #include "keybook/book_file.h"
 #include "keybook/entry_line.h"
+#include "sanitizer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+constexpr bool kAddressSanitizer = sigilero::testing::kAddressSanitizer;
 
 // What one of the child's standard descriptors is.
 enum class Fd {
