@@ -6,18 +6,11 @@
 #include <algorithm>
 
 #include "base/private_file.h"
-#include "base/sha256.h"
 #include "base/system.h"
+#include "keybook/sha256.h"
 
 namespace sigilero {
 namespace {
-
-constexpr std::string_view kCheckSuffix = ".sha256";
-constexpr size_t kDigestLength = 64;
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 // The digest a check file holds; empty when there is no readable one.
 std::string HeldDigestOf(const PrivateRead& read) {
@@ -26,25 +19,6 @@ std::string HeldDigestOf(const PrivateRead& read) {
 }
 
 }  // namespace
-
-std::string CheckFilePath(const std::string& file) { return file + std::string(kCheckSuffix); }
-
-std::string CheckFileContent(std::string_view bytes) { return Sha256Hex(bytes) + '\n'; }
-
-std::optional<std::string> HeldDigest(std::string_view check_bytes) {
-  if (check_bytes.size() < kDigestLength ||
-      !std::all_of(check_bytes.begin(), check_bytes.begin() + kDigestLength, IsHexDigit)) {
-    return std::nullopt;
-  }
-  // What may follow: a line break (LF or CR LF), or the blank and the name
-  // of a sha256sum line ("  NAME" or " *NAME").
-  const std::string_view rest = check_bytes.substr(kDigestLength);
-  if (!rest.empty() && rest != "\n" && rest != "\r\n" && rest.front() != ' ') return std::nullopt;
-  std::string digest(check_bytes.substr(0, kDigestLength));
-  std::transform(digest.begin(), digest.end(), digest.begin(),
-                 [](char c) { return c >= 'A' && c <= 'F' ? char(c - 'A' + 'a') : c; });
-  return digest;
-}
 
 std::string VersionFilePath(const std::string& book, int number) {
   const size_t slash = book.find_last_of(fs::kSeparators);

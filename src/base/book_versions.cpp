@@ -14,8 +14,8 @@
 
 #include "base/book_check.h"
 #include "base/file_steps.h"
-#include "base/sha256.h"
 #include "base/system.h"
+#include "keybook/sha256.h"
 
 namespace sigilero {
 

@@ -45,6 +45,12 @@ std::string_view OpeningMessage(BookVerdict verdict, bool whole) {
   return whole ? msg::kRightAccessKey : msg::kBookDamaged;
 }
 
+std::string_view OpenedBookMessage(BookCheck check, bool whole) {
+  if (check == BookCheck::kDiffers) return msg::kBookChangedOrDamaged;
+  if (!whole) return msg::kBookDamaged;
+  return check == BookCheck::kNoCheck ? msg::kBookWithoutCheck : msg::kRightAccessKey;
+}
+
 BookOpening OpenBookWithAccessKey(std::string_view file_bytes, std::string_view access_key,
                                   std::string_view book_clone) {
   BookOpening opening;

@@ -11,6 +11,7 @@
 
 #include "keybook/book_file.h"
 #include "keybook/book_text.h"
+#include "keybook/check_file.h"
 
 namespace sigilero {
 
@@ -32,6 +33,13 @@ std::string_view AccessKeyMessage(AccessKeyVerdict verdict);
 // key, a book cut short (`whole` false), or the right key. A conversion
 // error has no verdict of its own: the error's text says it (empty here).
 std::string_view OpeningMessage(BookVerdict verdict, bool whole);
+
+// What the message label says of a book that opened, by what its check file
+// says of it and whether its text is `whole`: a book whose bytes differ from
+// its check file's, or that is cut short, is damaged; a sound one without a
+// check file says that nothing tells whether it changed outside the program;
+// otherwise the right key's verdict.
+std::string_view OpenedBookMessage(BookCheck check, bool whole);
 
 struct BookOpening {
   enum class Verdict {

@@ -9,6 +9,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -201,12 +202,21 @@ val FieldsObject(const EntryFields& fields) {
   return object;
 }
 
+// The bytes of the check file that came with a book: none for null or
+// undefined.
+std::optional<std::string> CheckBytes(const val& check) {
+  if (check.isNull() || check.isUndefined()) return std::nullopt;
+  return check.as<std::string>();
+}
+
 // { verdict: "open" | "refused" | "wrong" | "error", message, entries }:
 // each entry { page (1 to 7), name, clone, key, remark, line }, pages in
-// order and each page's entries in the book's order.
-val OpenKeyBook(const std::string& bytes, const std::string& access_key,
+// order and each page's entries in the book's order. `check` holds the
+// bytes of the book's check file, or null.
+val OpenKeyBook(const std::string& bytes, const val& check, const std::string& access_key,
                 const std::string& book_clone) {
-  const OpenedPageBook book = OpenPageBook(bytes, access_key, book_clone);
+  const std::optional<std::string> check_bytes = CheckBytes(check);
+  const OpenedPageBook book = OpenPageBook(bytes, access_key, book_clone, check_bytes);
   val entries = val::array();
   for (const PageEntry& entry : book.entries) {
     val object = FieldsObject(entry.fields);
@@ -249,11 +259,13 @@ val SealedObject(const SealedPageBook& sealed) {
                           .new_(emscripten::typed_memory_view(
                               sealed.bytes.size(),
                               reinterpret_cast<const unsigned char*>(sealed.bytes.data()))));
+  result.set("check", val(sealed.check));
   return result;
 }
 
-// { saved, message, bytes (a Uint8Array, empty unless saved) }: the book
-// file of `pages`, an array of seven arrays of entry lines.
+// { saved, message, bytes (a Uint8Array, empty unless saved), check (its
+// check file's text) }: the book file of `pages`, an array of seven arrays
+// of entry lines.
 val SealKeyBook(const std::string& access_key, const std::string& book_clone, const val& pages) {
   PageLines lines;
   for (size_t page = 0; page < lines.size(); ++page) {
@@ -390,17 +402,19 @@ val EditorConfirm(PageEditor& book) {
   return result;
 }
 
-// { verdict: "open" | "refused" | "wrong" | "error", message }
-val EditorOpen(PageEditor& book, const std::string& bytes, const std::string& access_key,
-               const std::string& book_clone) {
-  const OpenedPageBook opened = book.Open(bytes, access_key, book_clone);
+// { verdict: "open" | "refused" | "wrong" | "error", message }; `check`
+// holds the bytes of the check file chosen with the book, or null.
+val EditorOpen(PageEditor& book, const std::string& bytes, const val& check,
+               const std::string& access_key, const std::string& book_clone) {
+  const std::optional<std::string> check_bytes = CheckBytes(check);
+  const OpenedPageBook opened = book.Open(bytes, check_bytes, access_key, book_clone);
   val result = val::object();
   result.set("verdict", val(opened.verdict));
   result.set("message", val(opened.message));
   return result;
 }
 
-// { saved, message, bytes }
+// { saved, message, bytes, check }
 val EditorSeal(PageEditor& book, const std::string& access_key, const std::string& book_clone) {
   return SealedObject(book.Seal(access_key, book_clone));
 }

@@ -55,6 +55,9 @@
   let book = null;
   // Another book file chosen (or dropped) since the last one opened.
   let bookFileChosen = false;
+  // The files chosen or dropped for the key book: the book, and the check
+  // file that came with it (or null).
+  let bookFiles = { book: null, check: null };
   // The entry editor's notice last shown in the book's message line, and
   // how many it had given then.
   let noticeShown = '';
@@ -494,7 +497,7 @@
   // is opened with the access key. A file that does not open leaves the
   // open book as it was.
   async function openBook() {
-    const file = archivoLibro.files[0];
+    const { book: file, check } = bookFiles;
     showError('');
     showBookError('');
     const step = book.openStep(Boolean(file), bookFileChosen);
@@ -514,7 +517,8 @@
     }
     try {
       const bytes = new Uint8Array(await file.arrayBuffer());
-      const opened = book.open(bytes, claveAcceso.value, clonLibro.value);
+      const checkBytes = check ? new Uint8Array(await check.arrayBuffer()) : null;
+      const opened = book.open(bytes, checkBytes, claveAcceso.value, clonLibro.value);
       // An error is the window's error report: told once, in the error line.
       if (opened.verdict === 'error') {
         showBookError(opened.message);
@@ -539,8 +543,8 @@
     showBook();
   }
 
-  // The window's save: the book sealed by the core, as a download. Gives
-  // whether it was downloaded.
+  // The window's save: the book sealed by the core, as a download, and its
+  // check file beside it. Gives whether it was downloaded.
   function saveBook() {
     showError('');
     showBookError('');
@@ -556,12 +560,29 @@
       return false;
     }
     download(sealed.bytes, facts.bookFileName);
+    download(sealed.check, facts.checkFileName);
     return true;
   }
 
-  function chooseBookFile(file) {
-    $('archivo-libro-nombre').textContent = file ? file.name : 'Ningún archivo elegido';
-    bookFileChosen = Boolean(file);
+  // The files chosen or dropped for the key book: the book is the first that
+  // is not a check file (NAME.sha256); its check file is the one named for
+  // it, else the only one that came with it (a browser numbers a download
+  // whose name the folder holds already, in its own way).
+  function bookFilesOf(files) {
+    const isCheck = (file) => /\.sha256$/i.test(file.name);
+    const bookFile = files.find((file) => !isCheck(file)) ?? null;
+    const checks = files.filter(isCheck);
+    const named = bookFile && checks.find((file) => file.name === `${bookFile.name}.sha256`);
+    return { book: bookFile, check: named ?? (checks.length === 1 ? checks[0] : null) };
+  }
+
+  function chooseBookFiles(fileList) {
+    const files = [...fileList];
+    bookFiles = bookFilesOf(files);
+    $('archivo-libro-nombre').textContent = files.length
+      ? files.map((file) => file.name).join(', ')
+      : 'Ningún archivo elegido';
+    bookFileChosen = Boolean(bookFiles.book);
   }
 
   function buildTabs() {
@@ -604,16 +625,17 @@
     window.addEventListener('drop', (event) => {
       if (!carriesFiles(event)) return;
       event.preventDefault();
-      const file = event.dataTransfer.files[0];
+      const files = [...event.dataTransfer.files];
       const target = event.target instanceof Element ? event.target : null;
-      if (!file || !target) return;
+      if (!files.length || !target) return;
       if (target === memo) {
-        openDocumentFile(file);
+        openDocumentFile(files[0]);
       } else if (target.closest('#seccion-libro')) {
+        // The book and its check file may come together.
         const chosen = new DataTransfer();
-        chosen.items.add(file);
+        for (const file of files) chosen.items.add(file);
         archivoLibro.files = chosen.files;
-        chooseBookFile(file);
+        chooseBookFiles(files);
         openBook();
       }
     });
@@ -634,6 +656,7 @@
     clon.value = facts.defaultClone;
     clonLibro.value = facts.bookClone;
     for (const name of document.querySelectorAll('.nombre-libro')) name.textContent = facts.bookFileName;
+    for (const name of document.querySelectorAll('.nombre-comprobacion')) name.textContent = facts.checkFileName;
     book = new core.BookEditor();
     editor.name.maxLength = facts.nameLength;
     editor.clone.maxLength = facts.cloneLength;
@@ -703,7 +726,11 @@
     $('abrir-libro').addEventListener('click', openBook);
     $('nueva-lista').addEventListener('click', newList);
     $('guardar-libro').addEventListener('click', saveBook);
-    archivoLibro.addEventListener('change', () => chooseBookFile(archivoLibro.files[0]));
+    // A reload starts with no book file chosen, as the page shows it: some
+    // browsers put back the files the input held, and then tell no change
+    // when the same names are chosen again.
+    archivoLibro.value = '';
+    archivoLibro.addEventListener('change', () => chooseBookFiles(archivoLibro.files));
     for (const [operation, button] of Object.entries(opButtons)) {
       button.addEventListener('click', () => arm(operation));
     }

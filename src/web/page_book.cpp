@@ -10,6 +10,7 @@
 #include "keybook/book_file.h"
 #include "keybook/book_messages.h"
 #include "keybook/book_opening.h"
+#include "keybook/check_file.h"
 
 namespace sigilero::web {
 namespace {
@@ -37,20 +38,30 @@ const char* OpeningVerdictName(BookOpening::Verdict verdict) {
 }  // namespace
 
 BookOpening OpenBookOfPage(std::string_view file_bytes, std::string_view access_key,
-                           std::string_view book_clone, OpenedPageBook& opened) {
-  // A book cut short shows what could be read, said to be damaged: the page
-  // keeps no earlier version to offer instead.
+                           std::string_view book_clone, OpenedPageBook& opened,
+                           std::optional<std::string_view> check_bytes) {
+  // A damaged book shows what could be read, said to be damaged: the page
+  // keeps no earlier version to offer instead, and writes over nothing.
   BookOpening book =
       OpenBookWithAccessKey(file_bytes, Utf8ToCp1252(access_key), Utf8ToCp1252(book_clone));
   opened.verdict = OpeningVerdictName(book.verdict);
   opened.message = std::move(book.message);
+  if (book.verdict == BookOpening::Verdict::kRefusedKey) return book;
+  const BookCheck check = CheckAgainst(file_bytes, check_bytes);
+  if (book.verdict == BookOpening::Verdict::kOpen) {
+    opened.message = std::string(OpenedBookMessage(check, book.whole));
+  } else if (check == BookCheck::kDiffers) {
+    // Bytes the program did not write may be why no key opens them.
+    opened.message = std::string(msg::kBookChangedOrDamaged);
+  }
   return book;
 }
 
 OpenedPageBook OpenPageBook(std::string_view file_bytes, std::string_view access_key,
-                            std::string_view book_clone) {
+                            std::string_view book_clone,
+                            std::optional<std::string_view> check_bytes) {
   OpenedPageBook opened;
-  const BookOpening book = OpenBookOfPage(file_bytes, access_key, book_clone, opened);
+  const BookOpening book = OpenBookOfPage(file_bytes, access_key, book_clone, opened, check_bytes);
   for (size_t page = 0; page < book.pages.size(); ++page) {
     for (const std::string& line : book.pages[page]) {
       opened.entries.push_back(
@@ -98,6 +109,7 @@ SealedPageBook SealBookForPage(std::string_view cp1252_access_key,
   SealedPageBook result;
   if (sealed.kind == PassOutcome::Kind::kDone) {
     result.saved = true;
+    result.check = CheckFileContent(sealed.bytes);
     result.bytes = std::move(sealed.bytes);
   } else {
     result.message = std::string(msg::kBookNotSaved) + std::string(Trim(sealed.message));

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,14 +34,20 @@ struct OpenedPageBook {
 };
 
 // The access button's checks of `access_key`, then the book file's bytes
-// opened with it and `book_clone` (both UTF-8, as the fields hold them).
+// opened with it and `book_clone` (both UTF-8, as the fields hold them),
+// told by the check file's bytes that came with it (none: no check file).
 OpenedPageBook OpenPageBook(std::string_view file_bytes, std::string_view access_key,
-                            std::string_view book_clone);
+                            std::string_view book_clone,
+                            std::optional<std::string_view> check_bytes = std::nullopt);
 
 // The opening of OpenPageBook, its verdict and message in `opened`, and the
-// book's pages (Windows-1252) left to the caller.
+// book's pages (Windows-1252) left to the caller. With the bytes of the check
+// file chosen with the book (`check_bytes`), the message says what the check
+// tells: a book that differs from it is damaged, opened or not, and one that
+// came without a check file says so.
 BookOpening OpenBookOfPage(std::string_view file_bytes, std::string_view access_key,
-                           std::string_view book_clone, OpenedPageBook& opened);
+                           std::string_view book_clone, OpenedPageBook& opened,
+                           std::optional<std::string_view> check_bytes);
 
 // The access button's verdict on the access key alone, for a book that is
 // open already: the reason it is refused, or the key-change message.
@@ -68,6 +75,7 @@ struct SealedPageBook {
   bool saved = false;
   std::string message;  // UTF-8, why nothing was saved
   std::string bytes;    // the key-book file, as the window writes it
+  std::string check;    // its check file, downloaded beside it
 };
 
 // The book file of `pages` under `access_key` and `book_clone`, sealed by

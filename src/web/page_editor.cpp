@@ -56,10 +56,11 @@ std::string PageEditor::OpenStep(bool file_chosen, bool other_file_chosen) const
   return changed_ ? "ask" : "open";
 }
 
-OpenedPageBook PageEditor::Open(std::string_view file_bytes, std::string_view access_key,
-                                std::string_view book_clone) {
+OpenedPageBook PageEditor::Open(std::string_view file_bytes,
+                                std::optional<std::string_view> check_bytes,
+                                std::string_view access_key, std::string_view book_clone) {
   OpenedPageBook opened;
-  BookOpening book = OpenBookOfPage(file_bytes, access_key, book_clone, opened);
+  BookOpening book = OpenBookOfPage(file_bytes, access_key, book_clone, opened, check_bytes);
   if (book.verdict != BookOpening::Verdict::kOpen) return opened;
   // Each page's lines go as soon as the pages hold them.
   for (int page = 1; page <= kBookPages; ++page) {

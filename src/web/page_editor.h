@@ -8,6 +8,7 @@
 // only what Windows-1252 has, so a character is one position on both sides).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,17 +53,18 @@ class PageEditor {
   // open book has changes that no download keeps: ask before another
   // replaces it) or "open".
   std::string OpenStep(bool file_chosen, bool other_file_chosen) const;
-  // Opens a book file's bytes with the access key and book clone (UTF-8): on
-  // "open" its pages replace the lists and it is the book now; otherwise
-  // the book open (if any) stays as it was.
-  OpenedPageBook Open(std::string_view file_bytes, std::string_view access_key,
-                      std::string_view book_clone);
+  // Opens a book file's bytes with the access key and book clone (UTF-8),
+  // told by the bytes of the check file chosen with it (none: no check
+  // file): on "open" its pages replace the lists and it is the book now;
+  // otherwise the book open (if any) stays as it was.
+  OpenedPageBook Open(std::string_view file_bytes, std::optional<std::string_view> check_bytes,
+                      std::string_view access_key, std::string_view book_clone);
   // A new list: the lists as they are become the book, under `access_key`.
   void NewList(std::string_view access_key);
   // The access field changed.
   void AccessKeyTyped();
-  // The book sealed for a download under the access key and book clone; on
-  // success the book counts as kept.
+  // The book sealed for a download under the access key and book clone,
+  // with its check file; on success the book counts as kept.
   SealedPageBook Seal(std::string_view access_key, std::string_view book_clone);
   // Whether a save under `access_key` is one under another key than the
   // book's own, which the cipher would take: ask first.

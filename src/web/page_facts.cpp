@@ -12,6 +12,7 @@
 #include "documents/filter_messages.h"
 #include "keybook/book_messages.h"
 #include "keybook/book_text.h"
+#include "keybook/check_file.h"
 #include "keybook/entry_line.h"
 
 namespace sigilero::web {
@@ -30,6 +31,7 @@ std::vector<std::pair<std::string, std::string>> PageTexts() {
       text("bookClone", kBookClone),
       text("defaultAccessKey", kDefaultAccessKey),
       text("bookFileName", kBookFileName),
+      {"checkFileName", CheckFilePath(std::string(kBookFileName))},
       text("filterEnciphered", msg::kFilterEnciphered),
       text("filtering", msg::kFiltering),
       text("filterNothing", msg::kFilterNothing),

@@ -25,10 +25,10 @@
 #include "base/book_check.h"
 #include "base/book_versions.h"
 #include "base/program_facts.h"
-#include "base/sha256.h"
 #include "file_helpers.h"
 #include "keybook/book_file.h"
 #include "keybook/entry_line.h"
+#include "keybook/sha256.h"
 
 namespace sigilero {
 namespace {

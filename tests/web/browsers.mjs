@@ -54,7 +54,7 @@ async function until(probe, what, timeout = 15000) {
 // function in the page and gives its JSON result; click(selector) and
 // tap(selector) are the pointer's; type(text) and press(key) the keyboard's
 // on the focused element; setInputFiles(selector, files); screenshot(path);
-// download(action); leave() closes the page, answering a leave question
+// downloads(action, count); leave() closes the page, answering a leave question
 // with "stay" (gives whether one came); dialogs(answer) answers the page's
 // questions; pdf(options); close().
 class Page {
@@ -224,8 +224,19 @@ class Page {
   }
 
   // A download started by `action` (say, a click): its name and bytes.
+  async download(action) {
+    const [started] = await this.downloads(action, 1);
+    return started;
+  }
+
   async downloadOf(selector) {
     return this.download(() => this.click(selector));
+  }
+
+  // The downloads a click on `selector` starts, `count` of them at least,
+  // each { name, bytes }, in no set order.
+  async downloadsOf(selector, count) {
+    return this.downloads(() => this.click(selector), count);
   }
 
   // Answers each question the page asks (confirm, alert) with accept
@@ -448,9 +459,19 @@ class ChromiumPage extends DriverPage {
     return this.page.setInputFiles(selector, files);
   }
 
-  async download(action) {
-    const [download] = await Promise.all([this.page.waitForEvent('download'), action()]);
-    return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
+  async downloads(action, count) {
+    const started = [];
+    const keep = (download) => started.push(download);
+    this.page.on('download', keep);
+    try {
+      await action();
+      await until(() => started.length >= count, `${count} download(s)`);
+    } finally {
+      this.page.off('download', keep);
+    }
+    return Promise.all(started.map(async (download) => ({
+      name: download.suggestedFilename(), bytes: readFileSync(await download.path()),
+    })));
   }
 
   // Closes the page as a user closes its tab; a leave question is answered
@@ -536,7 +557,7 @@ class FirefoxPage extends DriverPage {
     });
     return {
       browser,
-      newPage: (options) => new FirefoxPage('firefox').open(browser, { ...options, downloads, printed }),
+      newPage: (options) => new FirefoxPage('firefox').open(browser, { ...options, downloadFolder: downloads, printed }),
       close: async () => {
         await browser.close();
         rmSync(folder, { recursive: true, force: true });
@@ -544,8 +565,8 @@ class FirefoxPage extends DriverPage {
     };
   }
 
-  async open(browser, { viewport, url, touch = false, downloads, printed }) {
-    this.downloads = downloads;
+  async open(browser, { viewport, url, touch = false, downloadFolder, printed }) {
+    this.downloadFolder = downloadFolder;
     this.printedPath = printed;
     this.files = mkdtempSync(join(tmpdir(), 'sigilero-firefox-files-'));
     this.context = await browser.createBrowserContext();
@@ -587,26 +608,25 @@ class FirefoxPage extends DriverPage {
     await input.uploadFile(...writeChosen(this.files, files));
   }
 
-  // The browser's download, from its download folder: one file, whole.
-  async download(action) {
-    for (const name of readdirSync(this.downloads)) rmSync(join(this.downloads, name), { force: true });
+  // The browser's downloads, from its download folder: `count` files, whole.
+  async downloads(action, count) {
+    for (const name of readdirSync(this.downloadFolder)) rmSync(join(this.downloadFolder, name), { force: true });
     await action();
-    const name = await until(() => {
-      const names = readdirSync(this.downloads);
-      const whole = names.filter((n) => !n.endsWith('.part'));
-      return names.length === whole.length && whole.length === 1 && statSync(join(this.downloads, whole[0])).size >= 0
-        ? whole[0] : undefined;
-    }, 'a download');
-    // Firefox writes the file, then renames its .part over it: read it once
-    // no .part is left and its size stays.
-    let size = -1;
+    const names = await until(() => {
+      const all = readdirSync(this.downloadFolder);
+      const whole = all.filter((n) => !n.endsWith('.part'));
+      return all.length === whole.length && whole.length >= count ? whole.sort() : undefined;
+    }, `${count} download(s)`);
+    // Firefox writes each file, then renames its .part over it: read them
+    // once no .part is left and their sizes stay.
+    let sizes = '';
     await until(() => {
-      const now = statSync(join(this.downloads, name)).size;
-      const same = now === size;
-      size = now;
+      const now = names.map((name) => statSync(join(this.downloadFolder, name)).size).join();
+      const same = now === sizes;
+      sizes = now;
       return same;
-    }, 'the download to end');
-    return { name, bytes: readFileSync(join(this.downloads, name)) };
+    }, 'the downloads to end');
+    return names.map((name) => ({ name, bytes: readFileSync(join(this.downloadFolder, name)) }));
   }
 
   async leave() {
@@ -878,6 +898,11 @@ class WebKitPage extends Page {
   async setInputFiles(selector, files) {
     const element = await this.element(selector);
     const paths = writeChosen(this.files, files);
+    // WebDriver adds the files to those a multiple input holds; a user's
+    // choice replaces them.
+    await this.run((chosen) => {
+      document.querySelector(chosen).value = '';
+    }, selector);
     await this.command('POST', `${this.session}/element/${element}/value`, { text: paths.join('\n') });
   }
 
@@ -894,16 +919,16 @@ class WebKitPage extends Page {
     writeFileSync(path, Buffer.from(await this.command('GET', `${this.session}/screenshot`), 'base64'));
   }
 
-  // The link the page clicked, and its blob's bytes.
-  async download(action) {
+  // The links the page clicked, and their blobs' bytes.
+  async downloads(action, count) {
     this.cannot('downloads');
     const before = await this.run(() => window.testDownloads.length);
     await action();
-    const entry = await until(() => this.run((n) => {
-      const e = window.testDownloads[n];
-      return e && e.bytes ? e : undefined;
-    }, before), 'a download');
-    return { name: entry.name, bytes: Buffer.from(entry.bytes) };
+    const entries = await until(() => this.run(([from, n]) => {
+      const started = window.testDownloads.slice(from);
+      return started.length >= n && started.every((e) => e.bytes) ? started : undefined;
+    }, [before, count]), `${count} download(s)`);
+    return entries.map((entry) => ({ name: entry.name, bytes: Buffer.from(entry.bytes) }));
   }
 
   // Runs `action` and answers the questions it brings (confirm, alert) as

@@ -6,6 +6,7 @@
 // sigilero-cli as a process; same outcome, message and bytes.
 import assert from 'node:assert/strict';
 import { execFile, spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -337,9 +338,11 @@ describe('key book', () => {
     const clone = core.facts().bookClone;
     const bytes = bookFile('K3Y9Z', clone);
     assert.ok(bytes.length > 100);
-    const book = core.openKeyBook(bytes, 'K3Y9Z', clone);
+    const book = core.openKeyBook(bytes, null, 'K3Y9Z', clone);
     assert.equal(book.verdict, 'open');
-    assert.equal(book.message, '                    _Clave Correcta !!!');
+    // No check file came with it.
+    assert.equal(book.message,
+      'Este libro no tiene archivo de comprobación: no se puede saber si ha cambiado fuera de Sigilero.');
     const path = join(home, 'Safety_Copy.txt');
     writeFileSync(path, bytes);
     // No --book-clone: sigilero-cli takes the program's book clone.
@@ -366,12 +369,14 @@ describe('key book', () => {
         "El clon «11122a3334» no sirve para el cifrado ('22a' is not a valid integer value)."],
       ['K3Y9Z', '1112223334', 'open', '                    _Clave Correcta !!!'],
     ];
+    // With its check file, as sha256sum writes its line.
+    const check = `${createHash('sha256').update(bytes).digest('hex')}  Safety_Copy.txt\n`;
     for (const [key, clone, verdict, message] of cases) {
-      const book = core.openKeyBook(bytes, key, clone);
+      const book = core.openKeyBook(bytes, toBytes(check), key, clone);
       assert.deepEqual([book.verdict, book.message], [verdict, message], `${key} ${clone}`);
       assert.equal(book.entries.length, verdict === 'open' ? entries.length : 0);
     }
-    const empty = core.openKeyBook(new Uint8Array(), 'K3Y9Z', '1112223334');
+    const empty = core.openKeyBook(new Uint8Array(), null, 'K3Y9Z', '1112223334');
     assert.equal(empty.verdict, 'wrong');
   });
 
@@ -398,14 +403,65 @@ describe('key book', () => {
       [1],
     )[0][0];
     assert.deepEqual(Buffer.from(sealed.bytes), desktop);
-    const book = core.openKeyBook(sealed.bytes, 'K3Y9Z', clone);
+    assert.equal(sealed.check, `${createHash('sha256').update(desktop).digest('hex')}\n`);
+    const book = core.openKeyBook(sealed.bytes, null, 'K3Y9Z', clone);
     assert.deepEqual(book.entries.map((e) => [e.page, e.name]), [[1, 'Ana'], [1, 'Nico'], [7, 'Ultimo']]);
 
     const refused = core.sealKeyBook('K3Y', clone, pages);
-    assert.deepEqual([refused.saved, refused.message, refused.bytes.length],
-      [false, 'El libro no se ha salvado: Ponga una clave 5 caracteres !!!', 0]);
+    assert.deepEqual([refused.saved, refused.message, refused.bytes.length, refused.check],
+      [false, 'El libro no se ha salvado: Ponga una clave 5 caracteres !!!', 0, '']);
     assert.equal(core.entryForBook('', '1', '', '').refusal.startsWith('El libro no puede guardar'), true);
     assert.equal(core.accessKeyMessage('NUEV0'), '                    _Cambio de clave !!!');
+  });
+
+  // The check files go both ways between the page and the desktop's
+  // programs: the one sigilero-cli keeps beside the book tells the page a
+  // sound book from a damaged one, and sigilero-cli reads the one the page
+  // downloads beside the book it saves.
+  test('reads the check file sigilero-cli keeps, and seals one sigilero-cli reads', async () => {
+    const clone = core.facts().bookClone;
+    const damaged = 'El libro de claves ha cambiado fuera de Sigilero o está dañado.';
+    const folder = mkdtempSync(join(home, 'check-'));
+    const file = join(folder, 'Safety_Copy.txt');
+    const env = { PATH: process.env.PATH, HOME: home, XDG_CONFIG_HOME: home, SIGILERO_ACCESS_KEY: 'K3Y9Z', LANG: 'C' };
+    const cli = (args) => spawnSync(cliPath, [...args, '--file', file], { env });
+    assert.equal(cli(['book', 'new']).status, 0);
+    assert.equal(cli(['book', 'add', 'Begoña', '6210889350', 'C1VhE', 'Plaza Mayor, 3']).status, 0);
+    const bytes = readFileSync(file);
+    const kept = readFileSync(`${file}.sha256`);
+    const flipped = Buffer.from(bytes);
+    flipped[flipped.length >> 1] ^= 0x20;
+    const sha256sum = spawnSync('sha256sum', [file]).stdout;
+    const cases = [
+      ['its own check file', bytes, kept, '                    _Clave Correcta !!!'],
+      ['sha256sum\'s line', bytes, sha256sum, '                    _Clave Correcta !!!'],
+      ['a byte changed', flipped, kept, damaged],
+      ['an older check file', bytes, toBytes(`${createHash('sha256').update('x').digest('hex')}\n`), damaged],
+    ];
+    for (const [name, book, check, message] of cases) {
+      const opened = core.openKeyBook(book, check, 'K3Y9Z', clone);
+      assert.equal(opened.message, message, name);
+    }
+
+    // The page's save of what it opened, put in place of the book with its
+    // check file as the user moves the two downloads.
+    const opened = core.openKeyBook(bytes, kept, 'K3Y9Z', clone);
+    const pages = Array.from({ length: 7 }, (_, page) => opened.entries.filter((e) => e.page === page + 1).map((e) => e.line));
+    pages[1].push(core.entryForBook('Íñigo', '1234567890', 'ZX9Y8', 'Bilbao').line);
+    const sealed = core.sealKeyBook('K3Y9Z', clone, pages);
+    assert.equal(sealed.saved, true, sealed.message);
+    writeFileSync(file, sealed.bytes);
+    writeFileSync(`${file}.sha256`, sealed.check);
+    const listed = cli(['book', 'list']);
+    assert.equal(listed.status, 0, listed.stderr.toString());
+    assert.equal(listed.stdout.toString(),
+      '1\tBegona\t6210889350\tC1VhE\tPlaza Mayor, 3\n2\tInigo\t1234567890\tZX9Y8\tBilbao\n');
+    const changed = Buffer.from(sealed.bytes);
+    changed[changed.length >> 1] ^= 0x20;
+    writeFileSync(file, changed);
+    const refused = cli(['book', 'list']);
+    assert.equal(refused.status, 65, refused.stderr.toString());
+    assert.match(refused.stderr.toString(), /ha cambiado fuera de Sigilero|changed outside/);
   });
 });
 

@@ -13,6 +13,7 @@
 // output and checked in the engines that can.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -40,11 +41,18 @@ after(() => {
 // took the drop from the browser (which would otherwise open the file).
 // (No driver drags a file from the desktop: the page says so in the test's output.)
 function dropFile(page, selector, name, bytes) {
+  return dropFiles(page, selector, [{ name, bytes }]);
+}
+
+// Files dropped together, as a user drags a selection of them.
+function dropFiles(page, selector, files) {
   page.cannot('drag');
   return page.evaluate(
-    ({ selector, name, bytes }) => {
+    ({ selector, files }) => {
       const transfer = new DataTransfer();
-      transfer.items.add(new File([new Uint8Array(bytes)], name, { type: 'text/plain' }));
+      for (const { name, bytes } of files) {
+        transfer.items.add(new File([new Uint8Array(bytes)], name, { type: 'text/plain' }));
+      }
       const target = document.querySelector(selector);
       let taken = true;
       for (const type of ['dragenter', 'dragover', 'drop']) {
@@ -54,7 +62,7 @@ function dropFile(page, selector, name, bytes) {
       }
       return taken;
     },
-    { selector, name, bytes: [...bytes] },
+    { selector, files: files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })) },
   );
 }
 
@@ -98,6 +106,22 @@ function bookOfText(key, text) {
 }
 
 const bookMessage = (page) => page.$eval('#libro-aviso', (e) => e.value);
+const RIGHT_KEY = '                    _Clave Correcta !!!';
+const WITHOUT_CHECK = 'Este libro no tiene archivo de comprobación: no se puede saber si ha cambiado fuera de Sigilero.';
+const CHANGED = 'El libro de claves ha cambiado fuera de Sigilero o está dañado.';
+// A check file as another tool writes one: sha256sum's line.
+const checkOf = (bytes) => Buffer.from(`${createHash('sha256').update(bytes).digest('hex')}  Safety_Copy.txt\n`);
+
+// The book and its check file that a save downloads (a click on
+// `selector`): the check file holds the book's digest and a line break.
+async function savedBook(page, selector = '#guardar-libro') {
+  const files = await page.downloadsOf(selector, 2);
+  assert.deepEqual(files.map((f) => f.name).sort(), ['Safety_Copy.txt', 'Safety_Copy.txt.sha256']);
+  const book = files.find((f) => f.name === 'Safety_Copy.txt');
+  const check = files.find((f) => f.name === 'Safety_Copy.txt.sha256');
+  assert.equal(check.bytes.toString(), `${createHash('sha256').update(book.bytes).digest('hex')}\n`);
+  return { name: book.name, bytes: book.bytes, check: check.bytes };
+}
 const bookError = (page) => page.$eval('#libro-error', (e) => (e.hidden ? '' : e.textContent));
 const shownEntries = (page) => page.$$eval('#entradas .entry', (list) => list.map((e) => e.textContent));
 async function fillEntry(page, [name, clone, key, remark]) {
@@ -346,7 +370,8 @@ for (const engine of chosenEngines()) {
       await page.fill('#clave-acceso', 'K3Y9Z');
       await page.click('#abrir-libro');
       await page.waitForSelector('.entry');
-      assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
+      // A correspondent's book, without its check file: said once.
+      assert.equal(await bookMessage(page), WITHOUT_CHECK);
       assert.deepEqual(await page.$$eval('[role="tab"]', (tabs) => tabs.map((t) => t.textContent)), [
         ' 001', ' 002', ' 003', ' 004', ' 005', ' 006', ' 007',
       ]);
@@ -453,8 +478,7 @@ for (const engine of chosenEngines()) {
       // arrives on its own; a page that never asks fails here).
       assert.equal(await page.leave(), true);
 
-      const saved = await page.downloadOf('#guardar-libro');
-      assert.equal(saved.name, 'Safety_Copy.txt');
+      const saved = await savedBook(page);
       const path = join(home, 'page-book.txt');
       writeFileSync(path, saved.bytes);
       assert.equal(
@@ -467,7 +491,7 @@ for (const engine of chosenEngines()) {
       await page.fill('#clave-acceso', 'NUEV0');
       await page.click('#abrir-libro');
       assert.equal(await bookMessage(page), '                    _Cambio de clave !!!');
-      const { asked: questions, result: renewed } = await page.answering(true, () => page.downloadOf('#guardar-libro'));
+      const { asked: questions, result: renewed } = await page.answering(true, () => savedBook(page));
       assert.deepEqual(questions, [
         'El libro se cifrará con la nueva clave de acceso «NUEV0». Sin ella no podrá volver a abrirlo. ¿Salvar el libro?',
       ]);
@@ -482,10 +506,14 @@ for (const engine of chosenEngines()) {
 
       // The saved book opens again in a fresh page, each page sorted.
       const again = await open();
-      await again.setInputFiles('#archivo-libro', { name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: renewed.bytes });
+      await again.setInputFiles('#archivo-libro', [
+        { name: 'Safety_Copy.txt', mimeType: 'text/plain', buffer: renewed.bytes },
+        { name: 'Safety_Copy.txt.sha256', mimeType: 'text/plain', buffer: renewed.check },
+      ]);
       await again.fill('#clave-acceso', 'NUEV0');
       await again.click('#abrir-libro');
       await again.waitForSelector('.entry');
+      assert.equal(await bookMessage(again), RIGHT_KEY);
       assert.deepEqual(await shownEntries(again), ['Zoe        0123456789 47213 prima']);
       await expectNoNetwork(again);
       assert.deepEqual([...errors, ...again.errors], []);
@@ -542,7 +570,7 @@ for (const engine of chosenEngines()) {
       await page.fill('#clave-acceso', 'K3Y9Z');
       assert.equal(await dropFile(page, '#titulo-libro', 'Safety_Copy.txt', book), true);
       await page.waitForFunction(() => document.querySelector('#libro-aviso').value !== '');
-      assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
+      assert.equal(await bookMessage(page), WITHOUT_CHECK);
       await page.click('#pestana-2');
       assert.deepEqual(await shownEntries(page), ['Ana        6210889350 C1VhE Madrid']);
       assert.equal(await page.pageCount(), 1);
@@ -580,9 +608,77 @@ for (const engine of chosenEngines()) {
       await page.fill('#clave-acceso', 'K3Y9Z');
       await page.click('#abrir-libro');
       await page.waitForSelector('.entry');
-      assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
+      assert.equal(await bookMessage(page), WITHOUT_CHECK);
       assert.deepEqual(page.errors, []);
       });
+
+    pageTest('a key book chosen or dropped with its check file is told sound or changed', async (open) => {
+      const book = desktopBook('K3Y9Z', [[1, 'Ana', '6210889350', 'C1VhE', 'Madrid'], [2, 'Inigo', '1234567890', 'ZX9Y8', 'Bilbao']]);
+      const changed = Buffer.from(book);
+      changed[changed.length >> 1] ^= 0x20;
+      const file = (name, buffer) => ({ name, mimeType: 'text/plain', buffer });
+      const page = await open();
+      const cases = [
+        { name: 'its check file', files: [file('Safety_Copy.txt', book), file('Safety_Copy.txt.sha256', checkOf(book))], message: RIGHT_KEY },
+        // Downloaded twice, as browsers rename the second copies.
+        { name: 'renamed by the browser', files: [file('Safety_Copy.txt(1).sha256', checkOf(book)), file('Safety_Copy(1).txt', book)], message: RIGHT_KEY },
+        { name: 'a byte changed', files: [file('Safety_Copy.txt', changed), file('Safety_Copy.txt.sha256', checkOf(book))], message: CHANGED },
+        { name: 'another book\'s check file', files: [file('Safety_Copy.txt', book), file('Safety_Copy.txt.sha256', checkOf(changed))], message: CHANGED },
+      ];
+      for (const c of cases) {
+        await page.reload();
+        await page.ready();
+        await page.setInputFiles('#archivo-libro', c.files);
+        // The names shown once the input tells the page of the choice.
+        await page.waitForFunction((names) => document.querySelector('#archivo-libro-nombre').textContent === names,
+          c.files.map((f) => f.name).join(', '));
+        await page.fill('#clave-acceso', 'K3Y9Z');
+        await page.click('#abrir-libro');
+        await page.waitForFunction(() => document.querySelector('#libro-aviso').value !== '');
+        assert.equal(await bookMessage(page), c.message, c.name);
+      }
+      // Dropped together on the key book: the same.
+      await page.reload();
+      await page.ready();
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      assert.equal(await dropFiles(page, '#titulo-libro', [
+        { name: 'Safety_Copy.txt', bytes: changed }, { name: 'Safety_Copy.txt.sha256', bytes: checkOf(book) },
+      ]), true);
+      await page.waitForFunction(() => document.querySelector('#libro-aviso').value !== '');
+      assert.equal(await bookMessage(page), CHANGED);
+      // A check file alone opens nothing.
+      await page.reload();
+      await page.ready();
+      await page.setInputFiles('#archivo-libro', file('Safety_Copy.txt.sha256', checkOf(book)));
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await page.click('#abrir-libro');
+      assert.equal(await bookMessage(page), 'Aún no hay libro de claves: pulse «Nueva Lista» para empezar uno.');
+      assert.equal(await page.isHidden('#libro'), true);
+
+      // What the page saves, with its check file, is what sigilero-cli reads
+      // as sound, and changed when it is.
+      await page.reload();
+      await page.ready();
+      await page.setInputFiles('#archivo-libro', cases[0].files);
+      await page.fill('#clave-acceso', 'K3Y9Z');
+      await page.click('#abrir-libro');
+      await page.waitForSelector('.entry');
+      await page.click('#anadir');
+      await fillEntry(page, ['Zoe', '0123456789', '47213', 'x']);
+      await page.click('#entrar');
+      const saved = await savedBook(page);
+      const folder = mkdtempSync(join(home, `check-${engine}-`));
+      const path = join(folder, 'Safety_Copy.txt');
+      writeFileSync(path, saved.bytes);
+      writeFileSync(`${path}.sha256`, saved.check);
+      assert.equal(cli(['book', 'list', '--access-key', 'K3Y9Z', '--file', path]).toString(),
+        '1\tAna\t6210889350\tC1VhE\tMadrid\n1\tZoe\t0123456789\t47213\tx\n2\tInigo\t1234567890\tZX9Y8\tBilbao\n');
+      writeFileSync(`${path}.sha256`, checkOf(changed));
+      const refused = spawnSync(cliPath, ['book', 'list', '--access-key', 'K3Y9Z', '--file', path],
+        { env: { PATH: process.env.PATH, HOME: home, XDG_CONFIG_HOME: home, LANG: 'C' } });
+      assert.equal(refused.status, 65, refused.stderr.toString());
+      assert.deepEqual(page.errors, []);
+    });
 
     pageTest('a message typed and not saved is not lost to a closed page without a question', async (open) => {
       const page = await open();
@@ -957,7 +1053,7 @@ for (const engine of chosenEngines()) {
       await choose('segundo.txt', second);
       await page.click('#abrir-libro');
       await opened('Beto');
-      assert.equal(await bookMessage(page), '                    _Clave Correcta !!!');
+      assert.equal(await bookMessage(page), WITHOUT_CHECK);
 
       // Changes no download keeps: asked first; Cancelar keeps them.
       await page.click('#anadir');
@@ -981,7 +1077,7 @@ for (const engine of chosenEngines()) {
       await page.fill('#clave-acceso', 'K3Y9Z');
       await page.click('#abrir-libro');
       await page.waitForSelector('#pregunta[open]');
-      const saved = await page.downloadOf('#pregunta button[value="salvar"]');
+      const saved = await savedBook(page, '#pregunta button[value="salvar"]');
       const path = join(home, `segundo-guardado-${engine}.txt`);
       writeFileSync(path, saved.bytes);
       assert.equal(cli(['book', 'list', '--access-key', 'K3Y9Z', '--file', path]).toString(),
@@ -1004,7 +1100,7 @@ for (const engine of chosenEngines()) {
       await page.keyboard.type('nuev0');
       assert.equal(await page.inputValue('#clave-acceso'), 'NUEV0');
       assert.equal(await page.leave(), true);
-      const { asked, result: saved } = await page.answering(true, () => page.downloadOf('#guardar-libro'));
+      const { asked, result: saved } = await page.answering(true, () => savedBook(page));
       assert.equal(asked.length, 1);
       const path = join(home, 'new-key-book.txt');
       writeFileSync(path, saved.bytes);

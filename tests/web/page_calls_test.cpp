@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "cipher/program_defaults.h"
 #include "keybook/book_file.h"
 #include "keybook/book_messages.h"
+#include "keybook/check_file.h"
 #include "keybook/entry_line.h"
 #include "web/page_book.h"
 #include "web/page_editor.h"
@@ -62,7 +64,8 @@ TEST_P(PageBookOpenTest, ChecksTheAccessKeyAsTheAccessButtonDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, PageBookOpenTest,
     ::testing::Values(
-        OpenCase{"Open", kAccessKey, kBookClone, "open", msg::kRightAccessKey},
+        // No check file came with it: nothing tells whether it changed.
+        OpenCase{"Open", kAccessKey, kBookClone, "open", msg::kBookWithoutCheck},
         OpenCase{"FourCharacters", "K3Y9", kBookClone, "refused", msg::kAccessKeyTooShort},
         OpenCase{"Empty", "", kBookClone, "refused", msg::kAccessKeyTooShort},
         // The access field's text is UTF-8: "Ñ" is one character, not two.
@@ -122,10 +125,66 @@ TEST(PageBookTest, ABookCutShortIsDamagedAndShowsWhatCouldBeRead) {
     for (const PageEntry& e : book.entries) names.push_back(e.fields.name);
     EXPECT_EQ(names, c.names) << c.name;
   }
-  // A sound book still opens with the right key's message.
+  // A sound book still opens as sound.
   const PassOutcome sound =
       Encipher({text, std::string(kAccessKey), std::string(kBookClone), TextState::kDeciphered});
-  EXPECT_EQ(OpenPageBook(sound.text, kAccessKey, kBookClone).message, msg::kRightAccessKey);
+  EXPECT_EQ(OpenPageBook(sound.text, kAccessKey, kBookClone).message, msg::kBookWithoutCheck);
+  EXPECT_EQ(OpenPageBook(sound.text, kAccessKey, kBookClone, CheckFileContent(sound.text)).message,
+            msg::kRightAccessKey);
+}
+
+// The check file chosen with a book tells a book that changed outside the
+// program from a sound one, opened or not, and from a wrong key; the access
+// key's own checks come first.
+TEST(PageBookTest, TheCheckFileChosenWithTheBookTellsADamagedBook) {
+  const std::string book = WindowBook();
+  const std::string digest = CheckFileContent(book).substr(0, 64);
+  std::string upper = digest;
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](char c) { return c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c; });
+  std::string flipped = book;
+  flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x01);
+  std::string first_line_flipped = book;
+  first_line_flipped[3] = static_cast<char>(first_line_flipped[3] ^ 0x01);
+  const std::string other_book = SealBook(kAccessKey, kBookClone, {}).bytes;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<std::string> check;
+    std::string_view access_key;
+    const char* verdict;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"Matches", book, CheckFileContent(book), kAccessKey, "open", msg::kRightAccessKey},
+      {"UpperCaseWithoutLineBreak", book, upper, kAccessKey, "open", msg::kRightAccessKey},
+      {"Sha256sumLine", book, digest + "  Safety_Copy.txt\n", kAccessKey, "open",
+       msg::kRightAccessKey},
+      {"NoCheckFile", book, std::nullopt, kAccessKey, "open", msg::kBookWithoutCheck},
+      {"WrongKeyWithItsCheck", book, CheckFileContent(book), "OTRA7", "wrong",
+       msg::kWrongAccessKeyLabel},
+      {"ABitFlipped", flipped, CheckFileContent(book), kAccessKey, "open",
+       msg::kBookChangedOrDamaged},
+      // The first line no longer opens: damage, not a wrong key.
+      {"FirstLineFlipped", first_line_flipped, CheckFileContent(book), kAccessKey, "wrong",
+       msg::kBookChangedOrDamaged},
+      {"AnotherBooksCheck", book, CheckFileContent(other_book), kAccessKey, "open",
+       msg::kBookChangedOrDamaged},
+      {"EmptyCheckFile", book, std::string(), kAccessKey, "open", msg::kBookChangedOrDamaged},
+      {"NotACheckFile", book, std::string("hola\r\n"), kAccessKey, "open",
+       msg::kBookChangedOrDamaged},
+      {"RefusedKeyFirst", flipped, CheckFileContent(book), "AB", "refused",
+       msg::kAccessKeyTooShort},
+  };
+  for (const Case& c : cases) {
+    PageEditor editor;
+    const std::optional<std::string_view> check =
+        c.check ? std::optional<std::string_view>(*c.check) : std::nullopt;
+    const OpenedPageBook opened = editor.Open(c.bytes, check, c.access_key, kBookClone);
+    EXPECT_STREQ(opened.verdict, c.verdict) << c.name;
+    EXPECT_EQ(opened.message, c.message) << c.name;
+    EXPECT_EQ(editor.open(), std::string_view(c.verdict) == "open") << c.name;
+  }
 }
 
 TEST(PageBookTest, AnOpenBookTakesANewAccessKeyAfterTheSameChecks) {
@@ -197,7 +256,7 @@ TEST(PageEditorTest, OpensAnotherFileOnlyWhenChosenAndKeepsTheBookOnAFailure) {
   EXPECT_EQ(book.OpenStep(false, false), "file");
   EXPECT_EQ(book.OpenStep(true, true), "open");
   const std::string bytes = WindowBook();
-  ASSERT_STREQ(book.Open(bytes, "K3Y9Z", kBookClone).verdict, "open");
+  ASSERT_STREQ(book.Open(bytes, std::nullopt, "K3Y9Z", kBookClone).verdict, "open");
   EXPECT_EQ(book.Lines(1).size(), 2u);
   EXPECT_EQ(book.OpenStep(true, false), "key");
   EXPECT_EQ(book.OpenStep(true, true), "open");
@@ -216,8 +275,8 @@ TEST(PageEditorTest, OpensAnotherFileOnlyWhenChosenAndKeepsTheBookOnAFailure) {
   EXPECT_TRUE(book.changed());
   EXPECT_EQ(book.OpenStep(true, true), "ask");
 
-  EXPECT_STREQ(book.Open(bytes, "OTRA7", kBookClone).verdict, "wrong");
-  EXPECT_STREQ(book.Open(bytes, "AB", kBookClone).verdict, "refused");
+  EXPECT_STREQ(book.Open(bytes, std::nullopt, "OTRA7", kBookClone).verdict, "wrong");
+  EXPECT_STREQ(book.Open(bytes, std::nullopt, "AB", kBookClone).verdict, "refused");
   EXPECT_EQ(book.Lines(1)[0], BuildEntryLine("ana", "6210889350", "C1VhE", "Avila"));
   EXPECT_TRUE(book.changed());
 
@@ -230,7 +289,7 @@ TEST(PageEditorTest, OpensAnotherFileOnlyWhenChosenAndKeepsTheBookOnAFailure) {
   // The saved file is the book as the page shows it (its lines trimmed, as
   // the file keeps them).
   PageEditor again;
-  ASSERT_STREQ(again.Open(sealed.bytes, "K3Y9Z", kBookClone).verdict, "open");
+  ASSERT_STREQ(again.Open(sealed.bytes, std::nullopt, "K3Y9Z", kBookClone).verdict, "open");
   const auto trimmed = [](std::vector<std::string> lines) {
     for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
     return lines;
@@ -266,8 +325,11 @@ TEST(PageBookTest, TheSealedFileIsTheWindowsAndOpensAgain) {
   window[4] = {BuildEntryLine("Beto", "1", "", "")};
   EXPECT_EQ(sealed.bytes, SealBook(kAccessKey, kBookClone, window).bytes);
 
-  const OpenedPageBook book = OpenPageBook(sealed.bytes, kAccessKey, kBookClone);
+  // Its check file holds the file's digest, and the two open as sound.
+  EXPECT_EQ(sealed.check, CheckFileContent(sealed.bytes));
+  const OpenedPageBook book = OpenPageBook(sealed.bytes, kAccessKey, kBookClone, sealed.check);
   ASSERT_STREQ(book.verdict, "open");
+  EXPECT_EQ(book.message, msg::kRightAccessKey);
   ASSERT_EQ(book.entries.size(), 3U);
   EXPECT_EQ(book.entries[0].fields.name, "Nico");
   EXPECT_EQ(book.entries[1].fields.name, "Zoe");
@@ -279,6 +341,7 @@ TEST(PageBookTest, ASaveTheCipherRefusesSaysWhyAndGivesNoFile) {
   EXPECT_FALSE(sealed.saved);
   EXPECT_EQ(sealed.message, "El libro no se ha salvado: Ponga una clave 5 caracteres !!!");
   EXPECT_TRUE(sealed.bytes.empty());
+  EXPECT_TRUE(sealed.check.empty());
 }
 
 struct PrintCase {

@@ -781,9 +781,8 @@ void KeyBookWindow::TraerDatClick() {
   // Sound as far as it shows; without a check file, nothing tells whether
   // it changed outside the program, and the message says so.
   if (sound) {
-    ShowBookMessage(sigilero::FromUtf8(read.no_check
-                                           ? sigilero::msg::kBookWithoutCheck
-                                           : sigilero::OpeningMessage(read.book.verdict, true)));
+    ShowBookMessage(sigilero::FromUtf8(sigilero::OpenedBookMessage(
+        read.no_check ? sigilero::BookCheck::kNoCheck : sigilero::BookCheck::kMatches, true)));
   }
   file_.SetFile(file);
   ShowOpenedBook(read.book.pages);

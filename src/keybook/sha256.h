@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Sigilero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// SHA-256 (FIPS 180-4), for the check files kept beside the key book. No
-// Qt: sigilero-cli's library checks books too.
+// SHA-256 (FIPS 180-4), for the check files kept beside the key book: one
+// copy for the window, sigilero-cli and the web page.
 #pragma once
 
 #include <string>

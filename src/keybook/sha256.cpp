@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Sigilero developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "base/sha256.h"
+#include "keybook/sha256.h"
 
 #include <array>
 #include <cstdint>
