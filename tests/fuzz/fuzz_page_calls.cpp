@@ -18,6 +18,8 @@
 #include "cipher/cp1252.h"
 #include "cipher/program_defaults.h"
 #include "fuzz_checks.h"
+#include "keybook/book_messages.h"
+#include "keybook/check_file.h"
 #include "web/page_book.h"
 #include "web/page_print.h"
 
@@ -55,7 +57,9 @@ void CheckDisplayLines(std::string_view text, int columns) {
 }
 
 // Any file opens as a book or is refused, and what opens splits into the
-// fields it shows.
+// fields it shows. Its check file changes what is said, never what opens: a
+// matching one never leaves the book untold, one of other bytes always says
+// it changed.
 void CheckOpen(std::string_view bytes) {
   const sigilero::web::OpenedPageBook book =
       sigilero::web::OpenPageBook(bytes, "K3Y9Z", sigilero::kBookClone);
@@ -65,6 +69,21 @@ void CheckOpen(std::string_view bytes) {
     Check(entry.page >= page && entry.page <= 7);
     page = entry.page;
     Check(sigilero::web::SplitPageLine(entry.line) == entry.fields);
+  }
+
+  const std::string own = sigilero::CheckFileContent(bytes);
+  const std::string other = sigilero::CheckFileContent(std::string(bytes) + '.');
+  for (const std::string& check : {own, other}) {
+    const sigilero::web::OpenedPageBook checked =
+        sigilero::web::OpenPageBook(bytes, "K3Y9Z", sigilero::kBookClone, check);
+    Check(std::string_view(checked.verdict) == book.verdict);
+    Check(checked.entries.size() == book.entries.size());
+    if (check == other) {
+      Check(checked.message == sigilero::msg::kBookChangedOrDamaged);
+    } else {
+      Check(checked.message != sigilero::msg::kBookWithoutCheck &&
+            checked.message != sigilero::msg::kBookChangedOrDamaged);
+    }
   }
 }
 
