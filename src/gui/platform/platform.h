@@ -55,8 +55,8 @@ class Platform {
                          const QString& accept, const QString& reject) = 0;
 
   // A modal question with a button for each of `buttons` (the first the
-  // default) and no icon; the index of the button chosen, or -1 for Escape
-  // or closing the box. The last button is the one Escape means.
+  // default) and no icon; the index of the button chosen. Escape and closing
+  // the box choose the last button; -1 when no button was chosen at all.
   virtual int AskAmong(QWidget* parent, const QString& text, const QString& caption,
                        const QStringList& buttons) = 0;
 
