@@ -29,6 +29,8 @@ std::string BytesOrThrow(PrivateRead&& read, const std::string& path) {
     case PrivateRead::Fault::kNotAFile: {
       Fail(open_report, NotAFile(read.what));
     }
+    case PrivateRead::Fault::kTooLarge:
+      FailTooLarge(path);
     case PrivateRead::Fault::kFailed:
       Fail(read.opened ? Report{kReadFailed, path, Direction::kReading} : open_report, read.error);
   }

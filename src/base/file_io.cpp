@@ -48,7 +48,7 @@ std::string ReadWholeFile(const QString& path, FileKind kind) {
   if (const int error = fs::StatOpen(file, status); error != 0) Fail(report, error);
   if (status.kind == fs::Kind::kDirectory) Fail(open_report, EISDIR);
   if (status.kind != fs::Kind::kRegular) FailNotARegularFile(Std(path));
-  if (status.size > kLargestDocument) FailTooLarge(Std(path));
+  if (status.size > kLargestFile) FailTooLarge(Std(path));
   std::string bytes;
   bytes.reserve(static_cast<size_t>(status.size));
   char buffer[1 << 16];

@@ -46,12 +46,13 @@ struct Report {
 // What stands at a name where a regular file is wanted.
 std::string NotAFile(const fs::Status& status);
 
-// The largest document the program opens: a text the windows hold several
-// times over (its bytes, the text area's characters, their layout).
-inline constexpr std::uint64_t kLargestDocument = std::uint64_t{256} << 20;
+// The largest document or key-book file the program opens: a text the
+// windows hold several times over (its bytes, the text area's characters or
+// the lists' lines, their layout).
+inline constexpr std::uint64_t kLargestFile = std::uint64_t{256} << 20;
 
-// A document that is no regular file (a pipe, a device), refused at once
-// rather than waited on; one larger than kLargestDocument, refused before
+// A document or book that is no regular file (a pipe, a device), refused at
+// once rather than waited on; one larger than kLargestFile, refused before
 // it is read. Both throw std::runtime_error.
 [[noreturn]] void FailNotARegularFile(const std::string& path);
 [[noreturn]] void FailTooLarge(const std::string& path);

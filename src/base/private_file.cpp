@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "base/file_steps.h"
 #include "base/system.h"
 
 namespace sigilero {
@@ -42,7 +43,12 @@ PrivateRead ReadPrivateFile(const std::string& path) {
       return read;
   }
   read.opened = true;
-  if (opened.size < read.bytes.max_size()) read.bytes.reserve(static_cast<size_t>(opened.size));
+  if (opened.size > file_steps::kLargestFile) {
+    read.fault = PrivateRead::Fault::kTooLarge;
+    close(opened.fd);
+    return read;
+  }
+  read.bytes.reserve(static_cast<size_t>(opened.size));
   char buffer[1 << 16];
   for (;;) {
     const ptrdiff_t got = sys::ReadSome(opened.fd, buffer, sizeof buffer);

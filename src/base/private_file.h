@@ -5,8 +5,8 @@
 // earlier versions and their check files): only a regular file, opened
 // without waiting on a pipe, and never through another user's symbolic
 // link (one planted where others may write would hand the user a book that
-// its planter wrote or can read). The window and sigilero-cli both read
-// through it. No Qt: sigilero-cli's library uses it.
+// its planter wrote or can read), nor one larger than the program holds. The window and
+// sigilero-cli both read through it. No Qt: sigilero-cli's library uses it.
 #pragma once
 
 #include <string>
@@ -21,6 +21,7 @@ struct PrivateRead {
     kMissing,      // nothing at the name (or a folder on the way is missing)
     kForeignLink,  // `foreign_link` is another user's symbolic link
     kNotAFile,     // `mode` tells what stands at the name
+    kTooLarge,     // larger than the program holds (kLargestFile): not read
     kFailed,       // the open or a read failed with `error`
   };
   Fault fault = Fault::kNone;

@@ -257,6 +257,8 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
       return Complain(io, CoreMessage(msg::kNoBookFileYet, text::NamedFile(path)), kUnreadable);
     case PrivateRead::Fault::kForeignLink:
       return Complain(io, Tr(text::kForeignLink, path, read.foreign_link), kUnreadable);
+    case PrivateRead::Fault::kTooLarge:
+      return Complain(io, Tr(text::kTooLarge, path), kUnreadable);
     case PrivateRead::Fault::kNotAFile:
       if (read.what.kind != fs::Kind::kDirectory) {
         return Complain(io, Tr(text::kNotAFile, path), kUnreadable);

@@ -150,6 +150,9 @@ inline constexpr LocalText kForeignLink{
 inline constexpr LocalText kNotAFile{
     "sigilero-cli: cannot read '%s': not a regular file\n",
     "sigilero-cli: no se puede leer «%s»: no es un archivo normal\n"};
+inline constexpr LocalText kTooLarge{
+    "sigilero-cli: cannot read '%s': too large to open\n",
+    "sigilero-cli: no se puede leer «%s»: es demasiado grande para abrirlo\n"};
 inline constexpr LocalText kKeyTooLong{
     "sigilero-cli: %s takes a key of five letters or digits\n",
     "sigilero-cli: %s lleva una clave de cinco letras o cifras\n"};

@@ -330,6 +330,12 @@ TEST_F(CliProcessTest, OwnTextsInTheLocalesLanguage) {
   const std::string missing = (dir_ / "no_such_file.txt").string();
   const std::string pipe = (dir_ / "Safety_Copy.txt").string();
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // A book larger than the program holds (256 MiB), with no block on the disk.
+  const std::string huge = (dir_ / "Enorme.txt").string();
+  const int huge_fd = open(huge.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(huge_fd, 0);
+  ASSERT_EQ(ftruncate(huge_fd, (off_t{256} << 20) + 1), 0);
+  close(huge_fd);
   for (const Case& c : cases) {
     std::string name;
     for (const std::string& setting : c.locale) name += setting + " ";
@@ -379,6 +385,15 @@ TEST_F(CliProcessTest, OwnTextsInTheLocalesLanguage) {
     EXPECT_EQ(piped.err,
               c.spanish ? "sigilero-cli: no se puede leer «" + pipe + "»: no es un archivo normal\n"
                         : "sigilero-cli: cannot read '" + pipe + "': not a regular file\n")
+        << name;
+    std::vector<std::string> at_huge = book_list;
+    at_huge.push_back(huge);
+    const Outcome too_large = Run(at_huge, Fd::kFile, Fd::kFile, Fd::kFile, "", 0, c.locale);
+    EXPECT_EQ(too_large.code, 66) << name;
+    EXPECT_EQ(too_large.err, c.spanish
+                                 ? "sigilero-cli: no se puede leer «" + huge +
+                                       "»: es demasiado grande para abrirlo\n"
+                                 : "sigilero-cli: cannot read '" + huge + "': too large to open\n")
         << name;
     std::vector<std::string> at_nothing = book_list;
     at_nothing.push_back(missing);

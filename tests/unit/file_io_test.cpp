@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -249,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(kFaults),
                          testing::CaseName<FaultCase>);
 
 // A pipe or a device is refused at once, never waited on or written into,
-// and a document larger than the program holds before it is read.
+// and a document or key book larger than the program holds before it is
+// read.
 TEST_F(FileIoTest, OnlyARegularFileOfASizeTheProgramHoldsIsReadOrWritten) {
   const QString pipe = Path("tuberia");
   ASSERT_EQ(mkfifo(Native(pipe).constData(), 0600), 0);
@@ -281,16 +283,26 @@ TEST_F(FileIoTest, OnlyARegularFileOfASizeTheProgramHoldsIsReadOrWritten) {
        null_device.isEmpty() ? QString() : not_a_file.arg(null_device)},
       {"read a file too large", [&] { ReadWholeFile(big); },
        QStringLiteral("El archivo es demasiado grande para abrirlo: «%1».").arg(big)},
+      {"read a key book too large", [&] { ReadWholeFile(big, FileKind::kPrivate); },
+       QStringLiteral("El archivo es demasiado grande para abrirlo: «%1».").arg(big)},
       {"write a full device",
        [&] {
          if (!full.isEmpty()) WriteWholeFile(full, "texto");
        },
        full.isEmpty() ? QString() : not_a_file.arg(full)},
   };
+  // Each refusal closes what it opened.
+  const auto open_files = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = open_files();
   for (const Case& c : cases) {
     EXPECT_EQ(QString::fromStdString(Thrown(c.call)), c.message) << c.name;
   }
+  EXPECT_EQ(open_files(), before);
   EXPECT_EQ(ReadWholeFile(Path("justo.txt")).size(), size_t{256} << 20);  // the largest is read
+  EXPECT_EQ(ReadWholeFile(Path("justo.txt"), FileKind::kPrivate).size(), size_t{256} << 20);
   struct stat info {};
   ASSERT_EQ(lstat(Native(pipe).constData(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
