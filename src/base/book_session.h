@@ -65,7 +65,7 @@ struct BookFileRead {
 
 // The bytes of `book`, read from `path` as the program names it; throws
 // std::runtime_error (Spanish) saying why there are none: missing, another
-// user's link, not a regular file, a failed read.
+// user's link, not a regular file, too large, a failed read.
 std::string BytesOrThrow(PrivateRead&& read, const std::string& path);
 
 class BookSession {

@@ -58,8 +58,7 @@ QString KeyBookFile::FolderNotice(const QString& found) {
 KeyBookFile::Bytes KeyBookFile::Read() const {
   sigilero::BookFileRead file = session_->Read();
   Bytes read;
-  read.check_differs = file.check == sigilero::BookCheck::kDiffers;
-  read.no_check = file.check == sigilero::BookCheck::kNoCheck;
+  read.check = file.check;
   read.bytes = sigilero::BytesOrThrow(std::move(file.read), session_->book());
   return read;
 }

@@ -45,8 +45,7 @@ class KeyBookFile {
   // throws when it cannot be read.
   struct Bytes {
     std::string bytes;
-    bool check_differs = false;  // the bytes are not those its check file holds
-    bool no_check = false;       // no check file tells
+    sigilero::BookCheck check = sigilero::BookCheck::kMatches;
   };
   Bytes Read() const;
 

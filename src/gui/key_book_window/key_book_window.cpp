@@ -690,8 +690,7 @@ KeyBookWindow::BookFromFile KeyBookWindow::ReadBookFile() {
   BookFromFile read;
   const auto settle = qScopeGuard([this] { SettleMainWindow(); });
   KeyBookFile::Bytes file = file_.Read();
-  read.check_differs = file.check_differs;
-  read.no_check = file.no_check;
+  read.check = file.check;
   read.bytes = std::move(file.bytes);
   std::optional<sigilero::BusyCursor> busy;
   platform_.PlayCue(Cue::TC);  // the decipher pass's
@@ -764,7 +763,7 @@ void KeyBookWindow::TraerDatClick() {
     if (!host_.IsBookOpen()) file_.Unlock();
   });
   BookFromFile read = ReadBookFile();
-  if (read.check_differs) {
+  if (read.check == sigilero::BookCheck::kDiffers) {
     if (!ChooseOnDamage(sigilero::FromUtf8(sigilero::msg::kBookChangedOrDamaged), read)) {
       return;
     }
@@ -777,12 +776,11 @@ void KeyBookWindow::TraerDatClick() {
     return;
   }
   if (!UnopenedEditsMayBeReplaced()) return;
-  const bool sound = !read.check_differs && read.book.whole;
+  const bool sound = read.check != sigilero::BookCheck::kDiffers && read.book.whole;
   // Sound as far as it shows; without a check file, nothing tells whether
   // it changed outside the program, and the message says so.
   if (sound) {
-    ShowBookMessage(sigilero::FromUtf8(sigilero::OpenedBookMessage(
-        read.no_check ? sigilero::BookCheck::kNoCheck : sigilero::BookCheck::kMatches, true)));
+    ShowBookMessage(sigilero::FromUtf8(sigilero::OpenedBookMessage(read.check, true)));
   }
   file_.SetFile(file);
   ShowOpenedBook(read.book.pages);

@@ -229,8 +229,7 @@ class KeyBookWindow : public QWidget, public sigilero::BookAtClose {
     std::string loaded;
     sigilero::BookPages version;
     sigilero::OpenedBookLines book;
-    bool check_differs = false;  // the bytes are not those its check file holds
-    bool no_check = false;       // the book has no check file
+    sigilero::BookCheck check = sigilero::BookCheck::kMatches;  // what its check file says
     // What the file holds, once the user chose what to open of it.
     sigilero::msg::UnsavedBook::File file = sigilero::msg::UnsavedBook::File::kHoldsIt;
   };
