@@ -565,14 +565,16 @@
   }
 
   // The files chosen or dropped for the key book: the book is the first that
-  // is not a check file (NAME.sha256); its check file is the one named for
-  // it, else the only one that came with it (a browser numbers a download
-  // whose name the folder holds already, in its own way).
+  // is not a check file (its name ends as the core names them); its check
+  // file is the one named for it, else the only one that came with it (a
+  // browser numbers a download whose name the folder holds already, in its
+  // own way).
   function bookFilesOf(files) {
-    const isCheck = (file) => /\.sha256$/i.test(file.name);
+    const suffix = facts.checkFileSuffix;
+    const isCheck = (file) => file.name.toLowerCase().endsWith(suffix);
     const bookFile = files.find((file) => !isCheck(file)) ?? null;
     const checks = files.filter(isCheck);
-    const named = bookFile && checks.find((file) => file.name === `${bookFile.name}.sha256`);
+    const named = bookFile && checks.find((file) => file.name === bookFile.name + suffix);
     return { book: bookFile, check: named ?? (checks.length === 1 ? checks[0] : null) };
   }
 

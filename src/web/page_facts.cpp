@@ -32,6 +32,7 @@ std::vector<std::pair<std::string, std::string>> PageTexts() {
       text("defaultAccessKey", kDefaultAccessKey),
       text("bookFileName", kBookFileName),
       {"checkFileName", CheckFilePath(std::string(kBookFileName))},
+      {"checkFileSuffix", CheckFilePath("")},
       text("filterEnciphered", msg::kFilterEnciphered),
       text("filtering", msg::kFiltering),
       text("filterNothing", msg::kFilterNothing),
