@@ -14,8 +14,10 @@
 #endif
 #include <sys/stat.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -30,6 +32,16 @@
 #endif
 
 namespace sigilero::testing {
+
+// What a call threw (its what()), or "" when it returned.
+inline std::string Thrown(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return {};
+}
 
 // What the readers return for a file that cannot be read, so that a missing
 // file shows in an expectation as such.

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 
@@ -23,6 +22,7 @@ namespace {
 namespace fsys = std::filesystem;
 using testing::ReadFile;
 using testing::ScratchFolder;
+using testing::Thrown;
 using testing::WriteFile;
 
 constexpr uid_t kOtherUser = 65534;
@@ -36,15 +36,6 @@ std::map<std::string, std::string> Held(const fsys::path& folder) {
         entry.is_directory() ? "<folder>" : ReadFile(entry.path());
   }
   return held;
-}
-
-std::string Thrown(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return {};
 }
 
 class BookSessionTest : public ::testing::Test {

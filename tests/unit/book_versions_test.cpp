@@ -213,12 +213,8 @@ TEST_F(BookVersionsTest, AnotherUsersLinkAtAVersionsNameIsNamed) {
   ASSERT_EQ(symlink("/etc/passwd", Native(planted).constData()), 0);
   ASSERT_EQ(lchown(Native(planted).constData(), 65534, 65534), 0);
   const std::vector<std::string> before = Shelf();
-  std::string thrown;
-  try {
-    WriteKeepingVersions(Std(Book()), RealBook("cuatro"), kBookVersionsKept);
-  } catch (const std::exception& error) {
-    thrown = error.what();
-  }
+  const std::string thrown = testing::Thrown(
+      [&] { WriteKeepingVersions(Std(Book()), RealBook("cuatro"), kBookVersionsKept); });
   EXPECT_EQ(
       QString::fromStdString(thrown),
       QStringLiteral("No se escribe «%1»: es un enlace simbólico de otro usuario.").arg(planted));

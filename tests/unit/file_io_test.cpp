@@ -47,6 +47,7 @@ std::string Std(const QString& path) { return Native(path).toStdString(); }
 
 using testing::Mode;
 using testing::ReadFile;
+using testing::Thrown;
 using testing::WriteFile;
 
 void Link(const QString& target, const QString& link, uid_t owner = geteuid()) {
@@ -55,16 +56,6 @@ void Link(const QString& target, const QString& link, uid_t owner = geteuid()) {
 }
 
 QString LinkTarget(const QString& link) { return QFile(link).symLinkTarget(); }
-
-// What a call threw, or "" when it returned.
-std::string Thrown(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return {};
-}
 
 // The process acts as another user for a while (the tests run as root: a
 // root process passes every permission check).
