@@ -238,10 +238,9 @@ int ReadText(const std::optional<std::string>& file, Io& io, PageBuffer& text) {
 
 // Reads a key-book file as the window opens the book, through the one
 // private read (only a regular file, never through another user's link);
-// "-" is standard input. `checked` tells whether the bytes match the check
-// file kept beside the book.
-int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck& checked) {
-  checked = BookCheck::kNoCheck;
+// "-" is standard input. Bytes that are not those the program wrote, by the
+// check file kept beside the book, are refused as damaged.
+int ReadBookFile(const std::string& path, Io& io, std::string& bytes) {
   if (path == "-") {
     PageBuffer input;
     if (const int failed = ReadText(path, io, input)) return failed;
@@ -267,7 +266,9 @@ int ReadBookFile(const std::string& path, Io& io, std::string& bytes, BookCheck&
     case PrivateRead::Fault::kFailed:
       return Complain(io, Tr(text::kCannotRead, path), kUnreadable);
   }
-  checked = book.check;
+  if (book.check == BookCheck::kDiffers) {
+    return Complain(io, CoreMessage(msg::kBookChangedOrDamaged), kDamaged);
+  }
   bytes = std::move(read.bytes);
   return 0;
 }
@@ -471,12 +472,7 @@ int RunBookList(const BookOptions& options, const std::optional<std::string>& wa
     return failed;
   }
   std::string bytes;
-  BookCheck checked = BookCheck::kNoCheck;
-  if (const int failed = ReadBookFile(access.file, io, bytes, checked)) return failed;
-  // Bytes that are not those the program wrote are not listed as a book.
-  if (checked == BookCheck::kDiffers) {
-    return Complain(io, CoreMessage(msg::kBookChangedOrDamaged), kDamaged);
-  }
+  if (const int failed = ReadBookFile(access.file, io, bytes)) return failed;
   // The file is deciphered where it was read: a large book costs about its
   // own size.
   std::string loaded;
@@ -492,11 +488,7 @@ int RunBookList(const BookOptions& options, const std::optional<std::string>& wa
 // exit code after its message.
 int OpenForChange(const BookAccess& access, Io& io, BookPages& pages) {
   std::string bytes;
-  BookCheck checked = BookCheck::kNoCheck;
-  if (const int failed = ReadBookFile(access.file, io, bytes, checked)) return failed;
-  if (checked == BookCheck::kDiffers) {
-    return Complain(io, CoreMessage(msg::kBookChangedOrDamaged), kDamaged);
-  }
+  if (const int failed = ReadBookFile(access.file, io, bytes)) return failed;
   OpenedBook book = OpenBook(bytes, access.access_key, access.book_clone);
   if (const int failed = BookVerdictCode(book.verdict, book.message, book.whole, io)) {
     return failed;
